@@ -1,0 +1,42 @@
+#include "calc/damage.h"
+
+#include "calc/numeric.h"
+
+namespace tessaloom {
+namespace {
+
+// The rounded product wraps at 100 before the extra for 100 or more is added,
+// so a product that rounds to 100 or above starts again from 0.
+std::int32_t Bonus(std::int16_t value, double factor, std::int32_t extra) {
+  const double product = static_cast<double>(value) * factor;
+  // |product| stays below 32768, so the rounding always fits 32 bits.
+  const std::int32_t rounded = *RoundToInt32(product);
+  const std::int32_t wrapped = rounded % 100;
+  return value >= 100 ? wrapped + extra : wrapped;
+}
+
+}  // namespace
+
+std::int32_t StrBonus(std::int16_t strength) { return Bonus(strength, 0.3, 5); }
+std::int32_t TacBonus(std::int16_t tactics) { return Bonus(tactics, 0.62, 6); }
+std::int32_t AnaBonus(std::int16_t anatomy) { return Bonus(anatomy, 0.49, 5); }
+std::int32_t LbjBonus(std::int16_t lumberjacking) { return Bonus(lumberjacking, 0.2, 10); }
+
+std::optional<std::int16_t> TotalDamageIncrease(std::int16_t str_bonus, std::int16_t tac_bonus,
+                                                std::int16_t ana_bonus, std::int16_t lbj_bonus,
+                                                std::int16_t flat_increase) {
+  std::optional<std::int16_t> total = 100;
+  for (const std::int16_t term : {str_bonus, tac_bonus, ana_bonus, lbj_bonus, flat_increase}) {
+    total = Add16(*total, term);
+    if (!total) return std::nullopt;
+  }
+  return total;
+}
+
+std::optional<std::int16_t> ScaledDamage(std::int16_t base, std::int16_t total) {
+  const std::optional<std::int16_t> product = Mul16(base, total);
+  if (!product) return std::nullopt;
+  return static_cast<std::int16_t>(*product / 100);  // C++ division truncates toward zero
+}
+
+}  // namespace tessaloom

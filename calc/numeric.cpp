@@ -1,0 +1,183 @@
+#include "calc/numeric.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace tessaloom {
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Advances past a run of digits; false when there is none.
+bool SkipDigits(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i > start;
+}
+
+// Whether a numeric text that the double range cannot hold is huge (true) or
+// tiny (false): the decimal exponent of its leading significant digit decides.
+bool IsHugeMagnitude(std::string_view body) {
+  std::size_t i = 0;
+  std::int64_t lead = 0;  // power of ten of the first significant digit
+  bool found = false;
+  std::int64_t int_digits = 0;
+  while (i < body.size() && IsDigit(body[i])) {
+    if (!found && body[i] != '0') found = true;
+    if (found) ++int_digits;
+    ++i;
+  }
+  if (found) {
+    lead = int_digits - 1;
+  } else if (i < body.size() && body[i] == '.') {
+    ++i;
+    std::int64_t zeros = 0;
+    while (i < body.size() && body[i] == '0') ++zeros, ++i;
+    lead = -(zeros + 1);
+  }
+  while (i < body.size() && body[i] != 'e' && body[i] != 'E') ++i;
+  std::int64_t exponent = 0;
+  if (i < body.size()) {
+    ++i;
+    bool negative = false;
+    if (body[i] == '+' || body[i] == '-') negative = body[i++] == '-';
+    for (; i < body.size(); ++i) {
+      exponent = std::min<std::int64_t>(exponent * 10 + (body[i] - '0'), 1'000'000'000);
+    }
+    if (negative) exponent = -exponent;
+  }
+  return lead + exponent >= 0;
+}
+
+}  // namespace
+
+bool IsNumericText(std::string_view text) {
+  text = TrimBlanks(text);
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (!SkipDigits(text, i)) return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    if (!SkipDigits(text, i)) return false;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!SkipDigits(text, i)) return false;
+  }
+  return i == text.size();
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  if (!IsNumericText(text)) return std::nullopt;
+  text = TrimBlanks(text);
+  bool negative = false;
+  if (text.front() == '+' || text.front() == '-') {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::general);
+  if (error == std::errc::result_out_of_range) {
+    value = IsHugeMagnitude(text) ? std::numeric_limits<double>::infinity() : 0.0;
+  } else if (error != std::errc{} || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+std::optional<std::int32_t> RoundToInt32(double value) {
+  if (std::isnan(value)) return std::nullopt;
+  double whole = std::floor(value);
+  const double rest = value - whole;  // exact for every finite double
+  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+  if (whole < -2147483648.0 || whole > 2147483647.0) return std::nullopt;
+  return static_cast<std::int32_t>(whole);
+}
+
+std::optional<std::int16_t> ToInt16(std::string_view text) {
+  // Short plain integers are by far the most common texts; read them directly.
+  if (text.size() <= 4 && !text.empty()) {
+    std::size_t i = text.front() == '-' ? 1 : 0;
+    int value = 0;
+    bool plain = i < text.size();
+    for (std::size_t k = i; k < text.size(); ++k) {
+      if (!IsDigit(text[k])) {
+        plain = false;
+        break;
+      }
+      value = value * 10 + (text[k] - '0');
+    }
+    if (plain) return static_cast<std::int16_t>(i == 1 ? -value : value);
+  }
+  const std::optional<double> number = ParseNumber(text);
+  if (!number || std::isinf(*number)) return std::nullopt;
+  const std::optional<std::int32_t> rounded = RoundToInt32(*number);
+  if (!rounded || *rounded < std::numeric_limits<std::int16_t>::min() ||
+      *rounded > std::numeric_limits<std::int16_t>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int16_t>(*rounded);
+}
+
+namespace {
+
+template <typename Narrow>
+std::optional<Narrow> Fit(std::int64_t value) {
+  if (value < std::numeric_limits<Narrow>::min() || value > std::numeric_limits<Narrow>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<Narrow>(value);
+}
+
+}  // namespace
+
+std::optional<std::int16_t> Add16(std::int16_t a, std::int16_t b) {
+  return Fit<std::int16_t>(std::int64_t{a} + b);
+}
+std::optional<std::int16_t> Mul16(std::int16_t a, std::int16_t b) {
+  return Fit<std::int16_t>(std::int64_t{a} * b);
+}
+std::optional<std::int16_t> Div16(std::int16_t a, std::int16_t b) {
+  if (b == 0) return std::nullopt;
+  return Fit<std::int16_t>(std::int64_t{a} / b);
+}
+std::optional<std::int32_t> Add32(std::int32_t a, std::int32_t b) {
+  return Fit<std::int32_t>(std::int64_t{a} + b);
+}
+std::optional<std::int32_t> Sub32(std::int32_t a, std::int32_t b) {
+  return Fit<std::int32_t>(std::int64_t{a} - b);
+}
+std::optional<std::int32_t> Mul32(std::int32_t a, std::int32_t b) {
+  return Fit<std::int32_t>(std::int64_t{a} * b);
+}
+std::optional<std::int32_t> Div32(std::int32_t a, std::int32_t b) {
+  if (b == 0) return std::nullopt;
+  return Fit<std::int32_t>(std::int64_t{a} / b);
+}
+std::optional<std::int32_t> Mod32(std::int32_t a, std::int32_t b) {
+  if (b == 0) return std::nullopt;
+  return static_cast<std::int32_t>(std::int64_t{a} % b);
+}
+
+std::string NumberText(std::int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,46 @@
+// Number reading, rounding and fixed-width integer arithmetic.
+//
+// Every operation that can fail returns an empty optional instead of a
+// wrapped or undefined value; callers decide what a failure means.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessaloom {
+
+// True for blanks, an optional sign, digits, an optional point followed by
+// digits, an optional exponent (e/E, optional sign, digits), blanks. Blanks are
+// ASCII spaces only.
+bool IsNumericText(std::string_view text);
+
+// The nearest double to a numeric text; empty when the text is not numeric.
+// Magnitudes beyond the double range read as infinity, tiny ones as zero.
+std::optional<double> ParseNumber(std::string_view text);
+
+// Nearest integer, halves to the even neighbour; empty outside int32 or NaN.
+std::optional<std::int32_t> RoundToInt32(double value);
+
+// Reads the text as a double, rounds half to even and checks the int16 range
+// on the rounded value.
+std::optional<std::int16_t> ToInt16(std::string_view text);
+
+// Checked arithmetic: empty on overflow (and on division by zero).
+std::optional<std::int16_t> Add16(std::int16_t a, std::int16_t b);
+std::optional<std::int16_t> Mul16(std::int16_t a, std::int16_t b);
+std::optional<std::int16_t> Div16(std::int16_t a, std::int16_t b);  // truncates toward zero
+std::optional<std::int32_t> Add32(std::int32_t a, std::int32_t b);
+std::optional<std::int32_t> Sub32(std::int32_t a, std::int32_t b);
+std::optional<std::int32_t> Mul32(std::int32_t a, std::int32_t b);
+std::optional<std::int32_t> Div32(std::int32_t a, std::int32_t b);  // truncates toward zero
+std::optional<std::int32_t> Mod32(std::int32_t a, std::int32_t b);  // sign of the dividend
+
+// Plain decimal digits, "-" in front when negative.
+std::string NumberText(std::int64_t value);
+inline std::string NumberText(std::int32_t value) { return NumberText(std::int64_t{value}); }
+// Shortest decimal form that reads back as the same double: 4.5, 3, -181.5.
+std::string NumberText(double value);
+
+}  // namespace tessaloom

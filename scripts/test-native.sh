@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The native build with every unit, window and end-to-end test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset default
+cmake --build --preset default
+ctest --preset default
