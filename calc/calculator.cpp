@@ -27,8 +27,7 @@ constexpr const char* kTotalOverflow =
     "The total damage increase would leave the range -32768 to 32767.";
 constexpr const char* kDamageOverflow =
     "Base damage times the total damage increase would leave the range -32768 to 32767.";
-constexpr const char* kSpeedZero =
-    "A speed increase this close to -100% makes the weapon speed 0.";
+constexpr const char* kSpeedZero = "A speed increase this close to -100% makes the weapon speed 0.";
 
 constexpr bool StartCaptionsMatch() {
   for (int group = 1; group <= kGroupCount; ++group) {
@@ -102,19 +101,26 @@ const std::string& Calculator::text(std::string_view control) const {
   return text(RequireField(control));
 }
 
-int Calculator::slider(std::string_view name) const { return slider(RequireSlider(name)); }
+int Calculator::slider(std::string_view name) const {
+  return slider(RequireSlider(name));
+}
 
 template <typename Body>
 void Calculator::RunEvent(Body&& body) {
+  // The observer reads the list of changed names while it runs, so it must
+  // not start another event; neither may a step.
   if (in_event_) throw std::logic_error("an event call must not start inside another");
   in_event_ = true;
+  struct Leave {
+    bool& flag;
+    ~Leave() { flag = false; }
+  } leave{in_event_};
   failure_.reset();
   try {
     body();
   } catch (const StepFailure& stop) {
     failure_ = Failure{std::string(Info(stop.control).name), stop.reason};
   }
-  in_event_ = false;
   Notify();
 }
 

@@ -27,8 +27,9 @@ const WeaponCategory& Category(int group) {
 
 std::span<const std::string_view> GroupList(int group) {
   const WeaponCategory& category = Category(group);
-  return std::span(kWeaponNames).subspan(static_cast<std::size_t>(category.first_row),
-                                         static_cast<std::size_t>(category.size));
+  return std::span(kWeaponNames)
+      .subspan(static_cast<std::size_t>(category.first_row),
+               static_cast<std::size_t>(category.size));
 }
 
 WeaponRow LookupRow(int group, int position) {

@@ -17,10 +17,18 @@ std::int32_t Bonus(std::int16_t value, double factor, std::int32_t extra) {
 
 }  // namespace
 
-std::int32_t StrBonus(std::int16_t strength) { return Bonus(strength, 0.3, 5); }
-std::int32_t TacBonus(std::int16_t tactics) { return Bonus(tactics, 0.62, 6); }
-std::int32_t AnaBonus(std::int16_t anatomy) { return Bonus(anatomy, 0.49, 5); }
-std::int32_t LbjBonus(std::int16_t lumberjacking) { return Bonus(lumberjacking, 0.2, 10); }
+std::int32_t StrBonus(std::int16_t strength) {
+  return Bonus(strength, 0.3, 5);
+}
+std::int32_t TacBonus(std::int16_t tactics) {
+  return Bonus(tactics, 0.62, 6);
+}
+std::int32_t AnaBonus(std::int16_t anatomy) {
+  return Bonus(anatomy, 0.49, 5);
+}
+std::int32_t LbjBonus(std::int16_t lumberjacking) {
+  return Bonus(lumberjacking, 0.2, 10);
+}
 
 std::optional<std::int16_t> TotalDamageIncrease(std::int16_t str_bonus, std::int16_t tac_bonus,
                                                 std::int16_t ana_bonus, std::int16_t lbj_bonus,

@@ -16,19 +16,57 @@ enum class FieldKind : std::uint8_t {
 };
 
 enum class Field : std::uint8_t {
-  txt_myStr, txt_myDex, txt_myInt, txt_myTAC, txt_myANA, txt_myLBJ, txt_myDMGup,  // NOLINT
+  txt_myStr,
+  txt_myDex,
+  txt_myInt,
+  txt_myTAC,
+  txt_myANA,
+  txt_myLBJ,
+  txt_myDMGup,
   txt_myTotalDMG,
-  lbl_myStrDMG, lbl_myTACDMG, lbl_myANADMG, lbl_myLBJDMG,
-  lbl_myWepName, lbl_myWepSpm1, lbl_myWepSpm2, lbl_myWepReq,
-  lbl_myWepMinDMG, lbl_myWepMaxDMG, lbl_myWepSPD,
-  lbl_myWepMinDMG2, lbl_myWepMaxDMG2, lbl_myWepSPD2,
-  cmb_myWepon1, cmb_myWepon2, cmb_myWepon3, cmb_myWepon4,
-  cmb_myWepon5, cmb_myWepon6, cmb_myWepon7, cmb_myWepon8,
+  lbl_myStrDMG,
+  lbl_myTACDMG,
+  lbl_myANADMG,
+  lbl_myLBJDMG,
+  lbl_myWepName,
+  lbl_myWepSpm1,
+  lbl_myWepSpm2,
+  lbl_myWepReq,
+  lbl_myWepMinDMG,
+  lbl_myWepMaxDMG,
+  lbl_myWepSPD,
+  lbl_myWepMinDMG2,
+  lbl_myWepMaxDMG2,
+  lbl_myWepSPD2,
+  cmb_myWepon1,
+  cmb_myWepon2,
+  cmb_myWepon3,
+  cmb_myWepon4,
+  cmb_myWepon5,
+  cmb_myWepon6,
+  cmb_myWepon7,
+  cmb_myWepon8,
   Combo1,
-  lbl_Spd0, lbl_Spd1, lbl_Spd2, lbl_Spd3, lbl_Spd4,
-  lbl_Spd5, lbl_Spd6, lbl_Spd7, lbl_Spd8, lbl_Spd9,
-  lbl_SPDat0, lbl_SPDat1, lbl_SPDat2, lbl_SPDat3, lbl_SPDat4,
-  lbl_SPDat5, lbl_SPDat6, lbl_SPDat7, lbl_SPDat8, lbl_SPDat9,
+  lbl_Spd0,
+  lbl_Spd1,
+  lbl_Spd2,
+  lbl_Spd3,
+  lbl_Spd4,
+  lbl_Spd5,
+  lbl_Spd6,
+  lbl_Spd7,
+  lbl_Spd8,
+  lbl_Spd9,
+  lbl_SPDat0,
+  lbl_SPDat1,
+  lbl_SPDat2,
+  lbl_SPDat3,
+  lbl_SPDat4,
+  lbl_SPDat5,
+  lbl_SPDat6,
+  lbl_SPDat7,
+  lbl_SPDat8,
+  lbl_SPDat9,
 };
 inline constexpr std::size_t kFieldCount = static_cast<std::size_t>(Field::lbl_SPDat9) + 1;
 
@@ -85,7 +123,13 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields = {{
 // clang-format on
 
 enum class Slider : std::uint8_t {
-  sld_myStr, sld_myDex, sld_myInt, sld_myTAC, sld_myANA, sld_myLBJ, sld_myDMGup,  // NOLINT
+  sld_myStr,
+  sld_myDex,
+  sld_myInt,
+  sld_myTAC,
+  sld_myANA,
+  sld_myLBJ,
+  sld_myDMGup,
 };
 inline constexpr std::size_t kSliderCount = 7;
 
@@ -108,7 +152,9 @@ inline constexpr std::array<SliderInfo, kSliderCount> kSliders = {{
 }};
 // clang-format on
 
-constexpr const FieldInfo& Info(Field field) { return kFields[static_cast<std::size_t>(field)]; }
+constexpr const FieldInfo& Info(Field field) {
+  return kFields[static_cast<std::size_t>(field)];
+}
 constexpr const SliderInfo& Info(Slider slider) {
   return kSliders[static_cast<std::size_t>(slider)];
 }

@@ -7,7 +7,9 @@
 namespace tessaloom {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -84,8 +86,8 @@ std::optional<double> ParseNumber(std::string_view text) {
     text.remove_prefix(1);
   }
   double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                            std::chars_format::general);
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     value = IsHugeMagnitude(text) ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (error != std::errc{} || end != text.data() + text.size()) {

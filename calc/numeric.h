@@ -39,7 +39,9 @@ std::optional<std::int32_t> Mod32(std::int32_t a, std::int32_t b);  // sign of t
 
 // Plain decimal digits, "-" in front when negative.
 std::string NumberText(std::int64_t value);
-inline std::string NumberText(std::int32_t value) { return NumberText(std::int64_t{value}); }
+inline std::string NumberText(std::int32_t value) {
+  return NumberText(std::int64_t{value});
+}
 // Shortest decimal form that reads back as the same double: 4.5, 3, -181.5.
 std::string NumberText(double value);
 
