@@ -30,6 +30,9 @@ struct PressResult {
 
 inline constexpr const char* kMessageCaption = "TSLMP";
 inline constexpr const char* kNotRunningMessage = "UOAが起動していません";
+inline constexpr const char* kNoAnswerMessage = "UOAが応答しません";
+inline constexpr const char* kUndecodableMessage = "UOAの値を読めません";
+inline constexpr const char* kStoppedMessage = "UOAの値で計算できません";
 
 class Transport;  // see assist/transport.h
 

@@ -1,0 +1,18 @@
+// Turning the assistant's raw 32-bit replies into the values the fields show.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tessaloom::assist {
+
+// An attribute rides in the reply's low 16 bits; the high half is ignored.
+// Empty when the reply sits so near the top of the int32 range that the
+// rounding step leaves it.
+std::optional<std::int32_t> DecodeAttribute(std::int32_t reply);
+
+// A skill comes in tenths of a point; whole points, truncated toward zero.
+// Empty when the reply does not fit in 16 bits.
+std::optional<std::int16_t> DecodeSkill(std::int32_t reply);
+
+}  // namespace tessaloom::assist

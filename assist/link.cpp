@@ -1,0 +1,68 @@
+#include "assist/link.h"
+
+#include <array>
+
+#include "assist/decode.h"
+#include "assist/transport.h"
+#include "calc/numeric.h"
+
+namespace tessaloom::assist {
+namespace {
+
+enum class Reading { kAttribute, kSkill };
+
+struct Step {
+  Query query;
+  Reading reading;
+  Field field;
+};
+
+// The six questions of one press, in the order they are asked.
+constexpr std::array<Step, 6> kSteps = {{
+    {{kAttributeMessage, 0, true}, Reading::kAttribute, Field::txt_myStr},
+    {{kAttributeMessage, 1, true}, Reading::kAttribute, Field::txt_myInt},
+    {{kAttributeMessage, 2, true}, Reading::kAttribute, Field::txt_myDex},
+    {{kSkillMessage, 1, false}, Reading::kSkill, Field::txt_myANA},
+    {{kSkillMessage, 27, false}, Reading::kSkill, Field::txt_myTAC},
+    {{kSkillMessage, 44, false}, Reading::kSkill, Field::txt_myLBJ},
+}};
+
+std::optional<std::string> Decode(Reading reading, std::int32_t reply) {
+  if (reading == Reading::kAttribute) {
+    const std::optional<std::int32_t> value = DecodeAttribute(reply);
+    if (value) return NumberText(*value);
+  } else {
+    const std::optional<std::int16_t> value = DecodeSkill(reply);
+    if (value) return NumberText(std::int32_t{*value});
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+AssistLink::AssistLink() : AssistLink(MakePlatformTransport()) {}
+AssistLink::AssistLink(std::unique_ptr<Transport> transport) : transport_(std::move(transport)) {}
+AssistLink::~AssistLink() = default;
+
+void AssistLink::lookup() {
+  found_ = transport_ && transport_->find();
+}
+
+bool AssistLink::found() const {
+  return found_;
+}
+
+PressResult AssistLink::data_get(Calculator& calculator) {
+  if (!found_) return {PressOutcome::kNotRunning, kNotRunningMessage};
+  for (const Step& step : kSteps) {
+    const std::optional<std::int32_t> reply = transport_->query(step.query);
+    if (!reply) return {PressOutcome::kNoAnswer, kNoAnswerMessage};
+    const std::optional<std::string> text = Decode(step.reading, *reply);
+    if (!text) return {PressOutcome::kUndecodable, kUndecodableMessage};
+    calculator.write_text(step.field, *text);
+    if (calculator.failure()) return {PressOutcome::kStoppedByFailure, kStoppedMessage};
+  }
+  return {};
+}
+
+}  // namespace tessaloom::assist

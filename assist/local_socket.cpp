@@ -1,0 +1,128 @@
+#include "assist/local_socket.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "assist/transport.h"
+
+namespace tessaloom::assist::local {
+namespace {
+
+void PutLe32(std::int32_t value, unsigned char* out) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+std::int32_t GetLe32(const unsigned char* in) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits |= std::uint32_t{in[i]} << (8 * i);
+  return static_cast<std::int32_t>(bits);
+}
+
+bool Fail(std::string* error, std::string reason) {
+  if (error) *error = std::move(reason);
+  return false;
+}
+
+bool IsPrivate(const std::string& directory, std::string* error) {
+  struct stat info {};
+  if (lstat(directory.c_str(), &info) != 0) {
+    return Fail(error, directory + ": " + std::strerror(errno));
+  }
+  if (S_ISLNK(info.st_mode)) return Fail(error, directory + " is a symbolic link");
+  if (!S_ISDIR(info.st_mode)) return Fail(error, directory + " is not a directory");
+  if (info.st_uid != geteuid()) return Fail(error, directory + " belongs to another user");
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    return Fail(error, directory + " is open to other users");
+  }
+  return true;
+}
+
+}  // namespace
+
+std::array<unsigned char, kRequestSize> EncodeRequest(const Request& request) {
+  std::array<unsigned char, kRequestSize> bytes{};
+  PutLe32(request.message, bytes.data());
+  PutLe32(request.wparam, bytes.data() + 4);
+  PutLe32(request.lparam, bytes.data() + 8);
+  return bytes;
+}
+
+Request DecodeRequest(const unsigned char* bytes) {
+  return {GetLe32(bytes), GetLe32(bytes + 4), GetLe32(bytes + 8)};
+}
+
+std::array<unsigned char, kReplySize> EncodeReply(std::int32_t reply) {
+  std::array<unsigned char, kReplySize> bytes{};
+  PutLe32(reply, bytes.data());
+  return bytes;
+}
+
+std::int32_t DecodeReply(const unsigned char* bytes) {
+  return GetLe32(bytes);
+}
+
+std::optional<std::string> PrivateDirectory(bool create, std::string* error) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string directory;
+  if (runtime && *runtime) {
+    directory = runtime;
+    if (directory.front() != '/') {
+      Fail(error, "XDG_RUNTIME_DIR is not an absolute path");
+      return std::nullopt;
+    }
+  } else {
+    directory = "/tmp/tessaloom-" + std::to_string(geteuid());
+    // mkdir never follows a symlink at the final component, and the checks
+    // below refuse whatever was there before us unless it is ours and private.
+    if (create && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+      Fail(error, directory + ": " + std::strerror(errno));
+      return std::nullopt;
+    }
+  }
+  if (!IsPrivate(directory, error)) return std::nullopt;
+  return directory;
+}
+
+std::string SocketPath(const std::string& directory) {
+  return directory + "/" + kAssistWindowName;
+}
+
+bool IsOwnSocket(const std::string& path, std::string* error) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return Fail(error, path + ": " + std::strerror(errno));
+  if (!S_ISSOCK(info.st_mode)) return Fail(error, path + " is not a socket");
+  if (info.st_uid != geteuid()) return Fail(error, path + " belongs to another user");
+  return true;
+}
+
+bool PeerIsSameUser(int fd) {
+#if defined(SO_PEERCRED)
+  struct ucred peer {};
+  socklen_t size = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return false;
+  return size == sizeof peer && peer.uid == geteuid();
+#else
+  uid_t uid = 0;
+  gid_t gid = 0;
+  if (getpeereid(fd, &uid, &gid) != 0) return false;
+  return uid == geteuid();
+#endif
+}
+
+long SendNoSignal(int fd, const void* data, std::size_t size) {
+#if defined(MSG_NOSIGNAL)
+  return static_cast<long>(send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT));
+#else
+  // SO_NOSIGPIPE is set on the socket where MSG_NOSIGNAL does not exist.
+  return static_cast<long>(send(fd, data, size, MSG_DONTWAIT));
+#endif
+}
+
+}  // namespace tessaloom::assist::local

@@ -1,0 +1,135 @@
+#include "assist/standin/answers.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "assist/transport.h"
+
+namespace tessaloom::assist::standin {
+
+const char* const kUsage =
+    "usage: tessaloom_standin [--str N] [--int N] [--dex N] [--anatomy X.X] [--tactics X.X]\n"
+    "                         [--lumberjacking X.X] [--raw MESSAGE:WPARAM=REPLY]...\n"
+    "                         [--delay-ms N] [--hang]\n";
+
+namespace {
+
+bool ReadInt(std::string_view text, std::int32_t* out) {
+  const std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(copy.c_str(), &end, 0);
+  if (copy.empty() || *end != '\0' || errno != 0 || value < INT32_MIN || value > UINT32_MAX) {
+    return false;
+  }
+  // Hexadecimal replies above INT32_MAX are taken as their 32 bits.
+  *out = static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  return true;
+}
+
+bool ReadSkill(std::string_view text, double* out) {
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (copy.empty() || *end != '\0' || !std::isfinite(value) || std::fabs(value) > 2e8) return false;
+  *out = value;
+  return true;
+}
+
+bool ReadRaw(std::string_view text, Options* options) {
+  const auto colon = text.find(':');
+  const auto equals = text.find('=');
+  if (colon == std::string_view::npos || equals == std::string_view::npos || equals < colon) {
+    return false;
+  }
+  std::int32_t message = 0, wparam = 0, reply = 0;
+  if (!ReadInt(text.substr(0, colon), &message) ||
+      !ReadInt(text.substr(colon + 1, equals - colon - 1), &wparam) ||
+      !ReadInt(text.substr(equals + 1), &reply)) {
+    return false;
+  }
+  options->raw[{message, wparam}] = reply;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag == "--hang") {
+      options.hang = true;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      *error = std::string(flag) + " needs a value";
+      return std::nullopt;
+    }
+    const std::string_view value = argv[++i];
+    std::int32_t delay = 0;
+    bool ok = true;
+    if (flag == "--str")
+      ok = ReadInt(value, &options.str);
+    else if (flag == "--int")
+      ok = ReadInt(value, &options.intelligence);
+    else if (flag == "--dex")
+      ok = ReadInt(value, &options.dex);
+    else if (flag == "--anatomy")
+      ok = ReadSkill(value, &options.anatomy);
+    else if (flag == "--tactics")
+      ok = ReadSkill(value, &options.tactics);
+    else if (flag == "--lumberjacking")
+      ok = ReadSkill(value, &options.lumberjacking);
+    else if (flag == "--raw")
+      ok = ReadRaw(value, &options);
+    else if (flag == "--delay-ms") {
+      ok = ReadInt(value, &delay) && delay >= 0;
+      options.delay_ms = delay;
+    } else {
+      *error = "unknown option " + std::string(flag);
+      return std::nullopt;
+    }
+    if (!ok) {
+      *error = "bad value for " + std::string(flag) + ": " + std::string(value);
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+std::int32_t Answer(const Options& options, std::int32_t message, std::int32_t wparam) {
+  if (const auto raw = options.raw.find({message, wparam}); raw != options.raw.end()) {
+    return raw->second;
+  }
+  const auto low_half = [](std::int32_t value) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) & 0xFFFFu);
+  };
+  const auto tenths = [](double points) {
+    return static_cast<std::int32_t>(std::lround(points * 10.0));
+  };
+  if (message == kAttributeMessage) {
+    switch (wparam) {
+      case 0:
+        return low_half(options.str);
+      case 1:
+        return low_half(options.intelligence);
+      case 2:
+        return low_half(options.dex);
+    }
+  } else if (message == kSkillMessage) {
+    switch (wparam) {
+      case 1:
+        return tenths(options.anatomy);
+      case 27:
+        return tenths(options.tactics);
+      case 44:
+        return tenths(options.lumberjacking);
+    }
+  }
+  return 0;
+}
+
+}  // namespace tessaloom::assist::standin
