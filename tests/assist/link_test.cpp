@@ -1,0 +1,164 @@
+#include "assist/link.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+
+#include "assist/transport.h"
+#include "scripted_transport.h"
+
+namespace tessaloom::assist {
+namespace {
+
+using Replies = std::deque<std::optional<std::int32_t>>;
+
+std::map<std::string, std::string> Snapshot(const Calculator& calc) {
+  std::map<std::string, std::string> state;
+  for (const FieldInfo& field : kFields) state[std::string(field.name)] = calc.text(field.name);
+  for (const SliderInfo& slider : kSliders) {
+    state[std::string(slider.name)] = std::to_string(calc.slider(slider.name));
+  }
+  return state;
+}
+
+std::vector<std::string> LinkTexts(const Calculator& calc) {
+  std::vector<std::string> texts;
+  for (Field field : kLinkFields) texts.push_back(calc.text(field));
+  return texts;
+}
+
+class DataGet : public ::testing::Test {
+ protected:
+  AssistLink& Connect(bool present, Replies replies) {
+    link_ = std::make_unique<AssistLink>(
+        std::make_unique<ScriptedTransport>(present, std::move(replies), &calc_, &log_));
+    link_->lookup();
+    return *link_;
+  }
+
+  Calculator calc_;
+  ScriptedTransport::Log log_;
+  std::unique_ptr<AssistLink> link_;
+};
+
+TEST_F(DataGet, AsksInTableOrderAndWritesEachAnswerBeforeTheNextQuery) {
+  AssistLink& link = Connect(true, {(7 << 16) | 100, 90, 80, 1000, 1200, 955});
+  const std::uint64_t runs_before = calc_.recalc_runs();
+
+  const PressResult result = link.data_get(calc_);
+
+  EXPECT_EQ(result.outcome, PressOutcome::kDone);
+  EXPECT_EQ(result.message, "");
+  struct Expected {
+    std::int32_t message, wparam;
+    bool zeroed_int;
+  };
+  const Expected queries[] = {{1228, 0, true},  {1228, 1, true},   {1228, 2, true},
+                              {1227, 1, false}, {1227, 27, false}, {1227, 44, false}};
+  const std::vector<std::string> written = {"100", "90", "80", "100", "120", "95"};
+  // A field written by an earlier step already holds its answer when a query
+  // goes out, and no later one has been touched yet.
+  const std::vector<std::string> initial = LinkTexts(Calculator{});
+  ASSERT_EQ(log_.sent.size(), 6u);
+  for (std::size_t step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(log_.sent[step].query.message, queries[step].message);
+    EXPECT_EQ(log_.sent[step].query.wparam, queries[step].wparam);
+    EXPECT_EQ(log_.sent[step].query.lparam_is_zeroed_int, queries[step].zeroed_int);
+    for (std::size_t field = 0; field < 6; ++field) {
+      EXPECT_EQ(log_.sent[step].texts[field], field < step ? written[field] : initial[field]);
+    }
+  }
+  EXPECT_EQ(LinkTexts(calc_), written);
+  // Intelligence has no change handling: no recalculation between its query
+  // and dexterity's, one after every other write.
+  const std::uint64_t expected_runs[] = {0, 1, 1, 2, 3, 4};
+  for (std::size_t step = 0; step < 6; ++step) {
+    EXPECT_EQ(log_.sent[step].recalc_runs - runs_before, expected_runs[step]) << step;
+  }
+  EXPECT_EQ(calc_.recalc_runs() - runs_before, 5u);
+  EXPECT_EQ(calc_.slider(Slider::sld_myInt), 75);
+  EXPECT_EQ(calc_.slider(Slider::sld_myStr), 100);
+  EXPECT_EQ(calc_.slider(Slider::sld_myTAC), 120);
+}
+
+TEST_F(DataGet, NothingFoundAtLoadSendsNoQueryAndChangesNothing) {
+  AssistLink& link = Connect(false, {100, 90, 80, 1000, 1200, 955});
+  const auto before = Snapshot(calc_);
+  const std::uint64_t runs_before = calc_.recalc_runs();
+
+  for (int press = 0; press < 2; ++press) {
+    const PressResult result = link.data_get(calc_);
+    EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
+    EXPECT_EQ(result.message, kNotRunningMessage);
+  }
+
+  EXPECT_FALSE(link.found());
+  EXPECT_EQ(log_.finds, 1) << "the lookup runs once, at load";
+  EXPECT_TRUE(log_.sent.empty());
+  EXPECT_EQ(Snapshot(calc_), before);
+  EXPECT_EQ(calc_.recalc_runs(), runs_before);
+}
+
+TEST_F(DataGet, AssistantClosedAfterLoadMakesEveryFieldZero) {
+  AssistLink& link = Connect(true, {});
+  calc_.write_text(Field::txt_myTAC, "90");
+  const std::uint64_t runs_before = calc_.recalc_runs();
+
+  EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+
+  EXPECT_EQ(LinkTexts(calc_), std::vector<std::string>(6, "0"));
+  EXPECT_EQ(calc_.recalc_runs() - runs_before, 5u);
+  EXPECT_EQ(calc_.slider(Slider::sld_myTAC), 0);
+}
+
+struct StopCase {
+  const char* name;
+  Replies replies;
+  PressOutcome outcome;
+  const char* message;
+  std::vector<std::string> written;  // the fields before the stop, in table order
+};
+
+class DataGetStops : public DataGet, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(DataGetStops, KeepsWhatWasWrittenAndTheCalculatorGoesOn) {
+  const StopCase& c = GetParam();
+  AssistLink& link = Connect(true, c.replies);
+
+  const PressResult result = link.data_get(calc_);
+
+  EXPECT_EQ(result.outcome, c.outcome);
+  EXPECT_EQ(result.message, c.message);
+  EXPECT_EQ(log_.sent.size(), c.replies.size()) << "no query after the stop";
+  std::vector<std::string> expected = LinkTexts(Calculator{});
+  std::copy(c.written.begin(), c.written.end(), expected.begin());
+  EXPECT_EQ(LinkTexts(calc_), expected);
+
+  calc_.scroll(Slider::sld_myANA, 50);
+  EXPECT_FALSE(calc_.failure());
+  EXPECT_EQ(calc_.text(Field::txt_myANA), "50");
+  // The link itself keeps working: the script is spent, so the assistant now
+  // answers 0 like a closed window.
+  EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+  EXPECT_EQ(LinkTexts(calc_), std::vector<std::string>(6, "0"));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, DataGetStops, ::testing::Values(
+    StopCase{"no_answer_to_strength", {std::nullopt},
+             PressOutcome::kNoAnswer, kNoAnswerMessage, {}},
+    StopCase{"no_answer_to_anatomy", {100, 90, 80, std::nullopt},
+             PressOutcome::kNoAnswer, kNoAnswerMessage, {"100", "90", "80"}},
+    StopCase{"attribute_reply_at_int32_max", {100, 90, INT32_MAX},
+             PressOutcome::kUndecodable, kUndecodableMessage, {"100", "90"}},
+    StopCase{"skill_reply_beyond_int16", {100, 90, 80, 1000, 40000},
+             PressOutcome::kUndecodable, kUndecodableMessage, {"100", "90", "80", "100"}},
+    StopCase{"strength_32768_fails_its_change_handling", {0x28000},
+             PressOutcome::kStoppedByFailure, kStoppedMessage, {"32768"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace
+}  // namespace tessaloom::assist

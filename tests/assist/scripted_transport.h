@@ -1,0 +1,57 @@
+// A transport that answers from a script and records what it was asked,
+// with the calculator's state at the moment each query went out.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "assist/transport.h"
+#include "calc/calculator.h"
+
+namespace tessaloom::assist {
+
+struct Sent {
+  Query query;
+  std::vector<std::string> texts;  // the six link fields, in table order
+  std::uint64_t recalc_runs;
+};
+
+inline constexpr Field kLinkFields[] = {Field::txt_myStr, Field::txt_myInt, Field::txt_myDex,
+                                        Field::txt_myANA, Field::txt_myTAC, Field::txt_myLBJ};
+
+class ScriptedTransport final : public Transport {
+ public:
+  struct Log {
+    int finds = 0;
+    std::vector<Sent> sent;
+  };
+
+  ScriptedTransport(bool present, std::deque<std::optional<std::int32_t>> replies,
+                    const Calculator* watched, Log* log)
+      : present_(present), replies_(std::move(replies)), watched_(watched), log_(log) {}
+
+  bool find() override {
+    ++log_->finds;
+    return present_;
+  }
+
+  std::optional<std::int32_t> query(const Query& query) override {
+    Sent sent{query, {}, watched_->recalc_runs()};
+    for (Field field : kLinkFields) sent.texts.push_back(watched_->text(field));
+    log_->sent.push_back(std::move(sent));
+    // Past the end of the script the assistant has gone: it answers 0.
+    if (replies_.empty()) return 0;
+    const auto reply = replies_.front();
+    replies_.pop_front();
+    return reply;
+  }
+
+ private:
+  bool present_;
+  std::deque<std::optional<std::int32_t>> replies_;
+  const Calculator* watched_;
+  Log* log_;
+};
+
+}  // namespace tessaloom::assist
