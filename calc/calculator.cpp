@@ -289,12 +289,14 @@ void Calculator::DamageRangeStep() {
 void Calculator::BreakpointTable() {
   std::int32_t best = kNoTimeYet;
   std::int32_t next_column = 0;
+  // Nothing writes the adjusted speed during the loop, so one read serves
+  // every pass.
+  const std::int16_t speed = Read16(Field::lbl_myWepSPD2, Field::Combo1);
   while (stamina_counter_ < kStaminaEnd) {
     if (stamina_counter_ < kFirstStamina + kBreakpointColumns) {
       Write(SpdField(stamina_counter_ - kFirstStamina), "-");
       Write(SpdAtField(stamina_counter_ - kFirstStamina), "-");
     }
-    const std::int16_t speed = Read16(Field::lbl_myWepSPD2, Field::Combo1);
     const std::optional<std::int32_t> time = SwingTimeUnits(stamina_counter_, speed);
     if (!time) throw StepFailure{Field::Combo1, kSpeedZero};
     if (*time < best) {

@@ -96,15 +96,6 @@ std::optional<double> ParseNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::optional<std::int32_t> RoundToInt32(double value) {
-  if (std::isnan(value)) return std::nullopt;
-  double whole = std::floor(value);
-  const double rest = value - whole;  // exact for every finite double
-  if (rest > 0.5 || (rest == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-  if (whole < -2147483648.0 || whole > 2147483647.0) return std::nullopt;
-  return static_cast<std::int32_t>(whole);
-}
-
 std::optional<std::int16_t> ToInt16(std::string_view text) {
   // Short plain integers are by far the most common texts; read them directly.
   if (text.size() <= 4 && !text.empty()) {
@@ -128,46 +119,6 @@ std::optional<std::int16_t> ToInt16(std::string_view text) {
     return std::nullopt;
   }
   return static_cast<std::int16_t>(*rounded);
-}
-
-namespace {
-
-template <typename Narrow>
-std::optional<Narrow> Fit(std::int64_t value) {
-  if (value < std::numeric_limits<Narrow>::min() || value > std::numeric_limits<Narrow>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<Narrow>(value);
-}
-
-}  // namespace
-
-std::optional<std::int16_t> Add16(std::int16_t a, std::int16_t b) {
-  return Fit<std::int16_t>(std::int64_t{a} + b);
-}
-std::optional<std::int16_t> Mul16(std::int16_t a, std::int16_t b) {
-  return Fit<std::int16_t>(std::int64_t{a} * b);
-}
-std::optional<std::int16_t> Div16(std::int16_t a, std::int16_t b) {
-  if (b == 0) return std::nullopt;
-  return Fit<std::int16_t>(std::int64_t{a} / b);
-}
-std::optional<std::int32_t> Add32(std::int32_t a, std::int32_t b) {
-  return Fit<std::int32_t>(std::int64_t{a} + b);
-}
-std::optional<std::int32_t> Sub32(std::int32_t a, std::int32_t b) {
-  return Fit<std::int32_t>(std::int64_t{a} - b);
-}
-std::optional<std::int32_t> Mul32(std::int32_t a, std::int32_t b) {
-  return Fit<std::int32_t>(std::int64_t{a} * b);
-}
-std::optional<std::int32_t> Div32(std::int32_t a, std::int32_t b) {
-  if (b == 0) return std::nullopt;
-  return Fit<std::int32_t>(std::int64_t{a} / b);
-}
-std::optional<std::int32_t> Mod32(std::int32_t a, std::int32_t b) {
-  if (b == 0) return std::nullopt;
-  return static_cast<std::int32_t>(std::int64_t{a} % b);
 }
 
 std::string NumberText(std::int64_t value) {

@@ -4,12 +4,24 @@
 // wrapped or undefined value; callers decide what a failure means.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace tessaloom {
+
+namespace detail {
+template <typename Narrow>
+constexpr std::optional<Narrow> Fit(std::int64_t value) {
+  if (value < std::numeric_limits<Narrow>::min() || value > std::numeric_limits<Narrow>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<Narrow>(value);
+}
+}  // namespace detail
 
 // True for blanks, an optional sign, digits, an optional point followed by
 // digits, an optional exponent (e/E, optional sign, digits), blanks. Blanks are
@@ -20,22 +32,52 @@ bool IsNumericText(std::string_view text);
 // Magnitudes beyond the double range read as infinity, tiny ones as zero.
 std::optional<double> ParseNumber(std::string_view text);
 
-// Nearest integer, halves to the even neighbour; empty outside int32 or NaN.
-std::optional<std::int32_t> RoundToInt32(double value);
-
 // Reads the text as a double, rounds half to even and checks the int16 range
 // on the rounded value.
 std::optional<std::int16_t> ToInt16(std::string_view text);
 
-// Checked arithmetic: empty on overflow (and on division by zero).
-std::optional<std::int16_t> Add16(std::int16_t a, std::int16_t b);
-std::optional<std::int16_t> Mul16(std::int16_t a, std::int16_t b);
-std::optional<std::int16_t> Div16(std::int16_t a, std::int16_t b);  // truncates toward zero
-std::optional<std::int32_t> Add32(std::int32_t a, std::int32_t b);
-std::optional<std::int32_t> Sub32(std::int32_t a, std::int32_t b);
-std::optional<std::int32_t> Mul32(std::int32_t a, std::int32_t b);
-std::optional<std::int32_t> Div32(std::int32_t a, std::int32_t b);  // truncates toward zero
-std::optional<std::int32_t> Mod32(std::int32_t a, std::int32_t b);  // sign of the dividend
+// Nearest integer, halves to the even neighbour; empty outside int32 or NaN.
+// nearbyint rounds in the current mode, and nothing here leaves the default
+// round-to-nearest-even.
+inline std::optional<std::int32_t> RoundToInt32(double value) {
+  const double rounded = std::nearbyint(value);
+  // The comparisons also turn NaN away.
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return std::nullopt;
+  return static_cast<std::int32_t>(rounded);
+}
+
+// Checked arithmetic: empty on overflow (and on division by zero). They sit
+// here, inline, because the breakpoint loop runs them hundreds of times.
+constexpr std::optional<std::int16_t> Add16(std::int16_t a, std::int16_t b) {
+  return detail::Fit<std::int16_t>(std::int64_t{a} + b);
+}
+constexpr std::optional<std::int16_t> Mul16(std::int16_t a, std::int16_t b) {
+  return detail::Fit<std::int16_t>(std::int64_t{a} * b);
+}
+// Truncates toward zero.
+constexpr std::optional<std::int16_t> Div16(std::int16_t a, std::int16_t b) {
+  if (b == 0) return std::nullopt;
+  return detail::Fit<std::int16_t>(std::int64_t{a} / b);
+}
+constexpr std::optional<std::int32_t> Add32(std::int32_t a, std::int32_t b) {
+  return detail::Fit<std::int32_t>(std::int64_t{a} + b);
+}
+constexpr std::optional<std::int32_t> Sub32(std::int32_t a, std::int32_t b) {
+  return detail::Fit<std::int32_t>(std::int64_t{a} - b);
+}
+constexpr std::optional<std::int32_t> Mul32(std::int32_t a, std::int32_t b) {
+  return detail::Fit<std::int32_t>(std::int64_t{a} * b);
+}
+// Truncates toward zero.
+constexpr std::optional<std::int32_t> Div32(std::int32_t a, std::int32_t b) {
+  if (b == 0) return std::nullopt;
+  return detail::Fit<std::int32_t>(std::int64_t{a} / b);
+}
+// The remainder takes the sign of the dividend.
+constexpr std::optional<std::int32_t> Mod32(std::int32_t a, std::int32_t b) {
+  if (b == 0) return std::nullopt;
+  return static_cast<std::int32_t>(std::int64_t{a} % b);
+}
 
 // Plain decimal digits, "-" in front when negative.
 std::string NumberText(std::int64_t value);

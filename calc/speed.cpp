@@ -16,21 +16,4 @@ std::optional<std::int32_t> AdjustedSpeed(std::string_view base_speed, std::stri
   return *rounded / 10;
 }
 
-std::optional<std::int32_t> SwingTimeUnits(std::int32_t stamina, std::int32_t speed) {
-  const std::optional<std::int32_t> weight = Add32(stamina, 100);
-  if (!weight) return std::nullopt;
-  const std::optional<std::int32_t> load = Mul32(speed, *weight);
-  if (!load) return std::nullopt;
-  const std::optional<std::int32_t> numerator = Sub32(40000, *load);
-  const std::optional<std::int32_t> half_denominator = Mul32(*weight, speed);
-  if (!numerator || !half_denominator) return std::nullopt;
-  const std::optional<std::int32_t> denominator = Mul32(*half_denominator, 2);
-  if (!denominator || *denominator == 0) return std::nullopt;
-  const double quotient = static_cast<double>(*numerator) / static_cast<double>(*denominator);
-  const std::optional<std::int32_t> thousandths = RoundToInt32(quotient * 1000.0);
-  if (!thousandths) return std::nullopt;
-  // Truncating division: a slightly negative quotient still gives half a second.
-  return ((*thousandths / 100) / 5 + 1) * 5;
-}
-
 }  // namespace tessaloom

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
+
+#include "calc/numeric.h"
 
 namespace tessaloom {
 
@@ -17,7 +20,27 @@ inline constexpr std::int32_t kNoTimeYet = 999;  // tenths of a second; keeps sl
 std::optional<std::int32_t> AdjustedSpeed(std::string_view base_speed, std::string_view increase);
 
 // Swing time in tenths of a second at a stamina for an adjusted speed;
-// empty when the speed is 0 (the time divides by zero).
-std::optional<std::int32_t> SwingTimeUnits(std::int32_t stamina, std::int32_t speed);
+// empty when the speed is 0 (the time divides by zero). The speed is always
+// read back from its 16-bit label.
+// Inline: the breakpoint table evaluates it for every stamina.
+inline std::optional<std::int32_t> SwingTimeUnits(std::int32_t stamina, std::int16_t speed) {
+  // Every step is 32-bit arithmetic; done in 64 bits and checked where a
+  // 32-bit result could leave its range, which real staminas and speeds never do.
+  const std::int64_t weight = std::int64_t{stamina} + 100;
+  const std::int64_t load = speed * weight;
+  const std::int64_t numerator = 40000 - load;
+  const std::int64_t denominator = load * 2;  // (stamina + 100) × speed × 2
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  if (weight > kMax || load < kMin || load > kMax || numerator < kMin || numerator > kMax ||
+      denominator < kMin || denominator > kMax || denominator == 0) {
+    return std::nullopt;
+  }
+  const double quotient = static_cast<double>(numerator) / static_cast<double>(denominator);
+  const std::optional<std::int32_t> thousandths = RoundToInt32(quotient * 1000.0);
+  if (!thousandths) return std::nullopt;
+  // Truncating division: a slightly negative quotient still gives half a second.
+  return ((*thousandths / 100) / 5 + 1) * 5;
+}
 
 }  // namespace tessaloom
