@@ -1,0 +1,159 @@
+// Facts of the layout table that a front-end relies on without checking.
+#include "ui/layout/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace tessaloom::layout {
+namespace {
+
+bool Inside(const Rect& inner, int width, int height) {
+  return inner.left >= 0 && inner.top >= 0 && inner.left + inner.width <= width &&
+         inner.top + inner.height <= height;
+}
+
+bool TakesFocus(const Control& c) {
+  return c.visible && (c.kind == Kind::kTextBox || c.kind == Kind::kSlider ||
+                       c.kind == Kind::kCombo || c.kind == Kind::kButton);
+}
+
+TEST(LayoutTable, NamesAreUnique) {
+  std::set<std::string_view> names;
+  for (const Control& c : kControls) EXPECT_TRUE(names.insert(c.name).second) << c.name;
+}
+
+TEST(LayoutTable, EveryCalculatorFieldIsShownOnceWithTheCoresFirstText) {
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    const auto field = static_cast<Field>(i);
+    const auto count = std::count_if(kControls.begin(), kControls.end(),
+                                     [field](const Control& c) { return c.field == field; });
+    ASSERT_EQ(count, 1) << Info(field).name;
+    const Control& c = ControlFor(field);
+    EXPECT_EQ(c.name, Info(field).name);
+    EXPECT_EQ(c.text, Info(field).initial) << c.name;
+  }
+}
+
+TEST(LayoutTable, EverySliderIsShownOnceWithItsCoreName) {
+  for (const SliderInfo& info : kSliders) {
+    const Control* c = Find(info.name);
+    ASSERT_NE(c, nullptr) << info.name;
+    EXPECT_EQ(c->kind, Kind::kSlider);
+    ASSERT_TRUE(c->slider.has_value());
+    EXPECT_EQ(Info(*c->slider).name, info.name);
+  }
+  EXPECT_EQ(std::count_if(kControls.begin(), kControls.end(),
+                          [](const Control& c) { return c.kind == Kind::kSlider; }),
+            static_cast<long>(kSliderCount));
+}
+
+TEST(LayoutTable, TabOrderVisitsEveryFocusableControlOnce) {
+  std::set<std::string_view> in_order(kTabOrder.begin(), kTabOrder.end());
+  EXPECT_EQ(in_order.size(), kTabOrder.size()) << "a control is visited twice";
+  for (const Control& c : kControls) {
+    EXPECT_EQ(TakesFocus(c), in_order.count(c.name) == 1) << c.name;
+  }
+}
+
+// The moves a player notices: the weapon boxes out of their stacking order,
+// the wrap from the last stop, and the focus at start.
+TEST(LayoutTable, TabOrderSteps) {
+  struct Step {
+    std::string_view from, to;
+  };
+  const Step steps[] = {
+      {"txt_myLBJ", "sld_myLBJ"},       {"sld_myLBJ", "sld_myDMGup"},
+      {"sld_myDMGup", "txt_myDMGup"},   {"txt_myDMGup", "Command1"},
+      {"Command1", "txt_myTotalDMG"},   {"txt_myTotalDMG", "cmb_myWepon1"},
+      {"cmb_myWepon1", "cmb_myWepon4"}, {"cmb_myWepon4", "cmb_myWepon6"},
+      {"cmb_myWepon6", "cmb_myWepon2"}, {"cmb_myWepon8", "Combo1"},
+      {"Combo1", "txt_myStr"},
+  };
+  for (const Step& step : steps) {
+    const auto* at = std::find(kTabOrder.begin(), kTabOrder.end(), step.from);
+    ASSERT_NE(at, kTabOrder.end()) << step.from;
+    const auto* next = at + 1 == kTabOrder.end() ? kTabOrder.begin() : at + 1;
+    EXPECT_EQ(*next, step.to) << "Tab from " << step.from;
+  }
+  EXPECT_EQ(kTabOrder.front(), "txt_myStr");
+}
+
+TEST(LayoutTable, VisibleControlsLieInsideTheirFramesAndFramesInsideTheWindow) {
+  for (const Control& c : kControls) {
+    if (c.kind == Kind::kFrame) {
+      EXPECT_TRUE(c.frame.empty()) << c.name;
+      EXPECT_TRUE(Inside(c.rect, kClientWidth, kClientHeight)) << c.name;
+      continue;
+    }
+    const Control* frame = Find(c.frame);
+    ASSERT_NE(frame, nullptr) << c.name << " in " << c.frame;
+    ASSERT_EQ(frame->kind, Kind::kFrame) << c.name;
+    const bool inside = Inside(c.rect, frame->rect.width, frame->rect.height);
+    // The catalogue columns are kept below the frame's visible area.
+    EXPECT_EQ(inside, c.visible) << c.name;
+  }
+}
+
+TEST(LayoutTable, ButtonCoversAllOfItsPercentLabelButTheLeftEdge) {
+  const Control& label = *Find("Label4");
+  const Control& button = *Find("Command1");
+  EXPECT_EQ(button.rect.left - label.rect.left, 120);
+  EXPECT_LE(label.rect.left + label.rect.width, button.rect.left + button.rect.width);
+  EXPECT_GE(label.rect.top, button.rect.top);
+  EXPECT_LE(label.rect.top + label.rect.height, button.rect.top + button.rect.height);
+  // Later rows are drawn over earlier ones.
+  for (const Stacking& s : kStacking) EXPECT_LT(Find(s.lower), Find(s.upper)) << s.upper;
+}
+
+TEST(LayoutTable, OnlyTheSevenEntryBoxesStopAtThreeCharacters) {
+  for (const Control& c : kControls) {
+    const bool entry = c.field && Info(*c.field).kind == FieldKind::kEntry;
+    EXPECT_EQ(c.max_length, entry ? 3 : 0) << c.name;
+    if (c.kind == Kind::kTextBox) {
+      EXPECT_EQ(c.align, Align::kRight) << c.name;
+    }
+  }
+  EXPECT_EQ(Find("txt_myTotalDMG")->kind, Kind::kTextBox);
+}
+
+TEST(LayoutTable, ListsHoldTheCoresEntriesInTheirOrder) {
+  const auto speed = ListEntries(*Find("Combo1"));
+  EXPECT_TRUE(
+      std::equal(speed.begin(), speed.end(), kSpeedIncreaseList.begin(), kSpeedIncreaseList.end()));
+  for (int group = 1; group <= kGroupCount; ++group) {
+    const Control& box = ControlFor(WeaponComboField(group));
+    const auto entries = ListEntries(box);
+    const auto names = GroupList(group);
+    EXPECT_TRUE(std::equal(entries.begin(), entries.end(), names.begin(), names.end())) << group;
+    // The opening caption is no entry of the list.
+    EXPECT_EQ(std::count(entries.begin(), entries.end(), box.text), 0) << group;
+  }
+  const auto speeds = ListEntries(*Find("lst_WepSpeed"));
+  ASSERT_EQ(speeds.size(), static_cast<std::size_t>(kWeaponCount));
+  EXPECT_EQ(speeds[47], "25");  // bow
+}
+
+TEST(LayoutTable, FontsAndColoursAsMarked) {
+  for (const Control& c : kControls) EXPECT_EQ(Font(c.font).charset, 128) << c.name;
+  EXPECT_DOUBLE_EQ(Font(FontMark::G15B).points, 15.75);
+  EXPECT_EQ(Font(FontMark::P14B).weight, 700);
+  EXPECT_EQ(Find("lbl_myWepSPD2")->fore, Colour::kPureRed);
+  for (const char* bonus : {"lbl_myStrDMG", "lbl_myTACDMG", "lbl_myANADMG", "lbl_myLBJDMG"}) {
+    const Control& c = *Find(bonus);
+    EXPECT_EQ(c.border, Border::kFlat) << bonus;
+    EXPECT_EQ(c.back, Colour::kWindow) << bonus;
+    EXPECT_EQ(c.fore, Colour::kWindowText) << bonus;
+    EXPECT_FALSE(c.hint.empty()) << bonus;
+  }
+}
+
+TEST(LayoutTable, ClientRectAddsTheFrameOffset) {
+  EXPECT_EQ(ClientRect(*Find("lbl_Spd(9)")), (Rect{2640 + 240 + 3240, 2280 + 240, 255, 255}));
+  EXPECT_EQ(ClientRect(*Find("frm(3)")), (Rect{4560, 0, 2055, 2295}));
+}
+
+}  // namespace
+}  // namespace tessaloom::layout

@@ -1,0 +1,65 @@
+#include "ui/layout/layout.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace tessaloom::layout {
+
+const Control* Find(std::string_view name) {
+  const auto* it = std::find_if(kControls.begin(), kControls.end(),
+                                [name](const Control& c) { return c.name == name; });
+  return it == kControls.end() ? nullptr : &*it;
+}
+
+const Control& ControlFor(Field field) {
+  for (const Control& c : kControls) {
+    if (c.field == field) return c;
+  }
+  throw std::out_of_range("no control shows field " + std::string(Info(field).name));
+}
+
+const FontSpec& Font(FontMark mark) {
+  for (const FontSpec& font : kFonts) {
+    if (font.mark == mark) return font;
+  }
+  throw std::out_of_range("unknown font mark");
+}
+
+std::vector<std::string_view> ListEntries(const Control& control) {
+  std::vector<std::string_view> entries;
+  switch (control.list) {
+    case ListSource::kNone:
+      break;
+    case ListSource::kWeaponGroup: {
+      const auto names = GroupList(control.list_arg);
+      entries.assign(names.begin(), names.end());
+      break;
+    }
+    case ListSource::kSpeedIncrease:
+      entries.assign(kSpeedIncreaseList.begin(), kSpeedIncreaseList.end());
+      break;
+    case ListSource::kCatalogueColumn:
+      for (const WeaponRow& row : kWeaponCatalogue) {
+        const std::array<std::string_view, 7> columns = {
+            row.name, row.spm1, row.spm2, row.req_str, row.min_dmg, row.max_dmg, row.speed};
+        entries.push_back(columns.at(static_cast<std::size_t>(control.list_arg)));
+      }
+      break;
+  }
+  if (control.sorted) std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+Rect ClientRect(const Control& control) {
+  Rect r = control.rect;
+  if (!control.frame.empty()) {
+    const Control* frame = Find(control.frame);
+    if (frame == nullptr) throw std::out_of_range("unknown frame " + std::string(control.frame));
+    r.left += frame->rect.left;
+    r.top += frame->rect.top;
+  }
+  return r;
+}
+
+}  // namespace tessaloom::layout

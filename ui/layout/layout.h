@@ -1,0 +1,350 @@
+// The main window's controls as plain data, shared by every front-end.
+//
+// One row per control, in creation order: within a frame a later row is
+// drawn over an earlier one where they overlap (Command1 over Label4).
+// Positions are twips relative to the container: the client area for the
+// frames, the frame for everything else. Texts are UTF-8. The texts of the
+// calculator's fields and the slider settings are taken from calc/fields.h,
+// so the window and the core cannot disagree about the first state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "calc/catalogue.h"
+#include "calc/fields.h"
+
+namespace tessaloom::layout {
+
+inline constexpr std::string_view kWindowName = "frm_TSLM";
+inline constexpr std::string_view kCaption = "Tessaloom ver0.2";
+inline constexpr int kClientWidth = 6660;  // twips
+inline constexpr int kClientHeight = 3270;
+inline constexpr int kTwipsPerPixel = 15;  // at 96 dots per inch
+
+enum class Kind : std::uint8_t { kFrame, kLabel, kTextBox, kSlider, kCombo, kButton, kList };
+enum class Align : std::uint8_t { kLeft, kRight, kCentre };
+
+// kWindow is the window's own font, used where a control names none.
+enum class FontMark : std::uint8_t { kWindow, G9, G12, G15B, P9B, P11B, P14B };
+
+struct FontSpec {
+  FontMark mark;
+  std::string_view face;  // the Windows face; front-ends substitute where it is missing
+  double points;
+  int weight;   // 400 regular, 700 bold
+  int charset;  // 128: Japanese
+};
+
+inline constexpr std::string_view kGothic = "ＭＳ ゴシック";     // fixed pitch
+inline constexpr std::string_view kPGothic = "ＭＳ Ｐゴシック";  // proportional
+
+// The window font is the one a Japanese desktop gives a new window.
+inline constexpr std::array<FontSpec, 7> kFonts = {{
+    {FontMark::kWindow, kPGothic, 9, 400, 128},
+    {FontMark::G9, kGothic, 9, 400, 128},
+    {FontMark::G12, kGothic, 12, 400, 128},
+    {FontMark::G15B, kGothic, 15.75, 700, 128},
+    {FontMark::P9B, kPGothic, 9, 700, 128},
+    {FontMark::P11B, kPGothic, 11.25, 700, 128},
+    {FontMark::P14B, kPGothic, 14.25, 700, 128},
+}};
+
+enum class Border : std::uint8_t {
+  kNone,
+  kPlain,   // the frames: a plain rectangle without a caption
+  kFlat,    // a flat single line (the bonus boxes)
+  kSunken,  // the platform's normal text-box border
+};
+
+enum class Colour : std::uint8_t {
+  kNormal,      // whatever the control's kind normally has
+  kWindow,      // system colour 5, window background
+  kWindowText,  // system colour 8, window text
+  kPureRed,     // red 255, green 0, blue 0
+};
+
+enum class ListSource : std::uint8_t {
+  kNone,
+  kWeaponGroup,     // list_arg: group 1..8, catalogue order
+  kSpeedIncrease,   // kSpeedIncreaseList, sorted
+  kCatalogueColumn  // list_arg: WeaponRow member 0..6 (name … speed), all 52 rows
+};
+
+struct Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+struct Control {
+  std::string_view name;
+  Kind kind = Kind::kLabel;
+  std::string_view frame;  // empty for the frames themselves
+  Rect rect;
+  std::string_view text;  // initial text or caption
+  Align align = Align::kLeft;
+  FontMark font = FontMark::kWindow;
+  Border border = Border::kNone;
+  Colour fore = Colour::kNormal;
+  Colour back = Colour::kNormal;
+  int max_length = 0;  // 0: no limit
+  std::optional<Field> field;
+  std::optional<Slider> slider;
+  ListSource list = ListSource::kNone;
+  int list_arg = 0;
+  bool sorted = false;
+  bool visible = true;    // the catalogue lists exist but are never shown or enabled
+  bool wraps = false;     // text breaks onto a second line inside the height
+  std::string_view hint;  // English tooltip for players who do not read the caption
+};
+
+namespace detail {
+
+constexpr Control MakeFrame(std::string_view name, Rect r) {
+  Control c;
+  c.name = name;
+  c.kind = Kind::kFrame;
+  c.rect = r;
+  c.border = Border::kPlain;
+  return c;
+}
+
+constexpr Control MakeCaption(std::string_view name, std::string_view frame, Rect r,
+                              std::string_view text, FontMark font, Align align = Align::kLeft,
+                              std::string_view hint = {}) {
+  Control c;
+  c.name = name;
+  c.frame = frame;
+  c.rect = r;
+  c.text = text;
+  c.font = font;
+  c.align = align;
+  c.hint = hint;
+  return c;
+}
+
+// A label that shows one of the calculator's fields.
+constexpr Control MakeShown(Field field, std::string_view frame, Rect r, FontMark font,
+                            Align align = Align::kLeft) {
+  Control c = MakeCaption(Info(field).name, frame, r, Info(field).initial, font, align);
+  c.field = field;
+  return c;
+}
+
+constexpr Control MakeBonus(Field field, Rect r, std::string_view hint) {
+  Control c = MakeShown(field, "frm(2)", r, FontMark::G9, Align::kRight);
+  c.border = Border::kFlat;
+  c.back = Colour::kWindow;
+  c.fore = Colour::kWindowText;
+  c.hint = hint;
+  return c;
+}
+
+constexpr Control MakeBox(Field field, Rect r, FontMark font) {
+  Control c = MakeShown(field, "frm(2)", r, font, Align::kRight);
+  c.kind = Kind::kTextBox;
+  c.border = Border::kSunken;
+  c.max_length = Info(field).kind == FieldKind::kEntry ? 3 : 0;
+  return c;
+}
+
+constexpr Control MakeSlider(Slider slider, int top) {
+  Control c;
+  c.name = Info(slider).name;
+  c.kind = Kind::kSlider;
+  c.frame = "frm(2)";
+  c.rect = {1080, top, 975, 255};
+  c.slider = slider;
+  return c;
+}
+
+constexpr Control MakeWeaponBox(int group) {
+  Control c =
+      MakeShown(WeaponComboField(group), "frm(0)", {120, 240 * group, 1575, 300}, FontMark::G9);
+  c.kind = Kind::kCombo;
+  c.list = ListSource::kWeaponGroup;
+  c.list_arg = group;
+  return c;
+}
+
+constexpr Control MakeCatalogueList(std::string_view name, int column, int left, int top) {
+  Control c;
+  c.name = name;
+  c.kind = Kind::kList;
+  c.frame = "frm(0)";
+  c.rect = {left, top, 495, 240};
+  c.list = ListSource::kCatalogueColumn;
+  c.list_arg = column;
+  c.visible = false;
+  return c;
+}
+
+constexpr Control MakeSpeedBox() {
+  Control c = MakeShown(Field::Combo1, "frm(2)", {840, 2760, 615, 300}, FontMark::kWindow);
+  c.kind = Kind::kCombo;
+  c.list = ListSource::kSpeedIncrease;
+  c.sorted = true;
+  c.hint = "Swing speed increase, percent";
+  return c;
+}
+
+constexpr Control MakeButton() {
+  Control c =
+      MakeCaption("Command1", "frm(2)", {1560, 2760, 855, 375}, "data get", FontMark::kWindow);
+  c.kind = Kind::kButton;
+  c.hint = "Read STR, DEX, INT, Tactics, Anatomy and Lumberjacking from UOAssist";
+  return c;
+}
+
+constexpr Control MakeCell(Field field, int column, int top) {
+  return MakeShown(field, "frm(4)", {240 + 360 * column, top, 255, 255}, FontMark::kWindow,
+                   Align::kCentre);
+}
+
+constexpr Control Wrapping(Control c) {
+  c.wraps = true;
+  return c;
+}
+
+constexpr Control Red(Control c) {
+  c.fore = Colour::kPureRed;
+  return c;
+}
+
+using enum FontMark;
+using enum Field;
+using enum Slider;
+constexpr Align kR = Align::kRight;
+constexpr Align kC = Align::kCentre;
+
+// clang-format off
+inline constexpr std::array kFixedControls = {
+    MakeFrame("frm(2)", {0, 0, 2535, 3255}),
+    MakeFrame("frm(0)", {2640, 0, 1815, 2295}),
+    MakeFrame("frm(3)", {4560, 0, 2055, 2295}),
+    MakeFrame("frm(4)", {2640, 2280, 3975, 975}),
+
+    // The character panel.
+    MakeCaption("lbl(0)", "frm(2)", {120, 240, 495, 255}, "STR", G9),
+    MakeBox(txt_myStr, {600, 240, 495, 270}, G9),
+    MakeSlider(sld_myStr, 240),
+    MakeBonus(lbl_myStrDMG, {2100, 240, 350, 255}, "Damage bonus from strength, percent"),
+    MakeCaption("lbl(1)", "frm(2)", {120, 480, 615, 255}, "DEX", G9),
+    MakeBox(txt_myDex, {600, 480, 495, 270}, G9),
+    MakeSlider(sld_myDex, 480),
+    MakeCaption("lbl(2)", "frm(2)", {120, 720, 375, 255}, "INT", G9),
+    MakeBox(txt_myInt, {600, 720, 495, 270}, G9),
+    MakeSlider(sld_myInt, 720),
+    MakeCaption("lbl(3)", "frm(2)", {120, 1080, 375, 255}, "TAC", G9),
+    MakeBox(txt_myTAC, {600, 1080, 495, 270}, G9),
+    MakeSlider(sld_myTAC, 1080),
+    MakeBonus(lbl_myTACDMG, {2100, 1080, 350, 255}, "Damage bonus from Tactics, percent"),
+    MakeCaption("lbl(4)", "frm(2)", {120, 1320, 375, 255}, "ANA", G9),
+    MakeBox(txt_myANA, {600, 1320, 495, 270}, G9),
+    MakeSlider(sld_myANA, 1320),
+    MakeBonus(lbl_myANADMG, {2100, 1320, 350, 255}, "Damage bonus from Anatomy, percent"),
+    MakeCaption("lbl(5)", "frm(2)", {120, 1560, 375, 255}, "LBJ", G9),
+    MakeBox(txt_myLBJ, {600, 1560, 495, 270}, G9),
+    MakeSlider(sld_myLBJ, 1560),
+    MakeBonus(lbl_myLBJDMG, {2100, 1560, 350, 255},
+              "Damage bonus from Lumberjacking (axes only), percent"),
+    MakeCaption("lbl(7)", "frm(2)", {120, 1920, 855, 255}, "DMG増加", G9, Align::kLeft,
+                "Damage increase from items, percent"),
+    MakeSlider(sld_myDMGup, 1920),
+    MakeBox(txt_myDMGup, {2040, 1920, 375, 270}, G9),
+    MakeCaption("Label1", "frm(2)", {240, 2400, 1335, 255}, "ダメージ増加率", P9B, kR,
+                "Total damage increase, percent"),
+    MakeBox(txt_myTotalDMG, {1680, 2280, 615, 375}, P14B),
+    MakeCaption("Label2", "frm(2)", {2280, 2400, 135, 255}, "%", P9B, kR),
+    MakeCaption("Label3", "frm(2)", {40, 2805, 855, 255}, "速度増加", P9B, Align::kLeft,
+                "Swing speed increase, percent"),
+    MakeSpeedBox(),
+    MakeCaption("Label4", "frm(2)", {1440, 2805, 735, 255}, "%", kWindow),
+    MakeButton(),
+
+    // The weapon groups and the hidden catalogue columns.
+    MakeWeaponBox(1), MakeWeaponBox(2), MakeWeaponBox(3), MakeWeaponBox(4),
+    MakeWeaponBox(5), MakeWeaponBox(6), MakeWeaponBox(7), MakeWeaponBox(8),
+    MakeCatalogueList("lst_WepMinDMG", 4, 120, 2520),
+    MakeCatalogueList("lst_WepMaxDMG", 5, 600, 2520),
+    MakeCatalogueList("lst_WepSpeed", 6, 1080, 2520),
+    MakeCatalogueList("lst_WepReqSTR", 3, 120, 2880),
+    MakeCatalogueList("lst_WepSpm1", 1, 600, 2880),
+    MakeCatalogueList("lst_WepSpm2", 2, 1080, 2880),
+
+    // The chosen weapon.
+    MakeShown(lbl_myWepName, "frm(3)", {120, 240, 1695, 255}, P11B, kC),
+    MakeCaption("lbl(8)", "frm(3)", {120, 480, 495, 255}, "Req :", G9),
+    MakeShown(lbl_myWepReq, "frm(3)", {600, 480, 255, 255}, G9, kR),
+    MakeCaption("lbl(14)", "frm(3)", {120, 720, 495, 255}, "SPD :", G9),
+    Red(MakeShown(lbl_myWepSPD2, "frm(3)", {600, 720, 255, 255}, G9, kR)),
+    MakeCaption("Label5", "frm(3)", {960, 720, 135, 255}, "/", kWindow),
+    MakeShown(lbl_myWepSPD, "frm(3)", {1080, 720, 255, 255}, G9, kR),
+    MakeCaption("lbl(10)", "frm(3)", {120, 960, 495, 255}, "Spm1:", G9),
+    MakeShown(lbl_myWepSpm1, "frm(3)", {600, 960, 1335, 255}, kWindow),
+    MakeCaption("lbl(11)", "frm(3)", {120, 1200, 495, 255}, "Spm2:", G9),
+    MakeShown(lbl_myWepSpm2, "frm(3)", {600, 1200, 1335, 255}, kWindow),
+    Wrapping(MakeCaption("lbl(9)", "frm(3)", {120, 1440, 495, 375}, "Base DMG :", G9)),
+    MakeShown(lbl_myWepMinDMG, "frm(3)", {600, 1560, 375, 255}, G12, kR),
+    MakeCaption("lbl(6)", "frm(3)", {960, 1560, 255, 135}, "～", G9),
+    MakeShown(lbl_myWepMaxDMG, "frm(3)", {1200, 1560, 375, 255}, G12),
+    MakeShown(lbl_myWepMinDMG2, "frm(3)", {600, 1920, 375, 255}, G15B, kR),
+    MakeShown(lbl_myWepMaxDMG2, "frm(3)", {1200, 1920, 375, 255}, G15B),
+    MakeCaption("lbl(12)", "frm(3)", {120, 2040, 495, 225}, "DMG :", G9),
+    MakeCaption("lbl(13)", "frm(3)", {960, 2040, 255, 225}, "～", G9),
+};
+// clang-format on
+
+inline constexpr int kColumns = 10;
+
+}  // namespace detail
+
+// Every control, the stamina table's twenty cells last (column by column,
+// upper row first).
+inline constexpr auto kControls = [] {
+  std::array<Control, detail::kFixedControls.size() + 2 * detail::kColumns> all{};
+  std::size_t n = 0;
+  for (const Control& c : detail::kFixedControls) all[n++] = c;
+  for (int i = 0; i < detail::kColumns; ++i) {
+    all[n++] = detail::MakeCell(SpdField(i), i, 240);
+    all[n++] = detail::MakeCell(SpdAtField(i), i, 600);
+  }
+  return all;
+}();
+
+// Where Tab moves the focus, in order; Tab from the last returns to the first.
+// The first also holds the focus when the window opens.
+inline constexpr std::array<std::string_view, 25> kTabOrder = {
+    "txt_myStr",      "sld_myStr",    "txt_myDex",    "sld_myDex",    "txt_myInt",
+    "sld_myInt",      "txt_myTAC",    "sld_myTAC",    "txt_myANA",    "sld_myANA",
+    "txt_myLBJ",      "sld_myLBJ",    "sld_myDMGup",  "txt_myDMGup",  "Command1",
+    "txt_myTotalDMG", "cmb_myWepon1", "cmb_myWepon4", "cmb_myWepon6", "cmb_myWepon2",
+    "cmb_myWepon3",   "cmb_myWepon5", "cmb_myWepon7", "cmb_myWepon8", "Combo1",
+};
+
+// Overlaps whose drawing order matters: the first is drawn over the second.
+struct Stacking {
+  std::string_view upper, lower;
+};
+inline constexpr std::array<Stacking, 1> kStacking = {{{"Command1", "Label4"}}};
+
+// The row of a control by name, or null.
+const Control* Find(std::string_view name);
+
+// The control that shows a calculator field.
+const Control& ControlFor(Field field);
+
+// The font a mark stands for.
+const FontSpec& Font(FontMark mark);
+
+// The entries of a combo box or list, in the order the control keeps them.
+std::vector<std::string_view> ListEntries(const Control& control);
+
+// The control's rectangle relative to the client area.
+Rect ClientRect(const Control& control);
+
+}  // namespace tessaloom::layout
