@@ -1,0 +1,36 @@
+// A fresh private XDG_RUNTIME_DIR for each test, so that tests running side
+// by side never meet each other's sockets.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "assist/local_socket.h"
+
+namespace tessaloom::assist {
+
+class RuntimeDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tessaloom-test-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
+    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string socket_path() const { return local::SocketPath(dir_); }
+
+  std::string dir_;
+};
+
+}  // namespace tessaloom::assist
