@@ -1,5 +1,6 @@
 #include "assist/standin/answers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -57,6 +58,24 @@ bool ReadRaw(std::string_view text, Options* options) {
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
+  using Reader = bool (*)(std::string_view, Options&);
+  static constexpr std::pair<std::string_view, Reader> kFlags[] = {
+      {"--str", [](std::string_view v, Options& o) { return ReadInt(v, &o.str); }},
+      {"--int", [](std::string_view v, Options& o) { return ReadInt(v, &o.intelligence); }},
+      {"--dex", [](std::string_view v, Options& o) { return ReadInt(v, &o.dex); }},
+      {"--anatomy", [](std::string_view v, Options& o) { return ReadSkill(v, &o.anatomy); }},
+      {"--tactics", [](std::string_view v, Options& o) { return ReadSkill(v, &o.tactics); }},
+      {"--lumberjacking",
+       [](std::string_view v, Options& o) { return ReadSkill(v, &o.lumberjacking); }},
+      {"--raw", [](std::string_view v, Options& o) { return ReadRaw(v, &o); }},
+      {"--delay-ms",
+       [](std::string_view v, Options& o) {
+         std::int32_t delay = 0;
+         if (!ReadInt(v, &delay) || delay < 0) return false;
+         o.delay_ms = delay;
+         return true;
+       }},
+  };
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
@@ -64,35 +83,18 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
       options.hang = true;
       continue;
     }
+    const auto known = std::find_if(std::begin(kFlags), std::end(kFlags),
+                                    [&](const auto& entry) { return entry.first == flag; });
+    if (known == std::end(kFlags)) {
+      *error = "unknown option " + std::string(flag);
+      return std::nullopt;
+    }
     if (i + 1 >= argc) {
       *error = std::string(flag) + " needs a value";
       return std::nullopt;
     }
     const std::string_view value = argv[++i];
-    std::int32_t delay = 0;
-    bool ok = true;
-    if (flag == "--str")
-      ok = ReadInt(value, &options.str);
-    else if (flag == "--int")
-      ok = ReadInt(value, &options.intelligence);
-    else if (flag == "--dex")
-      ok = ReadInt(value, &options.dex);
-    else if (flag == "--anatomy")
-      ok = ReadSkill(value, &options.anatomy);
-    else if (flag == "--tactics")
-      ok = ReadSkill(value, &options.tactics);
-    else if (flag == "--lumberjacking")
-      ok = ReadSkill(value, &options.lumberjacking);
-    else if (flag == "--raw")
-      ok = ReadRaw(value, &options);
-    else if (flag == "--delay-ms") {
-      ok = ReadInt(value, &delay) && delay >= 0;
-      options.delay_ms = delay;
-    } else {
-      *error = "unknown option " + std::string(flag);
-      return std::nullopt;
-    }
-    if (!ok) {
+    if (!known->second(value, options)) {
       *error = "bad value for " + std::string(flag) + ": " + std::string(value);
       return std::nullopt;
     }
