@@ -1,0 +1,64 @@
+// Random player actions for the soak test and the event fuzzer: typed texts
+// of any length and content (whole or keystroke by keystroke), slider moves
+// of any value, weapon and speed picks, speed typing with validation, and
+// presses of "data get" where a link is attached.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "calc/calculator.h"
+#include "tests/support/invariants.h"
+
+namespace tessaloom::checks {
+
+// Where the actions' choices come from: a seeded generator or fuzzer bytes.
+class Choices {
+ public:
+  virtual ~Choices() = default;
+  virtual std::uint32_t below(std::uint32_t bound) = 0;  // 0 … bound - 1; bound > 0
+  virtual std::uint32_t bits32() = 0;
+};
+
+// A press of "data get": runs it against calc and adds what broke, checking
+// between the link's own writes too if it can.
+using Press = std::function<void(Calculator& calc, Invariants& invariants, Choices& choices,
+                                 std::vector<std::string>& broken)>;
+
+class EventPlayer {
+ public:
+  EventPlayer(Calculator& calculator, Choices& choices, Press press = nullptr);
+
+  // Plays one action, which may be several events (one per keystroke), and
+  // checks the invariants after each. Returns what broke, each line prefixed
+  // with the recent events.
+  std::vector<std::string> play_one();
+
+  std::uint64_t events() const { return events_; }
+  Invariants& invariants() { return invariants_; }
+
+ private:
+  std::string make_text();
+  void type(Field field, const std::string& text, std::vector<std::string>& broken);
+  void keystrokes(Field field, const std::string& text, std::vector<std::string>& broken);
+  void scroll(std::vector<std::string>& broken);
+  void pick_weapon(std::vector<std::string>& broken);
+  void note(std::string what);
+  template <typename Event>
+  void event(std::string what, Event&& body, std::vector<std::string>& broken);
+
+  Calculator& calc_;
+  Choices& choices_;
+  Press press_;
+  Invariants invariants_;
+  std::uint64_t events_ = 0;
+  std::deque<std::string> recent_;
+};
+
+// Printable form of any bytes, for messages.
+std::string Escaped(std::string_view bytes);
+
+}  // namespace tessaloom::checks
