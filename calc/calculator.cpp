@@ -292,22 +292,29 @@ void Calculator::BreakpointTable() {
   // Nothing writes the adjusted speed during the loop, so one read serves
   // every pass.
   const std::int16_t speed = Read16(Field::lbl_myWepSPD2, Field::Combo1);
-  while (stamina_counter_ < kStaminaEnd) {
-    if (stamina_counter_ < kFirstStamina + kBreakpointColumns) {
-      Write(SpdField(stamina_counter_ - kFirstStamina), "-");
-      Write(SpdAtField(stamina_counter_ - kFirstStamina), "-");
+  // The counter lives in a local during the loop (nothing else reads it
+  // meanwhile) and goes back to the window's variable wherever the loop ends.
+  std::int32_t stamina = stamina_counter_;
+  while (stamina < kStaminaEnd) {
+    if (stamina < kFirstStamina + kBreakpointColumns) {
+      Write(SpdField(stamina - kFirstStamina), "-");
+      Write(SpdAtField(stamina - kFirstStamina), "-");
     }
-    const std::optional<std::int32_t> time = SwingTimeUnits(stamina_counter_, speed);
-    if (!time) throw StepFailure{Field::Combo1, kSpeedZero};
+    const std::optional<std::int32_t> time = SwingTimeUnits(stamina, speed);
+    if (!time) {
+      stamina_counter_ = stamina;
+      throw StepFailure{Field::Combo1, kSpeedZero};
+    }
     if (*time < best) {
-      if (next_column > kBreakpointColumns - 1) return;
+      if (next_column > kBreakpointColumns - 1) break;
       best = *time;
-      Write(SpdField(next_column), NumberText(stamina_counter_));
-      Write(SpdAtField(next_column), NumberText(static_cast<double>(*time) / 10.0));
+      Write(SpdField(next_column), NumberText(stamina));
+      Write(SpdAtField(next_column), TenthsText(*time));  // *time / 10 as a double
       ++next_column;
     }
-    ++stamina_counter_;
+    ++stamina;
   }
+  stamina_counter_ = stamina;
 }
 
 }  // namespace tessaloom

@@ -133,4 +133,14 @@ std::string NumberText(double value) {
   return std::string(buffer, result.ptr);
 }
 
+std::string TenthsText(std::int32_t tenths) {
+  const std::int64_t magnitude = tenths < 0 ? -std::int64_t{tenths} : tenths;
+  std::string text = NumberText(magnitude / 10);
+  if (magnitude % 10 != 0) {
+    text += '.';
+    text += static_cast<char>('0' + magnitude % 10);
+  }
+  return tenths < 0 ? "-" + text : text;
+}
+
 }  // namespace tessaloom

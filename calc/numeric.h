@@ -86,5 +86,8 @@ inline std::string NumberText(std::int32_t value) {
 }
 // Shortest decimal form that reads back as the same double: 4.5, 3, -181.5.
 std::string NumberText(double value);
+// The same text as NumberText(tenths / 10.0), without the general shortest-form
+// search: the breakpoint table writes its seconds this way.
+std::string TenthsText(std::int32_t tenths);
 
 }  // namespace tessaloom

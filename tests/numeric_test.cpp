@@ -121,5 +121,15 @@ TEST(NumberText, IntegersAndShortestDoubles) {
   EXPECT_EQ(NumberText(0.1 + 0.2), "0.30000000000000004");
 }
 
+TEST(NumberText, TenthsGiveTheSameTextAsTheDoubleQuotient) {
+  for (std::int32_t tenths = -50000; tenths <= 50000; ++tenths) {
+    ASSERT_EQ(TenthsText(tenths), NumberText(static_cast<double>(tenths) / 10.0)) << tenths;
+  }
+  for (const std::int32_t tenths : {std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max(), -1815, 995}) {
+    EXPECT_EQ(TenthsText(tenths), NumberText(static_cast<double>(tenths) / 10.0)) << tenths;
+  }
+}
+
 }  // namespace
 }  // namespace tessaloom
