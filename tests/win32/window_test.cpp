@@ -1,0 +1,256 @@
+// The native window under wine: its first state, its tab order, and each kind
+// of player action turned into exactly one call on the core.
+#include <commctrl.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/win32/window_fixture.h"
+#include "ui/layout/layout.h"
+#include "ui/win32/text.h"
+
+namespace tessaloom::win32::testing {
+namespace {
+
+bool has_focus(HWND control) {
+  HWND focus = GetFocus();
+  return focus && (focus == control || IsChild(control, focus));
+}
+
+TEST_F(WindowTest, EveryControlShowsItsInitialTextAndNothingWasComputed) {
+  for (const layout::Control& row : layout::kControls) {
+    SCOPED_TRACE(std::string(row.name));
+    HWND hwnd = control(row.name);
+    EXPECT_EQ(window_text(hwnd), widen(row.text));
+    EXPECT_EQ(IsWindowVisible(hwnd) != FALSE, row.visible);
+    const std::vector<std::string_view> entries = layout::ListEntries(row);
+    if (row.kind == layout::Kind::kCombo) {
+      ASSERT_EQ(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(entries.size()));
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        wchar_t entry[64] = {};
+        SendMessageW(hwnd, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(entry));
+        EXPECT_EQ(std::wstring(entry), widen(entries[i])) << i;
+      }
+    }
+    if (row.kind == layout::Kind::kSlider) {
+      const SliderInfo& info = Info(*row.slider);
+      EXPECT_EQ(SendMessageW(hwnd, TBM_GETRANGEMIN, 0, 0), info.minimum);
+      EXPECT_EQ(SendMessageW(hwnd, TBM_GETRANGEMAX, 0, 0), info.maximum);
+      EXPECT_EQ(SendMessageW(hwnd, TBM_GETPOS, 0, 0), info.initial);
+      EXPECT_EQ(SendMessageW(hwnd, TBM_GETPAGESIZE, 0, 0), info.large_step);
+      EXPECT_EQ(SendMessageW(hwnd, TBM_GETLINESIZE, 0, 0), info.small_step);
+    }
+  }
+  EXPECT_EQ(calculator.recalc_runs(), 0u);
+  EXPECT_TRUE(has_focus(control(layout::kTabOrder.front())));
+  expect_window_shows_reference();
+}
+
+TEST_F(WindowTest, TabVisitsTheLayoutOrderAndWrapsAround) {
+  for (std::size_t i = 0; i <= layout::kTabOrder.size(); ++i) {
+    const std::string_view expected = layout::kTabOrder[i % layout::kTabOrder.size()];
+    ASSERT_TRUE(has_focus(control(expected))) << "step " << i << ": " << expected;
+    // Posted, so that it passes through the message loop's dialog keys.
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    pump(window.get());
+  }
+}
+
+TEST_F(WindowTest, TheButtonIsDrawnOverTheLabelItCovers) {
+  bool below = false;
+  for (HWND next = GetWindow(control("Command1"), GW_HWNDNEXT); next && !below;
+       next = GetWindow(next, GW_HWNDNEXT)) {
+    below = next == control("Label4");
+  }
+  EXPECT_TRUE(below);
+}
+
+struct TypingCase {
+  const char* name;
+  const char* box;
+  std::wstring keys;                // after selecting the whole text
+  std::vector<std::string> writes;  // what the core must receive, one per change
+};
+
+class TypingTest : public WindowTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingTest, EveryChangeOfTheTextReachesTheCoreOnce) {
+  const TypingCase& c = GetParam();
+  select_all(c.box);
+  type(c.box, c.keys);
+  for (const std::string& text : c.writes) reference.write_text(c.box, text);
+  EXPECT_EQ(narrow(shown(c.box)), c.writes.back());
+  expect_window_shows_reference();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TypingTest,
+    ::testing::Values(
+        TypingCase{"StrengthRunsItsChain", "txt_myStr", L"120", {"1", "12", "120"}},
+        TypingCase{"AFourthCharacterIsRefused", "txt_myTAC", L"1000", {"1", "10", "100"}},
+        TypingCase{"DeletingIsAChangeToo", "txt_myANA", L"\b5", {"", "5"}},
+        TypingCase{"NotANumberIsKeptButIgnored", "txt_myDMGup", L"x", {"x"}},
+        TypingCase{"IntelligenceRecomputesNothing", "txt_myInt", L"99", {"9", "99"}},
+        TypingCase{"TheTotalTakesAnyLength",
+                   "txt_myTotalDMG",
+                   L"12345",
+                   {"1", "12", "123", "1234", "12345"}},
+        TypingCase{"AWeaponBoxTakesTextAndNothingElseChanges", "cmb_myWepon2", L"ax", {"a", "ax"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SliderKeyCase {
+  const char* name;
+  const char* slider;
+  WPARAM key;
+  int value;
+};
+
+class SliderKeyTest : public WindowTest, public ::testing::WithParamInterface<SliderKeyCase> {};
+
+TEST_P(SliderKeyTest, AKeyStepScrollsOnceToTheNewValue) {
+  const SliderKeyCase& c = GetParam();
+  focus(c.slider);
+  key(c.slider, c.key);
+  reference.scroll(c.slider, c.value);
+  EXPECT_EQ(calculator.slider(c.slider), c.value);
+  expect_window_shows_reference();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SliderKeyTest,
+    ::testing::Values(SliderKeyCase{"RightIsTheSmallStepUp", "sld_myTAC", VK_RIGHT, 1},
+                      SliderKeyCase{"LeftIsTheSmallStepDown", "sld_myStr", VK_LEFT, 74},
+                      SliderKeyCase{"PageUpLowersByTheLargeStep", "sld_myDex", VK_PRIOR, 50},
+                      SliderKeyCase{"PageDownRaisesByTheLargeStep", "sld_myANA", VK_NEXT, 24},
+                      SliderKeyCase{"EndGoesToTheMaximum", "sld_myLBJ", VK_END, 100},
+                      SliderKeyCase{"HomeGoesToTheMinimum", "sld_myInt", VK_HOME, 10},
+                      SliderKeyCase{"FlatIncrease", "sld_myDMGup", VK_RIGHT, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ValuesTheCoreSetsMoveTheSliderWithoutAScroll) {
+  select_all("txt_myTAC");
+  type("txt_myTAC", L"50");
+  reference.write_text("txt_myTAC", "5");
+  reference.write_text("txt_myTAC", "50");
+  EXPECT_EQ(SendMessageW(control("sld_myTAC"), TBM_GETPOS, 0, 0), 50);
+  expect_window_shows_reference();
+}
+
+TEST_F(WindowTest, AKeyPickOnAClosedWeaponBoxChoosesAndResetsTheOtherBoxes) {
+  focus("cmb_myWepon3");
+  key("cmb_myWepon3", VK_DOWN);
+  reference.choose_weapon(3, 0);
+  expect_window_shows_reference();
+
+  focus("cmb_myWepon6");
+  key("cmb_myWepon6", VK_DOWN);
+  key("cmb_myWepon6", VK_DOWN);
+  reference.choose_weapon(6, 0);
+  reference.choose_weapon(6, 1);
+  expect_window_shows_reference();
+
+  // The reset caption left no entry chosen, so the first entry is a pick again.
+  focus("cmb_myWepon3");
+  key("cmb_myWepon3", VK_DOWN);
+  reference.choose_weapon(3, 0);
+  expect_window_shows_reference();
+}
+
+TEST_F(WindowTest, APickFromTheListSendsTwoNotificationsAndChoosesOnce) {
+  HWND box = control("cmb_myWepon8");
+  const WPARAM id = static_cast<WPARAM>(GetDlgCtrlID(box));
+  // What the list sends when the player clicks its fourth entry.
+  SendMessageW(box, CB_SETCURSEL, 3, 0);
+  SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK),
+               reinterpret_cast<LPARAM>(box));
+  SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(box));
+  SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_CLOSEUP),
+               reinterpret_cast<LPARAM>(box));
+  pump(window.get());
+  reference.choose_weapon(8, 3);
+  expect_window_shows_reference();
+}
+
+TEST_F(WindowTest, LeavingTheSpeedBoxValidatesWhatWasTyped) {
+  focus("Combo1");
+  select_all("Combo1");
+  type("Combo1", L"33");
+  reference.write_text("Combo1", "3");
+  reference.write_text("Combo1", "33");
+  expect_window_shows_reference();  // typing alone computes nothing
+
+  focus("txt_myStr");
+  reference.validate_speed();
+  expect_window_shows_reference();
+}
+
+TEST_F(WindowTest, AKeyPickOnTheSpeedBoxChoosesTheNextEntry) {
+  focus("Combo1");
+  const int next = static_cast<int>(SendMessageW(control("Combo1"), CB_GETCURSEL, 0, 0)) + 1;
+  key("Combo1", VK_DOWN);
+  reference.choose_speed(next);
+  expect_window_shows_reference();
+}
+
+// The background a control would be painted with, as its parent answers.
+COLORREF background_of(HWND window, HWND part, UINT message) {
+  HDC dc = GetDC(part);
+  SendMessageW(window, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(part));
+  const COLORREF colour = GetBkColor(dc);
+  ReleaseDC(part, dc);
+  return colour;
+}
+
+TEST_F(WindowTest, AFailureMarksItsControlUntilAnEventEndsCleanly) {
+  select_all("txt_myStr");
+  type("txt_myStr", L"1e5");  // 100000 is no 16-bit number
+  ASSERT_TRUE(calculator.failure());
+  EXPECT_EQ(window->marked_control(), control("txt_myStr"));
+  EXPECT_EQ(window->marked_reason(), widen(calculator.failure()->reason));
+  EXPECT_FALSE(window->marked_reason().empty());
+  EXPECT_EQ(background_of(window->hwnd(), control("txt_myStr"), WM_CTLCOLOREDIT),
+            Tooltips::kMarkBackground);
+  EXPECT_NE(background_of(window->hwnd(), control("txt_myDex"), WM_CTLCOLOREDIT),
+            Tooltips::kMarkBackground);
+
+  select_all("txt_myStr");
+  type("txt_myStr", L"90");
+  EXPECT_FALSE(calculator.failure());
+  EXPECT_EQ(window->marked_control(), nullptr);
+  EXPECT_NE(background_of(window->hwnd(), control("txt_myStr"), WM_CTLCOLOREDIT),
+            Tooltips::kMarkBackground);
+}
+
+TEST_F(WindowTest, AFailedSpeedValidationMarksTheEditInsideTheSpeedBox) {
+  focus("Combo1");
+  select_all("Combo1");
+  type("Combo1", L"abc");
+  focus("txt_myStr");
+  ASSERT_TRUE(calculator.failure());
+  EXPECT_EQ(window->marked_control(), control("Combo1"));
+  HWND edit = FindWindowExW(control("Combo1"), nullptr, L"Edit", nullptr);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(background_of(window->hwnd(), edit, WM_CTLCOLOREDIT), Tooltips::kMarkBackground);
+}
+
+TEST_F(WindowTest, BonusBoxesUseWindowColoursAndTheAdjustedSpeedIsRed) {
+  HDC dc = GetDC(control("lbl_myStrDMG"));
+  SendMessageW(window->hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(control("lbl_myStrDMG")));
+  EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+  ReleaseDC(control("lbl_myStrDMG"), dc);
+
+  dc = GetDC(control("lbl_myWepSPD2"));
+  SendMessageW(window->hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(control("lbl_myWepSPD2")));
+  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
+  ReleaseDC(control("lbl_myWepSPD2"), dc);
+
+  EXPECT_NE(GetWindowLongW(control("lbl_myStrDMG"), GWL_STYLE) & WS_BORDER, 0);
+}
+
+}  // namespace
+}  // namespace tessaloom::win32::testing

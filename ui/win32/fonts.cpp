@@ -1,0 +1,35 @@
+#include "ui/win32/fonts.h"
+
+#include <cmath>
+
+namespace tessaloom::win32 {
+
+int font_height(double points, int dpi) {
+  // Negative: the character height, not the cell height, as the point size means.
+  return -static_cast<int>(std::lround(points * dpi / 72.0));
+}
+
+HFONT make_font(const FontSpec& spec, int dpi) {
+  // SHIFTJIS_CHARSET lets the font mapper pick a Japanese-capable Gothic face
+  // where the named one is missing.
+  return CreateFontW(font_height(spec.points, dpi), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                     FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                     DEFAULT_QUALITY, (spec.fixed_pitch ? FIXED_PITCH : VARIABLE_PITCH) | FF_MODERN,
+                     spec.face.c_str());
+}
+
+}  // namespace tessaloom::win32
+
+namespace tessaloom::win32 {
+
+void FontSet::build(std::span<const FontSpec> specs, int dpi) {
+  release();
+  for (const FontSpec& spec : specs) fonts_.push_back(make_font(spec, dpi));
+}
+
+void FontSet::release() {
+  for (HFONT font : fonts_) DeleteObject(font);
+  fonts_.clear();
+}
+
+}  // namespace tessaloom::win32

@@ -1,0 +1,89 @@
+#include "ui/win32/tooltips.h"
+
+#include <commctrl.h>
+
+namespace tessaloom::win32 {
+namespace {
+
+// The control and its child windows (the edit inside a combo box), so the
+// tip shows wherever the pointer rests on it.
+template <typename Each>
+void for_parts(HWND control, Each&& each) {
+  each(control);
+  for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    each(child);
+  }
+}
+
+void repaint(HWND control) {
+  for_parts(control, [](HWND part) { InvalidateRect(part, nullptr, TRUE); });
+}
+
+}  // namespace
+
+Tooltips::Tooltips(HWND owner, HINSTANCE instance)
+    : owner_(owner), mark_brush_(CreateSolidBrush(kMarkBackground)) {
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
+                             nullptr, instance, nullptr);
+  // Long reasons wrap instead of running off the screen.
+  if (tooltip_) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 320);
+}
+
+Tooltips::~Tooltips() {
+  if (tooltip_) DestroyWindow(tooltip_);
+  DeleteObject(mark_brush_);
+}
+
+void Tooltips::set_hint(HWND control, const std::wstring& hint) {
+  hints_[control] = hint;
+  if (control != marked_) show_tip(control, hint);
+}
+
+void Tooltips::mark(HWND control, const std::wstring& reason) {
+  if (control == marked_ && reason == reason_) return;
+  HWND previous = marked_;
+  marked_ = control;
+  reason_ = control ? reason : std::wstring();
+  if (previous && previous != control) {
+    const auto hint = hints_.find(previous);
+    show_tip(previous, hint == hints_.end() ? std::wstring() : hint->second);
+    repaint(previous);
+  }
+  if (marked_) {
+    show_tip(marked_, reason_);
+    repaint(marked_);
+  }
+}
+
+bool Tooltips::is_marked(HWND hwnd) const {
+  return marked_ && hwnd && (hwnd == marked_ || GetParent(hwnd) == marked_);
+}
+
+void Tooltips::show_tip(HWND control, const std::wstring& text) {
+  if (!tooltip_) return;
+  const bool had_tool = tips_.contains(control);
+  if (had_tool) {
+    for_parts(control, [this](HWND part) {
+      TTTOOLINFOW tool{};
+      tool.cbSize = sizeof tool;
+      tool.hwnd = owner_;
+      tool.uId = reinterpret_cast<UINT_PTR>(part);
+      SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    });
+    tips_.erase(control);
+  }
+  if (text.empty()) return;
+  std::wstring& kept = tips_[control] = text;
+  for_parts(control, [this, &kept](HWND part) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = owner_;
+    tool.uId = reinterpret_cast<UINT_PTR>(part);
+    tool.lpszText = kept.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  });
+}
+
+}  // namespace tessaloom::win32

@@ -1,0 +1,48 @@
+// The window's tooltips: an English hint on some captions, and the mark on
+// the control whose input made the last event fail (a light red background
+// and the reason as its tooltip) until an event completes cleanly.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+namespace tessaloom::win32 {
+
+class Tooltips {
+ public:
+  Tooltips(HWND owner, HINSTANCE instance);
+  ~Tooltips();
+  Tooltips(const Tooltips&) = delete;
+  Tooltips& operator=(const Tooltips&) = delete;
+
+  void set_hint(HWND control, const std::wstring& hint);
+
+  // Moves the failure mark to control (nullptr clears it).
+  void mark(HWND control, const std::wstring& reason);
+  void clear_mark() { mark(nullptr, {}); }
+
+  // True for the marked control and for a part of it (a combo box's edit).
+  bool is_marked(HWND hwnd) const;
+  HWND marked() const { return marked_; }
+  const std::wstring& reason() const { return reason_; }
+
+  // What a marked control is painted with.
+  static constexpr COLORREF kMarkBackground = RGB(255, 204, 204);
+  HBRUSH mark_brush() const { return mark_brush_; }
+
+ private:
+  // The tip shown over control and its child windows, empty for none.
+  void show_tip(HWND control, const std::wstring& text);
+
+  HWND owner_;
+  HWND tooltip_ = nullptr;
+  HBRUSH mark_brush_;
+  std::map<HWND, std::wstring> hints_;
+  std::map<HWND, std::wstring> tips_;  // what each tool currently says; the text must outlive it
+  HWND marked_ = nullptr;
+  std::wstring reason_;
+};
+
+}  // namespace tessaloom::win32
