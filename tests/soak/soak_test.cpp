@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/support/events.h"
+#include "tests/support/press.h"
 
 namespace tessaloom::checks {
 namespace {
@@ -28,18 +29,25 @@ std::uint32_t Seed() {
   return chosen ? static_cast<std::uint32_t>(std::strtoul(chosen, nullptr, 10)) : 20261218u;
 }
 
-TEST(Soak, EveryInvariantHoldsAfterEachOfManyRandomEvents) {
-  constexpr std::uint64_t kEvents = 200000;
-  const std::uint32_t seed = Seed();
+void Soak(std::uint64_t events, std::uint32_t seed, Press press) {
   RandomChoices choices(seed);
   Calculator calc;
-  EventPlayer player(calc, choices);
-  while (player.events() < kEvents) {
+  EventPlayer player(calc, choices, std::move(press));
+  while (player.events() < events) {
     const std::vector<std::string> broken = player.play_one();
     ASSERT_TRUE(broken.empty()) << "seed " << seed << ", event " << player.events() << "\n"
                                 << broken.front();
   }
-  RecordProperty("events", static_cast<int>(player.events()));
+  ::testing::Test::RecordProperty("events", static_cast<int>(player.events()));
+}
+
+TEST(Soak, EveryInvariantHoldsAfterEachOfManyRandomEvents) {
+  Soak(200000, Seed(), nullptr);
+}
+
+// Presses of "data get" with any replies and timeouts among the other events.
+TEST(Soak, EveryInvariantHoldsWithDataGetPresses) {
+  Soak(100000, Seed() + 1, MakeScriptedPress());
 }
 
 }  // namespace
