@@ -1,0 +1,24 @@
+// Runs the window tests inside one QApplication, offscreen unless the
+// environment asks for a real display, with a private runtime directory so
+// that no assistant of the user's own session answers.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "ui/qt/fonts.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir runtime;
+  if (!runtime.isValid() ||
+      !QFile::setPermissions(runtime.path(),
+                             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+    return 2;
+  }
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  tessaloom::qt::InstallFontSubstitutes();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,13 @@
+# The Qt window's tests: real widgets on the offscreen platform.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(test_qt_window qt_main.cpp window_test.cpp validator_test.cpp)
+target_link_libraries(test_qt_window PRIVATE tessaloom_window Qt6::Test GTest::gtest)
+if(TARGET tessaloom_assist AND TARGET tessaloom_standin)
+  target_sources(test_qt_window PRIVATE assist_window_test.cpp)
+  target_link_libraries(test_qt_window PRIVATE tessaloom_assist)
+  target_compile_definitions(test_qt_window
+                             PRIVATE TESSALOOM_STANDIN_PATH="$<TARGET_FILE:tessaloom_standin>")
+  add_dependencies(test_qt_window tessaloom_standin)
+endif()
+gtest_discover_tests(test_qt_window DISCOVERY_MODE PRE_TEST
+                     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)

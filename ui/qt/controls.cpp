@@ -1,0 +1,154 @@
+#include "ui/qt/controls.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QSlider>
+#include <QStringList>
+#include <cmath>
+
+#include "ui/qt/entry_validator.h"
+#include "ui/qt/fonts.h"
+
+namespace tessaloom::qt {
+namespace {
+
+using layout::Align;
+using layout::Colour;
+using layout::Control;
+using layout::Kind;
+
+Qt::Alignment AlignmentOf(const Control& c) {
+  switch (c.align) {
+    case Align::kRight:
+      return Qt::AlignRight;
+    case Align::kCentre:
+      return Qt::AlignHCenter;
+    case Align::kLeft:
+      break;
+  }
+  return Qt::AlignLeft;
+}
+
+void Paint(QWidget* widget, QPalette::ColorRole role, Colour colour) {
+  QPalette palette = widget->palette();
+  switch (colour) {
+    case Colour::kNormal:
+      return;
+    case Colour::kWindow:
+      palette.setColor(role, palette.color(QPalette::Base));
+      break;
+    case Colour::kWindowText:
+      palette.setColor(role, palette.color(QPalette::Text));
+      break;
+    case Colour::kPureRed:
+      palette.setColor(role, QColor(255, 0, 0));
+      break;
+  }
+  widget->setPalette(palette);
+}
+
+QWidget* MakeLabel(const Control& c, QWidget* parent) {
+  auto* label = new QLabel(Q(c.text), parent);
+  // Labels show their text from the top, as captions do on the original
+  // platform, not centred in their height.
+  label->setAlignment(AlignmentOf(c) | Qt::AlignTop);
+  label->setWordWrap(c.wraps);
+  if (c.border == layout::Border::kFlat) {
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+  }
+  if (c.back != Colour::kNormal) {
+    label->setAutoFillBackground(true);
+    Paint(label, QPalette::Window, c.back);
+  }
+  Paint(label, QPalette::WindowText, c.fore);
+  return label;
+}
+
+QWidget* MakeTextBox(const Control& c, QWidget* parent) {
+  auto* box = new QLineEdit(Q(c.text), parent);
+  box->setAlignment(AlignmentOf(c) | Qt::AlignVCenter);
+  box->setTextMargins(0, 0, 0, 0);
+  if (c.max_length > 0) box->setValidator(new EntryValidator(box, c.max_length));
+  return box;
+}
+
+QWidget* MakeSlider(const Control& c, QWidget* parent) {
+  const SliderInfo& info = Info(*c.slider);
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(info.minimum, info.maximum);
+  slider->setValue(info.initial);
+  slider->setSingleStep(info.small_step);
+  slider->setPageStep(info.large_step);
+  slider->setTickInterval(info.tick_every);
+  slider->setTickPosition(QSlider::TicksBelow);
+  return slider;
+}
+
+QWidget* MakeCombo(const Control& c, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  combo->setEditable(true);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  combo->setCompleter(nullptr);
+  QStringList entries;
+  for (std::string_view entry : layout::ListEntries(c)) entries << Q(entry);
+  combo->addItems(entries);
+  // addItems shows the first entry; the opening caption is no entry at all.
+  combo->setCurrentIndex(-1);
+  combo->setEditText(Q(c.text));
+  // Typing an entry's exact text and leaving would otherwise count as a pick.
+  QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
+  combo->setMaxVisibleItems(12);
+  return combo;
+}
+
+QWidget* MakeFrame(QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  return frame;
+}
+
+}  // namespace
+
+int Px(int twips) {
+  return static_cast<int>(std::lround(twips / static_cast<double>(layout::kTwipsPerPixel)));
+}
+
+QWidget* MakeWidget(const Control& c, QWidget* parent) {
+  if (!c.visible) return nullptr;
+  QWidget* widget = nullptr;
+  switch (c.kind) {
+    case Kind::kFrame:
+      widget = MakeFrame(parent);
+      break;
+    case Kind::kLabel:
+      widget = MakeLabel(c, parent);
+      break;
+    case Kind::kTextBox:
+      widget = MakeTextBox(c, parent);
+      break;
+    case Kind::kSlider:
+      widget = MakeSlider(c, parent);
+      break;
+    case Kind::kCombo:
+      widget = MakeCombo(c, parent);
+      break;
+    case Kind::kButton:
+      widget = new QPushButton(Q(c.text), parent);
+      break;
+    case Kind::kList:
+      return nullptr;
+  }
+  widget->setObjectName(Q(c.name));
+  if (c.kind != Kind::kFrame) widget->setFont(FontFor(c.font));
+  if (!c.hint.empty()) widget->setToolTip(Q(c.hint));
+  const layout::Rect& r = c.rect;
+  widget->setGeometry(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
+  return widget;
+}
+
+}  // namespace tessaloom::qt
