@@ -11,3 +11,5 @@ if(TARGET tessaloom_assist AND TARGET tessaloom_standin)
 endif()
 gtest_discover_tests(test_qt_window DISCOVERY_MODE PRE_TEST
                      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+
+add_test(NAME qt_install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_install.sh ${PROJECT_BINARY_DIR})

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A real screenshot of the Qt window on a virtual X display, cropped to the
+# window, so fonts and layout can be checked as a player sees them:
+#   scripts/screenshot.sh [OUT.png] [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-docs/screenshot-qt.png}
+build=${2:-build/default}
+app=$build/ui/qt/tessaloom
+[ -x "$app" ] || { echo "screenshot: build $app first" >&2; exit 1; }
+
+work=$(mktemp -d)
+cleanup() {
+  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number no one uses; Xvfb writes it once it is ready.
+Xvfb -displayfd 3 -screen 0 640x360x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+export XDG_RUNTIME_DIR=$work
+unset WAYLAND_DISPLAY
+chmod 700 "$work"
+
+QT_QPA_PLATFORM=xcb "$app" &
+app_pid=$!
+# Wait until the window is mapped, then give it a moment to paint.
+for _ in $(seq 100); do
+  xwininfo -root -tree 2>/dev/null | grep -q '"Tessaloom ver0.2"' && break
+  sleep 0.1
+done
+sleep 1
+geometry=$(xwininfo -name "Tessaloom ver0.2" | awk '
+  /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+  /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
+mkdir -p "$(dirname "$out")"
+import -window root -crop "$geometry" +repage "$out"
+echo "screenshot: $out ($geometry on $DISPLAY)"
