@@ -1,0 +1,96 @@
+// One full press of "data get" against the stand-in over the socket: six
+// round trips, each with its write, change handling and recalculation,
+// against the same six writes with no assistant at all.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "assist/link.h"
+
+extern char** environ;
+
+namespace {
+
+using tessaloom::Calculator;
+using tessaloom::Field;
+using tessaloom::assist::AssistLink;
+using tessaloom::assist::PressOutcome;
+
+// The stand-in in a private runtime directory of its own, for one benchmark.
+class Standin {
+ public:
+  Standin() {
+    std::string pattern = std::filesystem::temp_directory_path() / "tessaloom-bench-XXXXXX";
+    dir_ = mkdtemp(pattern.data()) ? pattern : "";
+    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    int out[2];
+    if (pipe(out) != 0) return;
+    char path[] = TESSALOOM_STANDIN_PATH;
+    char* argv[] = {path, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (posix_spawn(&pid_, path, &actions, nullptr, argv, environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char first = 0;  // the "ready" line's first byte comes once it listens
+    ready_ = pid_ > 0 && read(out[0], &first, 1) == 1 && first == 'r';
+    close(out[0]);
+  }
+  ~Standin() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  bool ready() const { return ready_; }
+
+ private:
+  std::string dir_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+void BM_PressOverSocket(benchmark::State& state) {
+  Standin standin;
+  if (!standin.ready()) {
+    state.SkipWithError("the stand-in did not start");
+    return;
+  }
+  Calculator calc;
+  AssistLink link;
+  link.lookup();
+  for (auto _ : state) {
+    if (link.data_get(calc).outcome != PressOutcome::kDone) {
+      state.SkipWithError("the press did not finish");
+      break;
+    }
+  }
+  benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
+}
+BENCHMARK(BM_PressOverSocket)->Unit(benchmark::kMicrosecond);
+
+// What the press costs without its round trips: the six writes alone.
+void BM_SixWrites(benchmark::State& state) {
+  Calculator calc;
+  constexpr std::pair<Field, const char*> kWrites[] = {
+      {Field::txt_myStr, "100"}, {Field::txt_myInt, "90"},  {Field::txt_myDex, "80"},
+      {Field::txt_myANA, "100"}, {Field::txt_myTAC, "120"}, {Field::txt_myLBJ, "95"}};
+  for (auto _ : state) {
+    for (const auto& [field, text] : kWrites) calc.write_text(field, text);
+  }
+  benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
+}
+BENCHMARK(BM_SixWrites)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
