@@ -113,7 +113,9 @@ int Serve(const Options& options) {
         close(fd);
       }
     }
-    for (std::size_t i = clients.size(); i-- > 0;) {
+    // Only the clients that were polled have an entry in watched: one just
+    // accepted waits for the next round.
+    for (std::size_t i = watched.size() - 2; i-- > 0;) {
       if (!watched[i + 2].revents) continue;
       char buffer[256];
       const long got = static_cast<long>(read(clients[i].fd, buffer, sizeof buffer));
