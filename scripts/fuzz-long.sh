@@ -11,12 +11,14 @@ targets=("$@")
 cmake --preset fuzz
 cmake --build --preset fuzz -j6
 mkdir -p build/fuzz/crashes
+root="$PWD"
 for target in "${targets[@]}"; do
-  corpus="build/fuzz/corpus/$target"
+  corpus="$root/build/fuzz/corpus/$target"
   mkdir -p "$corpus"
   cp -n fuzz/corpus/"$target"/* "$corpus"/
   echo "fuzz: $target for ${seconds}s"
-  "build/fuzz/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
-    -jobs="${FUZZ_JOBS:-1}" -workers="${FUZZ_JOBS:-1}" \
-    -artifact_prefix="build/fuzz/crashes/$target-" "$corpus"
+  # libFuzzer writes its per-job logs into the working directory.
+  (cd build/fuzz && "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" \
+    -print_final_stats=1 -jobs="${FUZZ_JOBS:-1}" -workers="${FUZZ_JOBS:-1}" \
+    -artifact_prefix="$root/build/fuzz/crashes/$target-" "$corpus")
 done
