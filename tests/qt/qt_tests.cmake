@@ -13,3 +13,10 @@ gtest_discover_tests(test_qt_window DISCOVERY_MODE PRE_TEST
                      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
 add_test(NAME qt_install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_install.sh ${PROJECT_BINARY_DIR})
+
+# Without a display the run command says so in one line and fails, before building.
+add_test(NAME qt_run_without_display
+         COMMAND bash -c [=[
+           out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$0" 2>&1) && exit 1
+           [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] && [[ $out == "run: no display"* ]]
+         ]=] ${PROJECT_SOURCE_DIR}/scripts/run.sh)

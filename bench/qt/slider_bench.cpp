@@ -1,0 +1,70 @@
+// A player's slider step through the real widget, until every widget the
+// step changed shows its new text, against the same step on the bare core.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
+#include "calc/calculator.h"
+#include "ui/qt/fonts.h"
+#include "ui/qt/main_window.h"
+
+namespace {
+
+using tessaloom::Calculator;
+using tessaloom::Slider;
+
+// Right then Left, so every step changes the value and the texts it drives.
+void BM_WindowSliderStep(benchmark::State& state) {
+  tessaloom::qt::MainWindow window;
+  window.show();
+  QApplication::processEvents();
+  auto* slider = window.findChild<QSlider*>("sld_myTAC");
+  auto* box = window.findChild<QLineEdit*>("txt_myTAC");
+  auto* bonus = window.findChild<QLabel*>("lbl_myTACDMG");
+  auto* total = window.findChild<QLineEdit*>("txt_myTotalDMG");
+  slider->setFocus();
+  bool up = true;
+  for (auto _ : state) {
+    QTest::keyClick(slider, up ? Qt::Key_Right : Qt::Key_Left);
+    up = !up;
+    const Calculator& core = window.calculator();
+    // The mirror is synchronous: the texts are in place when the key returns.
+    if (box->text().toStdString() != core.text("txt_myTAC") ||
+        bonus->text().toStdString() != core.text("lbl_myTACDMG") ||
+        total->text().toStdString() != core.text("txt_myTotalDMG") ||
+        slider->value() != core.slider(Slider::sld_myTAC)) {
+      state.SkipWithError("a widget lags behind the core");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_WindowSliderStep);
+
+void BM_CoreSliderStep(benchmark::State& state) {
+  Calculator core;
+  bool up = true;
+  int value = 0;
+  for (auto _ : state) {
+    value += up ? 1 : -1;
+    up = !up;
+    core.scroll(Slider::sld_myTAC, value);
+    benchmark::DoNotOptimize(core.text("lbl_myTACDMG").data());
+  }
+}
+BENCHMARK(BM_CoreSliderStep);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tessaloom::qt::InstallFontSubstitutes();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
