@@ -1,5 +1,6 @@
 #include "assist/local_socket.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -114,6 +115,17 @@ bool PeerIsSameUser(int fd) {
   if (getpeereid(fd, &uid, &gid) != 0) return false;
   return uid == geteuid();
 #endif
+}
+
+int OpenStreamSocket() {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  fcntl(fd, F_SETFD, FD_CLOEXEC);
+#if defined(SO_NOSIGPIPE)
+  const int on = 1;
+  setsockopt(fd, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#endif
+  return fd;
 }
 
 long SendNoSignal(int fd, const void* data, std::size_t size) {

@@ -41,6 +41,10 @@ bool IsOwnSocket(const std::string& path, std::string* error);
 // user.
 bool PeerIsSameUser(int fd);
 
+// A Unix stream socket that is not inherited by child programs and never
+// raises SIGPIPE; -1 on failure.
+int OpenStreamSocket();
+
 // Sends without ever raising SIGPIPE; the result is that of send().
 long SendNoSignal(int fd, const void* data, std::size_t size);
 

@@ -34,6 +34,19 @@ bool WaitFor(int fd, short events, Clock::time_point deadline) {
   }
 }
 
+// Finishes a connect that is still in progress; errno tells why not.
+bool Connected(int fd, Clock::time_point deadline) {
+  if (!WaitFor(fd, POLLOUT, deadline)) {
+    errno = ETIMEDOUT;
+    return false;
+  }
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return false;
+  errno = error;
+  return error == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Transport> MakePlatformTransport() {
@@ -63,18 +76,16 @@ bool LocalTransport::find() {
   }
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
 
-  fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  fd_ = local::OpenStreamSocket();
   if (fd_ < 0) {
     refusal_ = std::string("socket: ") + std::strerror(errno);
     return false;
   }
-#if defined(SO_NOSIGPIPE)
-  const int on = 1;
-  setsockopt(fd_, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
-#endif
-  // A listening Unix socket accepts or refuses at once, so a blocking connect
-  // cannot hang; everything after it waits through poll with the bound.
-  if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  // Non-blocking from the start: a peer whose backlog is full, or that never
+  // accepts, must not hold the window at load either.
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+      !(errno == EINPROGRESS && Connected(fd_, Clock::now() + bound_))) {
     refusal_ = path + ": " + std::strerror(errno);
     Close();
     return false;
@@ -84,7 +95,6 @@ bool LocalTransport::find() {
     Close();
     return false;
   }
-  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
   refusal_.clear();
   return true;
 }

@@ -85,7 +85,7 @@ int Serve(const Options& options) {
   sigaction(SIGINT, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int listener = local::OpenStreamSocket();
   if (listener < 0) return Fail(std::string("socket: ") + std::strerror(errno));
   const mode_t old_mask = umask(077);
   const int bound = bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -106,7 +106,8 @@ int Serve(const Options& options) {
     }
     if (watched[0].revents) break;
     if (watched[1].revents & POLLIN) {
-      const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+      const int fd = accept(listener, nullptr, nullptr);
+      if (fd >= 0) fcntl(fd, F_SETFD, FD_CLOEXEC);
       if (fd >= 0 && local::PeerIsSameUser(fd)) {
         clients.push_back({fd, {}});
       } else if (fd >= 0) {

@@ -8,6 +8,8 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "assist/local_transport.h"
 #include "runtime_dir.h"
@@ -111,6 +113,20 @@ TEST_F(SocketTransport, NothingListeningIsNotFound) {
   ASSERT_GE(fd, 0);
   close(fd);
   EXPECT_FALSE(transport.find());
+}
+
+TEST_F(SocketTransport, APeerThatNeverAcceptsDoesNotHoldTheLookup) {
+  listener_ = Bind(socket_path());
+  ASSERT_GE(listener_, 0);
+  // Nobody accepts: once the backlog is full a further lookup must give up
+  // rather than wait for room.
+  std::vector<std::unique_ptr<LocalTransport>> queued;
+  bool refused = false;
+  for (int i = 0; i < 64 && !refused; ++i) {
+    queued.push_back(std::make_unique<LocalTransport>(std::chrono::milliseconds(50)));
+    refused = !queued.back()->find();
+  }
+  EXPECT_TRUE(refused);
 }
 
 struct RefusalCase {
