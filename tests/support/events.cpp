@@ -220,7 +220,7 @@ std::vector<std::string> EventPlayer::play_one() {
   if (kind < 30) {
     type(kWritable[choices_.below(kWritable.size())], make_text(), broken);
   } else if (kind < 45) {
-    keystrokes(kWritable[choices_.below(7)], make_text(), broken);
+    keystrokes(kWritable[choices_.below(std::size(kWritable))], make_text(), broken);
   } else if (kind < 65) {
     scroll(broken);
   } else if (kind < 75) {
