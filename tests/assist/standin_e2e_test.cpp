@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "assist/link.h"
+#include "assist/local_transport.h"
 #include "runtime_dir.h"
 #include "standin_process.h"
 
@@ -95,6 +96,19 @@ TEST_F(Standin, GoneAfterLoadMakesEveryFieldZero) {
   }
   EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
+}
+
+TEST_F(Standin, AnswerSlowerThanTheBoundIsNoAnswer) {
+  // The reply cannot come before 300 ms, the link waits 50: this ends the
+  // same way on any machine.
+  StandinProcess standin({"--delay-ms", "300"});
+  ASSERT_TRUE(standin.wait_ready());
+  Calculator calc;
+  AssistLink link(std::make_unique<LocalTransport>(std::chrono::milliseconds(50)));
+  link.lookup();
+
+  EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kNoAnswer);
+  EXPECT_EQ(LinkTexts(calc), kInitial);
 }
 
 TEST_F(Standin, ServesSeveralCalculatorsAtOnce) {
