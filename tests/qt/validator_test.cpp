@@ -15,6 +15,9 @@ struct EditCase {
   Qt::Key key;
   const char* expected;
 };
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EntryValidatorTest : public ::testing::TestWithParam<EditCase> {};
 

@@ -60,6 +60,9 @@ struct TypingCase {
   const char* box;
   const char* keys;
 };
+void PrintTo(const TypingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TypingTest : public WindowTest, public ::testing::WithParamInterface<TypingCase> {};
 
@@ -102,6 +105,9 @@ struct SliderCase {
   Qt::Key key;
   int expected;
 };
+void PrintTo(const SliderCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SliderKeyTest : public WindowTest, public ::testing::WithParamInterface<SliderCase> {};
 
@@ -152,6 +158,9 @@ struct PickCase {
   int position;
   const char* box_shows;
 };
+void PrintTo(const PickCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WeaponPickTest : public WindowTest, public ::testing::WithParamInterface<PickCase> {};
 

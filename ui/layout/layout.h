@@ -258,6 +258,8 @@ inline constexpr std::array kFixedControls = {
     MakeBox(txt_myDMGup, {2040, 1920, 375, 270}, G9),
     MakeCaption("Label1", "frm(2)", {240, 2400, 1335, 255}, "ダメージ増加率", P9B, kR,
                 "Total damage increase, percent"),
+    // The total keeps the boxes' border and its tab stop; the setting it alone carries
+    // switched off is keeping the selection shown without the focus, which changes nothing.
     MakeBox(txt_myTotalDMG, {1680, 2280, 615, 375}, P14B),
     MakeCaption("Label2", "frm(2)", {2280, 2400, 135, 255}, "%", P9B, kR),
     MakeCaption("Label3", "frm(2)", {40, 2805, 855, 255}, "速度増加", P9B, Align::kLeft,
