@@ -137,3 +137,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, ::testing::ValuesIn(kFaultCases),
 
 }  // namespace
 }  // namespace tessaloom::checks
+
+namespace tessaloom::checks {
+namespace {
+
+// After a run stopped by a zero speed, column 0 is cleared while columns 1-9
+// keep the previous run's drops: the only table that is not one run's.
+TEST(TableAfterZeroSpeed, KeepsThePreviousColumnsAndIsAccepted) {
+  Calculator calc;
+  Invariants invariants(calc);
+  // halberd, speed 25: all ten columns
+  const std::function<void()> events[] = {[&] { calc.choose_weapon(2, 3); },
+                                          [&] { calc.write_text(Field::Combo1, "-100"); },
+                                          [&] { calc.validate_speed(); }};
+  for (const auto& event : events) {
+    const std::vector<std::string> broken = invariants.run(event);
+    ASSERT_TRUE(broken.empty()) << broken.front();
+  }
+  ASSERT_TRUE(calc.failure());
+  EXPECT_EQ(calc.failure()->control, "Combo1");
+  EXPECT_EQ(calc.text(Field::lbl_myWepSPD2), "0");
+  EXPECT_EQ(calc.text(SpdField(0)), "-");
+  EXPECT_EQ(calc.text(SpdField(1)), "15");
+  EXPECT_EQ(calc.text(SpdField(9)), "167");
+}
+
+}  // namespace
+}  // namespace tessaloom::checks
