@@ -1,7 +1,9 @@
 // The native window under wine: its first state, its tab order, and each kind
 // of player action turned into exactly one call on the core.
+// clang-format off
+#include <windows.h>  // before every other Windows header
 #include <commctrl.h>
-#include <windows.h>
+// clang-format on
 
 #include <string>
 #include <vector>
@@ -73,6 +75,10 @@ struct TypingCase {
   std::vector<std::string> writes;  // what the core must receive, one per change
 };
 
+void PrintTo(const TypingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class TypingTest : public WindowTest, public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(TypingTest, EveryChangeOfTheTextReachesTheCoreOnce) {
@@ -105,6 +111,10 @@ struct SliderKeyCase {
   WPARAM key;
   int value;
 };
+
+void PrintTo(const SliderKeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SliderKeyTest : public WindowTest, public ::testing::WithParamInterface<SliderKeyCase> {};
 

@@ -255,6 +255,13 @@ void MainWindow::place_controls() {
     MoveWindow(c.hwnd, pixels.left, pixels.top, pixels.right - pixels.left, height, FALSE);
     SendMessageW(c.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_[font_index(c.row->font)]),
                  FALSE);
+    if (c.row->kind == layout::Kind::kTextBox) {
+      // The font's own margins would clip "100" in the large total box,
+      // which is only a little wider than its text.
+      const int margin = MulDiv(1, dpi_, 96);
+      SendMessageW(c.hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                   MAKELPARAM(margin, margin));
+    }
   }
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
