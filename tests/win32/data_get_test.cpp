@@ -26,7 +26,9 @@ class MessageBoxCloser {
  public:
   MessageBoxCloser() : thread_([this] { run(); }) {}
   ~MessageBoxCloser() { finish(); }
+  // Stops looking (a box still to come is then missed) and waits for the thread.
   void finish() {
+    stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
   bool seen() const { return seen_; }
@@ -35,7 +37,7 @@ class MessageBoxCloser {
  private:
   void run() {
     // A liveness guard for a slow machine: no box within it fails the test.
-    for (int tries = 0; tries < 600; ++tries) {
+    for (int tries = 0; tries < 600 && !stop_; ++tries) {
       HWND box = FindWindowW(L"#32770", L"TSLMP");
       if (box) {
         wchar_t text[128] = {};
@@ -49,6 +51,7 @@ class MessageBoxCloser {
     }
   }
   std::atomic<bool> seen_ = false;
+  std::atomic<bool> stop_ = false;
   std::wstring text_;
   std::thread thread_;
 };
@@ -64,7 +67,7 @@ class DataGetTest : public WindowTest {
 
   void expect_message_box_and_nothing_changed() {
     MessageBoxCloser closer;
-    press();
+    press();  // returns once the box is closed
     closer.finish();
     EXPECT_TRUE(closer.seen());
     EXPECT_EQ(closer.text(), L"UOAが起動していません");
@@ -112,6 +115,49 @@ TEST_F(DataGetTest, AnAssistantStartedAfterLoadIsNeverSeen) {
   ASSERT_TRUE(standin.ready());
   expect_message_box_and_nothing_changed();
 }
+
+struct UnfinishedPress {
+  const char* name;
+  const wchar_t* standin_arguments;
+  const char* note;
+  int fields_written;  // of the six, in their order, before the press stopped
+};
+
+void PrintTo(const UnfinishedPress& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class UnfinishedPressTest : public DataGetTest,
+                            public ::testing::WithParamInterface<UnfinishedPress> {};
+
+TEST_P(UnfinishedPressTest, LeavesANoteBesideTheButtonAndNoMessageBox) {
+  const UnfinishedPress& c = GetParam();
+  StandinProcess standin(std::wstring(kCharacter) + L" " + c.standin_arguments);
+  ASSERT_TRUE(standin.ready());
+  open();
+  MessageBoxCloser closer;  // only in case a modal box came up after all
+  press();
+  closer.finish();
+  EXPECT_FALSE(closer.seen());
+  EXPECT_EQ(window->link_note(), widen(c.note));
+  for (int i = 0; i < c.fields_written; ++i) {
+    reference.write_text(kCharacterWrites[i].first, kCharacterWrites[i].second);
+  }
+  expect_window_shows_reference();
+
+  // The next event takes the note away.
+  select_all("txt_myDex");
+  type("txt_myDex", L"5");
+  EXPECT_EQ(window->link_note(), L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, UnfinishedPressTest,
+                         ::testing::Values(UnfinishedPress{"AnAssistantThatNeverAnswers", L"--hang",
+                                                           assist::kNoAnswerMessage, 0},
+                                           UnfinishedPress{"ASkillReplyBeyondSixteenBits",
+                                                           L"--raw 1227:1=100000",
+                                                           assist::kUndecodableMessage, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tessaloom::win32::testing

@@ -43,8 +43,9 @@ StandinProcess::StandinProcess(const std::wstring& arguments) {
 
 void StandinProcess::stop() {
   if (!process_.hProcess) return;
+  // A stand-in told to hang never reads its WM_CLOSE.
   if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process_.hProcess, 20000) != WAIT_OBJECT_0) {
+  if (WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0) {
     TerminateProcess(process_.hProcess, 1);
     WaitForSingleObject(process_.hProcess, INFINITE);
   }

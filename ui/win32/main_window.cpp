@@ -428,6 +428,7 @@ void MainWindow::on_data_get() {
 
 template <typename Event>
 void MainWindow::run_event(Event&& event) {
+  link_note_.clear();
   event();
   update_mark();
 }
@@ -436,11 +437,14 @@ void MainWindow::update_mark() {
   const std::optional<Failure>& failure = calculator_.failure();
   if (failure) {
     tooltips_->mark(control(failure->control), widen(failure->reason));
-  } else if (!link_note_.empty()) {
-    // The link's note stays on the button until the next event ends cleanly.
-    tooltips_->mark(control("Command1"), link_note_);
   } else {
     tooltips_->clear_mark();
+  }
+  // The link's note stays beside the button until the next event.
+  if (link_note_.empty()) {
+    tooltips_->hide_note();
+  } else {
+    tooltips_->show_note(control("Command1"), link_note_);
   }
 }
 

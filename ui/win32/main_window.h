@@ -42,8 +42,9 @@ class MainWindow {
   HWND marked_control() const { return tooltips_ ? tooltips_->marked() : nullptr; }
   std::wstring marked_reason() const { return tooltips_ ? tooltips_->reason() : L""; }
 
-  // The last note shown for a press of "data get" that did not complete.
-  const std::wstring& link_note() const { return link_note_; }
+  // The note shown beside "data get" after a press that did not complete,
+  // empty once the next event has run.
+  const std::wstring& link_note() const { return tooltips_ ? tooltips_->note() : link_note_; }
 
  private:
   struct Control {

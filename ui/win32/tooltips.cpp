@@ -28,9 +28,46 @@ Tooltips::Tooltips(HWND owner, HINSTANCE instance)
                              nullptr, instance, nullptr);
   // Long reasons wrap instead of running off the screen.
   if (tooltip_) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 320);
+  balloon_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance,
+                             nullptr);
+  if (balloon_) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = owner_;
+    tool.lpszText = note_.data();
+    SendMessageW(balloon_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void Tooltips::show_note(HWND control, const std::wstring& text) {
+  note_ = text;
+  if (!balloon_ || !control) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = owner_;
+  tool.lpszText = note_.data();
+  SendMessageW(balloon_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  RECT box;
+  GetWindowRect(control, &box);
+  SendMessageW(balloon_, TTM_TRACKPOSITION, 0, MAKELPARAM((box.left + box.right) / 2, box.bottom));
+  SendMessageW(balloon_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+}
+
+void Tooltips::hide_note() {
+  if (note_.empty()) return;
+  note_.clear();
+  if (!balloon_) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = owner_;
+  SendMessageW(balloon_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 Tooltips::~Tooltips() {
+  if (balloon_) DestroyWindow(balloon_);
   if (tooltip_) DestroyWindow(tooltip_);
   DeleteObject(mark_brush_);
 }

@@ -28,6 +28,12 @@ class Tooltips {
   HWND marked() const { return marked_; }
   const std::wstring& reason() const { return reason_; }
 
+  // A short note in a balloon under control, shown without the pointer on
+  // it, until hide_note(); the window's way to tell without stopping the player.
+  void show_note(HWND control, const std::wstring& text);
+  void hide_note();
+  const std::wstring& note() const { return note_; }
+
   // What a marked control is painted with.
   static constexpr COLORREF kMarkBackground = RGB(255, 204, 204);
   HBRUSH mark_brush() const { return mark_brush_; }
@@ -38,6 +44,8 @@ class Tooltips {
 
   HWND owner_;
   HWND tooltip_ = nullptr;
+  HWND balloon_ = nullptr;
+  std::wstring note_;
   HBRUSH mark_brush_;
   std::map<HWND, std::wstring> hints_;
   std::map<HWND, std::wstring> tips_;  // what each tool currently says; the text must outlive it

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The Windows .exe's figures: its size, the DLLs it imports, and its start-up
+# time to the first shown window under wine against a bare Win32 window,
+# both measured in the same run on a private Xvfb display.
+#   bench/win32/startup.sh [RUNS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runs="${1:-20}"
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw --target tessaloom_win32 >/dev/null
+exe=build/mingw/ui/win32/tessaloom_win32.exe
+out=build/bench-win32
+mkdir -p "$out"
+cxx=x86_64-w64-mingw32-g++-posix
+flags=(-O2 -municode -static -Wall -Wextra -Wpedantic -Werror)
+"$cxx" "${flags[@]}" -mwindows -o "$out/bare_window.exe" bench/win32/bare_window.cpp
+"$cxx" "${flags[@]}" -o "$out/launch_timer.exe" bench/win32/launch_timer.cpp
+
+echo "tessaloom_win32.exe: $(stat -c %s "$exe") bytes ($(du -h "$exe" | cut -f1))"
+echo "imports: $(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name/ {print $3}' | paste -sd' ')"
+
+. scripts/wine-env.sh
+wine_env_start >/dev/null
+cp "$exe" "$out/"
+# One start of each first, so that neither pays for wine loading its DLLs cold.
+wine "$out/launch_timer.exe" 1 "$out/tessaloom_win32.exe" "$out/bare_window.exe" >/dev/null
+wine "$out/launch_timer.exe" "$runs" "$out/tessaloom_win32.exe" "$out/bare_window.exe"
