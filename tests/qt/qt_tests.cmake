@@ -9,7 +9,7 @@ if(TARGET tessaloom_assist AND TARGET tessaloom_standin)
                              PRIVATE TESSALOOM_STANDIN_PATH="$<TARGET_FILE:tessaloom_standin>")
   add_dependencies(test_qt_window tessaloom_standin)
 endif()
-gtest_discover_tests(test_qt_window DISCOVERY_MODE PRE_TEST
+gtest_discover_tests(test_qt_window DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 
 add_test(NAME qt_install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_install.sh ${PROJECT_BINARY_DIR})
