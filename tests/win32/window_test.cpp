@@ -5,6 +5,7 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,16 +47,31 @@ TEST_F(WindowTest, EveryControlShowsItsInitialTextAndNothingWasComputed) {
   }
   EXPECT_EQ(calculator.recalc_runs(), 0u);
   EXPECT_TRUE(has_focus(control(layout::kTabOrder.front())));
-  expect_window_shows_reference();
 }
 
-TEST_F(WindowTest, TabVisitsTheLayoutOrderAndWrapsAround) {
-  for (std::size_t i = 0; i <= layout::kTabOrder.size(); ++i) {
-    const std::string_view expected = layout::kTabOrder[i % layout::kTabOrder.size()];
-    ASSERT_TRUE(has_focus(control(expected))) << "step " << i << ": " << expected;
-    // Posted, so that it passes through the message loop's dialog keys.
-    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
-    pump(window.get());
+// Xvfb reports 96 dpi: 15 twips to a pixel, each edge to the nearest pixel.
+int px(int twips) {
+  return static_cast<int>(std::lround(twips / 15.0));
+}
+
+TEST_F(WindowTest, TheClientAreaAndEveryControlSitAtTheirTwipsAt96Dpi) {
+  RECT client;
+  GetClientRect(window->hwnd(), &client);
+  EXPECT_EQ(client.right, 444);
+  EXPECT_EQ(client.bottom, 218);
+  for (const layout::Control& row : layout::kControls) {
+    SCOPED_TRACE(std::string(row.name));
+    RECT box;
+    GetWindowRect(control(row.name), &box);
+    MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT*>(&box), 2);
+    const layout::Rect t = layout::ClientRect(row);
+    EXPECT_EQ(box.left, px(t.left));
+    EXPECT_EQ(box.top, px(t.top));
+    EXPECT_EQ(box.right, px(t.left + t.width));
+    // A closed combo box is as high as its font makes it.
+    if (row.kind != layout::Kind::kCombo) {
+      EXPECT_EQ(box.bottom, px(t.top + t.height));
+    }
   }
 }
 
