@@ -6,18 +6,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tests/support/snapshot.h"
+
 namespace tessaloom {
 namespace {
 
-// Every field's text and every slider's value, to show what an event left alone.
-std::map<std::string, std::string> Snapshot(const Calculator& calc) {
-  std::map<std::string, std::string> state;
-  for (const FieldInfo& field : kFields) state[std::string(field.name)] = calc.text(field.name);
-  for (const SliderInfo& slider : kSliders) {
-    state[std::string(slider.name)] = std::to_string(calc.slider(slider.name));
-  }
-  return state;
-}
+using testing_support::Snapshot;
 
 // The breakpoint table as "stamina:seconds" columns, "-:-" for an empty one.
 std::string Table(const Calculator& calc) {

@@ -7,20 +7,14 @@
 
 #include "assist/transport.h"
 #include "scripted_transport.h"
+#include "tests/support/snapshot.h"
 
 namespace tessaloom::assist {
 namespace {
 
 using Replies = std::deque<std::optional<std::int32_t>>;
 
-std::map<std::string, std::string> Snapshot(const Calculator& calc) {
-  std::map<std::string, std::string> state;
-  for (const FieldInfo& field : kFields) state[std::string(field.name)] = calc.text(field.name);
-  for (const SliderInfo& slider : kSliders) {
-    state[std::string(slider.name)] = std::to_string(calc.slider(slider.name));
-  }
-  return state;
-}
+using testing_support::Snapshot;
 
 std::vector<std::string> LinkTexts(const Calculator& calc) {
   std::vector<std::string> texts;
