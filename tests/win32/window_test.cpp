@@ -75,6 +75,27 @@ TEST_F(WindowTest, TheClientAreaAndEveryControlSitAtTheirTwipsAt96Dpi) {
   }
 }
 
+TEST_F(WindowTest, MovingToAMonitorOfAnotherDpiLaysTheWindowOutAgain) {
+  RECT suggested;
+  GetWindowRect(window->hwnd(), &suggested);
+  SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  RECT client;
+  GetClientRect(window->hwnd(), &client);
+  EXPECT_EQ(client.right, 666);  // 6660 twips at 10 twips a pixel
+  EXPECT_EQ(client.bottom, 327);
+  RECT box;
+  GetWindowRect(control("lbl_myWepName"), &box);
+  MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT*>(&box), 2);
+  EXPECT_EQ(box.left, 468);  // (4560 + 120) twips
+  EXPECT_EQ(box.right - box.left, 170);
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control("txt_myStr"), WM_GETFONT, 0, 0)),
+             sizeof font, &font);
+  EXPECT_EQ(font.lfHeight, -18);  // 9 points at 144 dpi
+  EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+}
+
 TEST_F(WindowTest, TheButtonIsDrawnOverTheLabelItCovers) {
   bool below = false;
   for (HWND next = GetWindow(control("Command1"), GW_HWNDNEXT); next && !below;

@@ -245,6 +245,15 @@ void MainWindow::place_controls() {
                      dpi_);
   SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The frame drawn may differ from the one computed for the DPI (wine keeps
+  // the system's): correct by what the client area actually came out as.
+  RECT got;
+  GetClientRect(hwnd_, &got);
+  if (got.right != client.cx || got.bottom != client.cy) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left + client.cx - got.right,
+                 outer.bottom - outer.top + client.cy - got.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   for (const Control& c : controls_) {
     const layout::Rect twips = layout::ClientRect(*c.row);
     RECT pixels = twips_to_pixels(twips, dpi_);
@@ -317,10 +326,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       dpi_ = HIWORD(wparam);
       fonts_.build(font_specs(), dpi_);
       place_controls();
+      // Windows' suggested place, at the size the layout gives for the new DPI.
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
     case WM_DESTROY:
