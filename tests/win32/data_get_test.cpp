@@ -116,6 +116,19 @@ TEST_F(DataGetTest, AnAssistantStartedAfterLoadIsNeverSeen) {
   expect_message_box_and_nothing_changed();
 }
 
+TEST_F(DataGetTest, AValueLongerThanTheBoxLimitIsShownWhole) {
+  // The largest 16-bit skill reply reads as 3276: the limit is the player's, not the program's.
+  StandinProcess standin(std::wstring(kCharacter) + L" --raw 1227:27=32767");
+  ASSERT_TRUE(standin.ready());
+  open();
+  press();
+  for (const auto& [field, text] : kCharacterWrites) {
+    reference.write_text(field, std::string_view(field) == "txt_myTAC" ? "3276" : text);
+  }
+  EXPECT_EQ(shown("txt_myTAC"), L"3276");
+  expect_window_shows_reference();
+}
+
 struct UnfinishedPress {
   const char* name;
   const wchar_t* standin_arguments;
