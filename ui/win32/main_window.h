@@ -56,8 +56,6 @@ class MainWindow {
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
   void create_controls(HINSTANCE instance);
-  HWND create_control(const layout::Control& row, HINSTANCE instance);
-  void fill_list(const layout::Control& row, HWND hwnd) const;
   void place_controls();
   const Control* find(HWND hwnd) const;
   const Control* find(std::string_view name) const;

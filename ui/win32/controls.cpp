@@ -1,0 +1,177 @@
+#include "ui/win32/controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "ui/win32/geometry.h"
+#include "ui/win32/text.h"
+
+namespace tessaloom::win32 {
+namespace {
+
+// Window class and styles of one row of the layout table.
+struct Native {
+  const wchar_t* window_class;
+  DWORD style;
+  DWORD ex_style;
+};
+
+Native native_for(const layout::Control& row) {
+  using layout::Kind;
+  DWORD align = 0;
+  switch (row.kind) {
+    case Kind::kFrame:
+      return {L"STATIC", SS_ETCHEDFRAME, 0};
+    case Kind::kLabel:
+      align = row.align == layout::Align::kRight    ? SS_RIGHT
+              : row.align == layout::Align::kCentre ? SS_CENTER
+                                                    : SS_LEFT;
+      // SS_NOTIFY lets the pointer reach the label, so its tooltip shows.
+      return {
+          L"STATIC",
+          align | SS_NOPREFIX | SS_NOTIFY | (row.border == layout::Border::kFlat ? WS_BORDER : 0u),
+          0};
+    case Kind::kTextBox:
+      align = row.align == layout::Align::kRight    ? ES_RIGHT
+              : row.align == layout::Align::kCentre ? ES_CENTER
+                                                    : ES_LEFT;
+      return {L"EDIT", align | ES_AUTOHSCROLL,
+              row.border == layout::Border::kSunken ? WS_EX_CLIENTEDGE : 0u};
+    case Kind::kSlider:
+      return {TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0};
+    case Kind::kCombo:
+      return {L"COMBOBOX",
+              CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | (row.sorted ? CBS_SORT : 0u), 0};
+    case Kind::kButton:
+      return {L"BUTTON", BS_PUSHBUTTON, 0};
+    case Kind::kList:
+      return {L"LISTBOX", LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+void fill_list(const layout::Control& row, HWND hwnd) {
+  const UINT add = row.kind == layout::Kind::kCombo  ? CB_ADDSTRING
+                   : row.kind == layout::Kind::kList ? LB_ADDSTRING
+                                                     : 0;
+  if (!add) return;
+  for (std::string_view entry : layout::ListEntries(row)) {
+    const std::wstring wide = widen(entry);
+    SendMessageW(hwnd, add, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+  // Adding entries leaves the shown text alone, but make sure no entry is
+  // chosen: the first pick of any entry must register as a change.
+  if (row.kind == layout::Kind::kCombo) {
+    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    const std::wstring text = widen(row.text);
+    SetWindowTextW(hwnd, text.c_str());
+  }
+}
+
+}  // namespace
+
+std::vector<FontSpec> layout_fonts() {
+  std::vector<FontSpec> specs;
+  for (const layout::FontSpec& font : layout::kFonts) {
+    specs.push_back(
+        {widen(font.face), font.points, font.weight >= FW_BOLD, font.face == layout::kGothic});
+  }
+  return specs;
+}
+
+std::size_t font_index(layout::FontMark mark) {
+  for (std::size_t i = 0; i < layout::kFonts.size(); ++i) {
+    if (layout::kFonts[i].mark == mark) return i;
+  }
+  return 0;
+}
+
+COLORREF colour_of(layout::Colour colour, int normal_system_colour) {
+  switch (colour) {
+    case layout::Colour::kWindow:
+      return GetSysColor(COLOR_WINDOW);
+    case layout::Colour::kWindowText:
+      return GetSysColor(COLOR_WINDOWTEXT);
+    case layout::Colour::kPureRed:
+      return RGB(255, 0, 0);
+    case layout::Colour::kNormal:
+      break;
+  }
+  return GetSysColor(normal_system_colour);
+}
+
+bool in_tab_order(std::string_view name) {
+  return std::find(layout::kTabOrder.begin(), layout::kTabOrder.end(), name) !=
+         layout::kTabOrder.end();
+}
+
+// Windows draws the first-created sibling on top and tabs in creation order,
+// so the rows are created: the tab stops in tab order, then the other
+// controls with a later row before an earlier one (later rows lie on top),
+// and the frames last, beneath everything they hold.
+std::vector<const layout::Control*> creation_order() {
+  std::vector<const layout::Control*> order;
+  for (std::string_view name : layout::kTabOrder) order.push_back(layout::Find(name));
+  for (auto it = layout::kControls.rbegin(); it != layout::kControls.rend(); ++it) {
+    if (it->kind != layout::Kind::kFrame && !in_tab_order(it->name)) order.push_back(&*it);
+  }
+  for (const layout::Control& row : layout::kControls) {
+    if (row.kind == layout::Kind::kFrame) order.push_back(&row);
+  }
+  // The few pairs the table stacks explicitly, whatever the rules above gave.
+  for (const layout::Stacking& pair : layout::kStacking) {
+    auto upper = std::find_if(order.begin(), order.end(),
+                              [&](const layout::Control* c) { return c->name == pair.upper; });
+    auto lower = std::find_if(order.begin(), order.end(),
+                              [&](const layout::Control* c) { return c->name == pair.lower; });
+    if (upper > lower) std::rotate(lower, upper, upper + 1);
+  }
+  return order;
+}
+
+HWND create_control(HWND parent, const layout::Control& row, int id, int slider_value,
+                    HINSTANCE instance) {
+  const Native native = native_for(row);
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style;
+  if (row.visible) style |= WS_VISIBLE;
+  if (!row.visible) style |= WS_DISABLED;
+  if (in_tab_order(row.name)) style |= WS_TABSTOP;
+  // Creating a control with its text sends no change notification.
+  const std::wstring text = widen(row.text);
+  HWND hwnd =
+      CreateWindowExW(native.ex_style, native.window_class, text.c_str(), style, 0, 0, 0, 0, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  if (row.kind == layout::Kind::kTextBox && row.max_length > 0) {
+    // Limits what the player types or pastes; texts the program writes keep their length.
+    SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(row.max_length), 0);
+  }
+  if (row.kind == layout::Kind::kSlider && row.slider) {
+    const SliderInfo& info = Info(*row.slider);
+    SendMessageW(hwnd, TBM_SETRANGE, FALSE, MAKELPARAM(info.minimum, info.maximum));
+    SendMessageW(hwnd, TBM_SETLINESIZE, 0, info.small_step);
+    SendMessageW(hwnd, TBM_SETPAGESIZE, 0, info.large_step);
+    SendMessageW(hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(info.tick_every), 0);
+    SendMessageW(hwnd, TBM_SETPOS, TRUE, slider_value);
+  }
+  fill_list(row, hwnd);
+  return hwnd;
+}
+
+void place_control(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
+  const RECT pixels = twips_to_pixels(layout::ClientRect(row), dpi);
+  int height = pixels.bottom - pixels.top;
+  // A combo box's height includes its dropped-down list; the closed box
+  // takes the height its font gives it.
+  if (row.kind == layout::Kind::kCombo) height *= 10;
+  MoveWindow(hwnd, pixels.left, pixels.top, pixels.right - pixels.left, height, FALSE);
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (row.kind == layout::Kind::kTextBox) {
+    // The font's own margins would clip "100" in the large total box,
+    // which is only a little wider than its text.
+    const int margin = MulDiv(1, dpi, 96);
+    SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+  }
+}
+
+}  // namespace tessaloom::win32

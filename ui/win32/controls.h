@@ -1,0 +1,36 @@
+// The native control for each row of the layout table: its window class and
+// styles, its place at a DPI, and the order that gives the right tab order
+// and drawing order.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+#include <vector>
+
+#include "ui/layout/layout.h"
+#include "ui/win32/fonts.h"
+
+namespace tessaloom::win32 {
+
+// The fonts of layout::kFonts, in its order.
+std::vector<FontSpec> layout_fonts();
+std::size_t font_index(layout::FontMark mark);
+
+// The colour a row asks for, or the system colour given for kNormal.
+COLORREF colour_of(layout::Colour colour, int normal_system_colour);
+
+bool in_tab_order(std::string_view name);
+
+// Every row of the table, in the order the controls must be created.
+std::vector<const layout::Control*> creation_order();
+
+// The control with its first text, list and settings, not yet placed.
+// Creating it sends no notification the window would take for a player's.
+HWND create_control(HWND parent, const layout::Control& row, int id, int slider_value,
+                    HINSTANCE instance);
+
+// Moves and sizes the control for dpi and gives it its font.
+void place_control(HWND hwnd, const layout::Control& row, HFONT font, int dpi);
+
+}  // namespace tessaloom::win32
