@@ -204,21 +204,48 @@ TEST_F(WindowTest, AKeyPickOnAClosedWeaponBoxChoosesAndResetsTheOtherBoxes) {
   expect_window_shows_reference();
 }
 
-TEST_F(WindowTest, APickFromTheListSendsTwoNotificationsAndChoosesOnce) {
+struct Notified {
+  int entry;  // the list position the box has chosen when it notifies
+  WORD code;
+};
+
+struct PickCase {
+  const char* name;
+  std::vector<Notified> sent;
+  std::vector<int> chosen;  // the picks the core must receive
+};
+
+void PrintTo(const PickCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PickTest : public WindowTest, public ::testing::WithParamInterface<PickCase> {};
+
+TEST_P(PickTest, EachEntryReachedIsChosenOnce) {
   HWND box = control("cmb_myWepon8");
   const WPARAM id = static_cast<WPARAM>(GetDlgCtrlID(box));
-  // What the list sends when the player clicks its fourth entry.
-  SendMessageW(box, CB_SETCURSEL, 3, 0);
-  SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK),
-               reinterpret_cast<LPARAM>(box));
-  SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(box));
-  SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_CLOSEUP),
-               reinterpret_cast<LPARAM>(box));
+  focus("cmb_myWepon8");
+  for (const Notified& n : GetParam().sent) {
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(n.entry), 0);
+    SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, n.code), reinterpret_cast<LPARAM>(box));
+  }
   pump(window.get());
-  reference.choose_weapon(8, 3);
+  for (int entry : GetParam().chosen) reference.choose_weapon(8, entry);
   expect_window_shows_reference();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Notifications, PickTest,
+    ::testing::Values(
+        PickCase{"KeyOnTheClosedBox", {{3, CBN_SELENDOK}, {3, CBN_SELCHANGE}}, {3}},
+        PickCase{"ClickInTheOpenList", {{3, CBN_SELCHANGE}, {3, CBN_SELENDOK}}, {3}},
+        PickCase{"ArrowsInTheOpenListThenReturn",
+                 {{1, CBN_SELCHANGE}, {2, CBN_SELCHANGE}, {2, CBN_SELENDOK}},
+                 {1, 2}},
+        PickCase{"TwoKeyPicksInARow",
+                 {{0, CBN_SELENDOK}, {0, CBN_SELCHANGE}, {1, CBN_SELENDOK}, {1, CBN_SELCHANGE}},
+                 {0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, LeavingTheSpeedBoxValidatesWhatWasTyped) {
   focus("Combo1");

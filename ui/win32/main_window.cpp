@@ -191,9 +191,11 @@ void MainWindow::on_command(HWND from, int code) {
       break;
     case layout::Kind::kCombo:
       if (code == CBN_EDITCHANGE) on_entry_changed(*c);
-      if (code == CBN_SELENDOK || code == CBN_SELCHANGE) on_combo_pick(*c, code);
-      if (code == CBN_KILLFOCUS) on_combo_focus_lost(*c);
-      if (code == CBN_KILLFOCUS || code == CBN_CLOSEUP) pick_from_ = nullptr;
+      if (code == CBN_SELENDOK || code == CBN_SELCHANGE) on_combo_pick(*c);
+      if (code == CBN_KILLFOCUS) {
+        pick_from_ = nullptr;
+        on_combo_focus_lost(*c);
+      }
       break;
     case layout::Kind::kButton:
       if (code == BN_CLICKED && c->row->name == "Command1") on_data_get();
@@ -227,16 +229,20 @@ void MainWindow::on_scroll(HWND from, int code) {
   run_event([&] { calculator_.scroll(*c->row->slider, position); });
 }
 
-void MainWindow::on_combo_pick(const Control& c, int code) {
+// A pick sends two notifications, CBN_SELENDOK and CBN_SELCHANGE, in either
+// order (a key on the closed box: SELENDOK first; arrows in the open list:
+// SELCHANGE at each step, SELENDOK when it closes on the entry). The first
+// one for an entry chooses it; its partner for the same entry is dropped.
+void MainWindow::on_combo_pick(const Control& c) {
   if (mirroring_ || !c.row->field) return;
   // The shown text is still the old one here: the pick is the list position.
   const int index = static_cast<int>(SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0));
   if (index < 0) return;
-  if (code == CBN_SELCHANGE && pick_from_ == c.hwnd && pick_index_ == index) {
-    pick_from_ = nullptr;  // the second notification of a pick already handled
+  if (pick_from_ == c.hwnd && pick_index_ == index) {
+    pick_from_ = nullptr;
     return;
   }
-  pick_from_ = code == CBN_SELENDOK ? c.hwnd : nullptr;
+  pick_from_ = c.hwnd;
   pick_index_ = index;
   const Field field = *c.row->field;
   if (field == Field::Combo1) {

@@ -63,7 +63,7 @@ class MainWindow {
   void on_command(HWND from, int code);
   void on_entry_changed(const Control& control);
   void on_scroll(HWND from, int code);
-  void on_combo_pick(const Control& control, int code);
+  void on_combo_pick(const Control& control);
   void on_combo_focus_lost(const Control& control);
   void on_data_get();
   LRESULT on_colour(HDC dc, HWND from, UINT message);
@@ -87,7 +87,7 @@ class MainWindow {
   // Set while the window copies the core's texts into its controls, so that
   // the change notifications those writes send are not taken for the player's.
   bool mirroring_ = false;
-  // One pick sends CBN_SELENDOK and then CBN_SELCHANGE for the same entry.
+  // The last entry chosen, until the second notification of its pick arrives.
   HWND pick_from_ = nullptr;
   int pick_index_ = -1;
 };
