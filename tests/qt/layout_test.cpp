@@ -151,7 +151,7 @@ TEST(LayoutTable, FontsAndColoursAsMarked) {
 }
 
 TEST(LayoutTable, ClientRectAddsTheFrameOffset) {
-  EXPECT_EQ(ClientRect(*Find("lbl_Spd(9)")), (Rect{2640 + 240 + 3240, 2280 + 240, 255, 255}));
+  EXPECT_EQ(ClientRect(*Find("lbl_Spd(9)")), (Rect{2640 + 188 + 3240, 2280 + 240, 360, 255}));
   EXPECT_EQ(ClientRect(*Find("frm(3)")), (Rect{4560, 0, 2055, 2295}));
 }
 

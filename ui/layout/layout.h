@@ -200,9 +200,17 @@ constexpr Control MakeButton() {
   return c;
 }
 
+// A stamina or seconds cell takes its whole column, centred where a 255-twip
+// cell at 240 + 360 × column would stand: three digits ("123") or "99.5" do not
+// fit 255 twips in the Gothic faces and would be clipped.
 constexpr Control MakeCell(Field field, int column, int top) {
-  return MakeShown(field, "frm(4)", {240 + 360 * column, top, 255, 255}, FontMark::kWindow,
-                   Align::kCentre);
+  return MakeShown(field, "frm(4)", {240 + 360 * column - 52, top, 360, 255},
+                   FontMark::kWindow, Align::kCentre);
+}
+
+constexpr Control Borderless(Control c) {
+  c.border = Border::kNone;
+  return c;
 }
 
 constexpr Control Wrapping(Control c) {
@@ -258,9 +266,10 @@ inline constexpr std::array kFixedControls = {
     MakeBox(txt_myDMGup, {2040, 1920, 375, 270}, G9),
     MakeCaption("Label1", "frm(2)", {240, 2400, 1335, 255}, "ダメージ増加率", P9B, kR,
                 "Total damage increase, percent"),
-    // The total keeps the boxes' border and its tab stop; the setting it alone carries
-    // switched off is keeping the selection shown without the focus, which changes nothing.
-    MakeBox(txt_myTotalDMG, {1680, 2280, 615, 375}, P14B),
+    // The setting the total alone carries switched off is its border: without it the
+    // three bold digits of a total like 100 fit the box in the Gothic faces. It keeps
+    // its tab stop, as the tab order lists it.
+    Borderless(MakeBox(txt_myTotalDMG, {1680, 2280, 615, 375}, P14B)),
     MakeCaption("Label2", "frm(2)", {2280, 2400, 135, 255}, "%", P9B, kR),
     MakeCaption("Label3", "frm(2)", {40, 2805, 855, 255}, "速度増加", P9B, Align::kLeft,
                 "Swing speed increase, percent"),

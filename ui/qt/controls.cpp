@@ -73,6 +73,7 @@ QWidget* MakeTextBox(const Control& c, QWidget* parent) {
   auto* box = new QLineEdit(Q(c.text), parent);
   box->setAlignment(AlignmentOf(c) | Qt::AlignVCenter);
   box->setTextMargins(0, 0, 0, 0);
+  box->setFrame(c.border != layout::Border::kNone);
   if (c.max_length > 0) box->setValidator(new EntryValidator(box, c.max_length));
   return box;
 }

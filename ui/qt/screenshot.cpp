@@ -1,22 +1,46 @@
-// Renders the window as it opens into a PNG, without a display:
-//   QT_QPA_PLATFORM=offscreen tessaloom_screenshot out.png
+// Renders the window into a PNG, without a display:
+//   QT_QPA_PLATFORM=offscreen tessaloom_screenshot out.png [--in-use]
+// As it opens, or with --in-use after a player has typed a character in and
+// picked a weapon, so that filled tables can be checked by eye too.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
 #include <cstdio>
+#include <cstring>
 
 #include "ui/qt/fonts.h"
 #include "ui/qt/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png\n");
+  const bool in_use = argc == 3 && std::strcmp(argv[2], "--in-use") == 0;
+  if (argc != 2 && !in_use) {
+    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png [--in-use]\n");
     return 2;
   }
   tessaloom::qt::InstallFontSubstitutes();
   tessaloom::qt::MainWindow window;
   window.show();
   QApplication::processEvents();
+  if (in_use) {
+    const std::pair<const char*, const char*> typed[] = {
+        {"txt_myStr", "120"}, {"txt_myTAC", "100"}, {"txt_myANA", "100"}, {"txt_myLBJ", "100"}};
+    for (const auto& [box, text] : typed) {
+      auto* edit = static_cast<QLineEdit*>(window.control(box));
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, text);
+    }
+    auto* axes = static_cast<QComboBox*>(window.control("cmb_myWepon3"));
+    axes->setFocus();
+    QTest::keyClick(axes, Qt::Key_Down);  // picks "axe" on the closed box
+    auto* speed = static_cast<QComboBox*>(window.control("Combo1"));
+    speed->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(speed, Qt::Key_Down);  // "15"
+    QApplication::processEvents();
+  }
   if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::fprintf(stderr, "tessaloom_screenshot: cannot write %s\n", argv[1]);
     return 1;
