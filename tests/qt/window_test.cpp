@@ -55,6 +55,20 @@ TEST_F(WindowTest, ControlsSitWhereTheTableSaysInPixels) {
   EXPECT_GT(siblings.indexOf(widget("Command1")), siblings.indexOf(widget("Label4")));
 }
 
+// The widest texts the results take with catalogue weapons must show whole in
+// the Gothic faces: three-digit staminas, and times such as 6.5 seconds.
+TEST_F(WindowTest, WidestResultTextsFitTheirBoxes) {
+  for (int i = 0; i < 10; ++i) {
+    for (const auto& [field, widest] : {std::pair{SpdField(i), "299"}, {SpdAtField(i), "6.5"}}) {
+      const QWidget* cell = widget(Info(field).name);
+      EXPECT_LE(cell->fontMetrics().horizontalAdvance(widest), cell->contentsRect().width())
+          << Info(field).name;
+    }
+  }
+  const auto* total = as<QLineEdit>("txt_myTotalDMG");
+  EXPECT_LE(total->fontMetrics().horizontalAdvance("427"), total->contentsRect().width());
+}
+
 struct TypingCase {
   const char* name;
   const char* box;
