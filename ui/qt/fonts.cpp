@@ -21,11 +21,11 @@ void InstallFontSubstitutes() {
 }
 
 QFont FontFor(layout::FontMark mark) {
-  const layout::FontSpec& spec = layout::Font(mark);
-  QFont font(Q(spec.face));
-  font.setPointSizeF(spec.points);
-  font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
-  font.setStyleHint(spec.face == layout::kGothic ? QFont::TypeWriter : QFont::SansSerif);
+  const layout::FontSpec& request = layout::Font(mark);
+  QFont font(Q(request.face));
+  font.setPointSizeF(request.points);
+  font.setWeight(request.weight >= 700 ? QFont::Bold : QFont::Normal);
+  font.setStyleHint(request.face == layout::kGothic ? QFont::TypeWriter : QFont::SansSerif);
   return font;
 }
 

@@ -72,12 +72,12 @@ void fill_list(const layout::Control& row, HWND hwnd) {
 }  // namespace
 
 std::vector<FontSpec> layout_fonts() {
-  std::vector<FontSpec> specs;
+  std::vector<FontSpec> requests;
   for (const layout::FontSpec& font : layout::kFonts) {
-    specs.push_back(
+    requests.push_back(
         {widen(font.face), font.points, font.weight >= FW_BOLD, font.face == layout::kGothic});
   }
-  return specs;
+  return requests;
 }
 
 std::size_t font_index(layout::FontMark mark) {

@@ -9,22 +9,22 @@ int font_height(double points, int dpi) {
   return -static_cast<int>(std::lround(points * dpi / 72.0));
 }
 
-HFONT make_font(const FontSpec& spec, int dpi) {
+HFONT make_font(const FontSpec& request, int dpi) {
   // SHIFTJIS_CHARSET lets the font mapper pick a Japanese-capable Gothic face
   // where the named one is missing.
-  return CreateFontW(font_height(spec.points, dpi), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE,
-                     FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                     DEFAULT_QUALITY, (spec.fixed_pitch ? FIXED_PITCH : VARIABLE_PITCH) | FF_MODERN,
-                     spec.face.c_str());
+  return CreateFontW(
+      font_height(request.points, dpi), 0, 0, 0, request.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
+      FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+      (request.fixed_pitch ? FIXED_PITCH : VARIABLE_PITCH) | FF_MODERN, request.face.c_str());
 }
 
 }  // namespace tessaloom::win32
 
 namespace tessaloom::win32 {
 
-void FontSet::build(std::span<const FontSpec> specs, int dpi) {
+void FontSet::build(std::span<const FontSpec> requests, int dpi) {
   release();
-  for (const FontSpec& spec : specs) fonts_.push_back(make_font(spec, dpi));
+  for (const FontSpec& request : requests) fonts_.push_back(make_font(request, dpi));
 }
 
 void FontSet::release() {

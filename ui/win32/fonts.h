@@ -19,7 +19,7 @@ struct FontSpec {
 // The pixel height CreateFontW wants for a character height of points at dpi.
 int font_height(double points, int dpi);
 
-HFONT make_font(const FontSpec& spec, int dpi);
+HFONT make_font(const FontSpec& request, int dpi);
 
 // Owns the fonts of one DPI; the window builds a new set when the DPI changes.
 class FontSet {
@@ -29,7 +29,7 @@ class FontSet {
   FontSet& operator=(const FontSet&) = delete;
   ~FontSet() { release(); }
 
-  void build(std::span<const FontSpec> specs, int dpi);
+  void build(std::span<const FontSpec> requests, int dpi);
   HFONT operator[](std::size_t index) const { return fonts_.at(index); }
 
  private:
