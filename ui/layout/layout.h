@@ -204,8 +204,8 @@ constexpr Control MakeButton() {
 // cell at 240 + 360 × column would stand: three digits ("123") or "99.5" do not
 // fit 255 twips in the Gothic faces and would be clipped.
 constexpr Control MakeCell(Field field, int column, int top) {
-  return MakeShown(field, "frm(4)", {240 + 360 * column - 52, top, 360, 255},
-                   FontMark::kWindow, Align::kCentre);
+  return MakeShown(field, "frm(4)", {240 + 360 * column - 52, top, 360, 255}, FontMark::kWindow,
+                   Align::kCentre);
 }
 
 constexpr Control Borderless(Control c) {
