@@ -16,11 +16,7 @@ using Replies = std::deque<std::optional<std::int32_t>>;
 
 using testing_support::Snapshot;
 
-std::vector<std::string> LinkTexts(const Calculator& calc) {
-  std::vector<std::string> texts;
-  for (Field field : kLinkFields) texts.push_back(calc.text(field));
-  return texts;
-}
+using testing_support::LinkTexts;
 
 class DataGet : public ::testing::Test {
  protected:

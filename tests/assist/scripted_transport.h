@@ -8,6 +8,7 @@
 
 #include "assist/transport.h"
 #include "calc/calculator.h"
+#include "tests/support/snapshot.h"
 
 namespace tessaloom::assist {
 
@@ -17,8 +18,7 @@ struct Sent {
   std::uint64_t recalc_runs;
 };
 
-inline constexpr Field kLinkFields[] = {Field::txt_myStr, Field::txt_myInt, Field::txt_myDex,
-                                        Field::txt_myANA, Field::txt_myTAC, Field::txt_myLBJ};
+using testing_support::kLinkFields;
 
 class ScriptedTransport final : public Transport {
  public:

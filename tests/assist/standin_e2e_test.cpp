@@ -9,20 +9,13 @@
 #include "assist/local_transport.h"
 #include "runtime_dir.h"
 #include "standin_process.h"
+#include "tests/support/snapshot.h"
 
 namespace tessaloom::assist {
 namespace {
 
-const std::vector<std::string> kInitial = {"75", "75", "75", "0", "0", "0"};
-
-std::vector<std::string> LinkTexts(const Calculator& calc) {
-  std::vector<std::string> texts;
-  for (Field field : {Field::txt_myStr, Field::txt_myInt, Field::txt_myDex, Field::txt_myANA,
-                      Field::txt_myTAC, Field::txt_myLBJ}) {
-    texts.push_back(calc.text(field));
-  }
-  return texts;
-}
+using testing_support::LinkTexts;
+const std::vector<std::string>& kInitial = testing_support::kFirstLinkTexts;
 
 struct PressCase {
   const char* name;

@@ -14,12 +14,13 @@
 #include "tests/assist/runtime_dir.h"
 #include "tests/assist/standin_process.h"
 #include "tests/support/invariants.h"
+#include "tests/support/snapshot.h"
 
 namespace tessaloom::assist {
 namespace {
 
 using Texts = std::vector<std::string>;
-const Texts kInitial = {"75", "75", "75", "0", "0", "0"};
+const Texts& kInitial = testing_support::kFirstLinkTexts;
 const std::vector<std::string> kCharacter = {"--str",     "110",   "--int",           "95",
                                              "--dex",     "85",    "--anatomy",       "100.0",
                                              "--tactics", "120.0", "--lumberjacking", "95.5"};
@@ -31,14 +32,7 @@ const FaultAssistant::Answers kCharacterAnswers = {{{1228, 0}, 110},   {{1228, 1
 // measured duration.
 constexpr std::chrono::milliseconds kShortBound{100};
 
-Texts LinkTexts(const Calculator& calc) {
-  Texts texts;
-  for (Field field : {Field::txt_myStr, Field::txt_myInt, Field::txt_myDex, Field::txt_myANA,
-                      Field::txt_myTAC, Field::txt_myLBJ}) {
-    texts.push_back(calc.text(field));
-  }
-  return texts;
-}
+using testing_support::LinkTexts;
 
 std::unique_ptr<AssistLink> Link(std::chrono::milliseconds bound = kQueryBound) {
   auto link = std::make_unique<AssistLink>(std::make_unique<LocalTransport>(bound));
