@@ -94,7 +94,10 @@ std::optional<Slider> FindSlider(std::string_view name) {
 Calculator::Calculator() {
   for (std::size_t i = 0; i < kFieldCount; ++i) texts_[i] = kFields[i].initial;
   for (std::size_t i = 0; i < kSliderCount; ++i) sliders_[i] = kSliders[i].initial;
-  changed_names_.reserve(kFieldCount + kSliderCount);
+}
+
+void Calculator::set_observer(Observer observer) {
+  observer_ = observer ? std::make_shared<const Observer>(std::move(observer)) : nullptr;
 }
 
 const std::string& Calculator::text(std::string_view control) const {
@@ -106,9 +109,9 @@ int Calculator::slider(std::string_view name) const {
 }
 
 template <typename Body>
-void Calculator::RunEvent(Body&& body) {
-  // The observer reads the list of changed names while it runs, so it must
-  // not start another event; neither may a step.
+void Calculator::run_event(Body&& body) {
+  // The observer reads the changes while it runs, so it must not start
+  // another event; neither may a step.
   if (in_event_) throw std::logic_error("an event call must not start inside another");
   in_event_ = true;
   struct Leave {
@@ -119,23 +122,26 @@ void Calculator::RunEvent(Body&& body) {
   try {
     body();
   } catch (const StepFailure& stop) {
-    failure_ = Failure{std::string(Info(stop.control).name), stop.reason};
+    failure_ = Failure{stop.control, stop.reason};
   }
-  Notify();
+  notify();
 }
 
-void Calculator::Notify() {
-  if (changed_fields_.none() && changed_sliders_.none()) return;
-  changed_names_.clear();
+void Calculator::notify() {
+  if (touched_.empty()) return;
+  // A text written away and back within the call (a breakpoint cell cleared
+  // and refilled) is no change for anyone who shows it.
+  Changes changed = touched_;
+  touched_ = {};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (changed_fields_[i]) changed_names_.push_back(kFields[i].name);
+    if (changed.fields[i] && texts_[i] == texts_before_[i]) changed.fields.reset(i);
   }
   for (std::size_t i = 0; i < kSliderCount; ++i) {
-    if (changed_sliders_[i]) changed_names_.push_back(kSliders[i].name);
+    if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
   }
-  changed_fields_.reset();
-  changed_sliders_.reset();
-  if (observer_) observer_(changed_names_);
+  if (changed.empty() || !observer_) return;
+  const std::shared_ptr<const Observer> running = observer_;
+  (*running)(changed);
 }
 
 void Calculator::write_text(std::string_view control, std::string_view text) {
@@ -143,10 +149,10 @@ void Calculator::write_text(std::string_view control, std::string_view text) {
 }
 
 void Calculator::write_text(Field field, std::string_view text) {
-  if (Info(field).kind == FieldKind::kLabel) {
-    throw std::invalid_argument("\"" + std::string(Info(field).name) + "\" is a label");
+  if (Info(field).kind == FieldKind::kResult) {
+    throw std::invalid_argument("\"" + std::string(Info(field).name) + "\" is a result");
   }
-  RunEvent([&] { Write(field, text); });
+  run_event([&] { write(field, text); });
 }
 
 void Calculator::scroll(std::string_view slider, int value) {
@@ -154,27 +160,27 @@ void Calculator::scroll(std::string_view slider, int value) {
 }
 
 void Calculator::scroll(Slider slider, int value) {
-  RunEvent([&] {
-    SetSlider(slider, value);
-    Write(Info(slider).paired, NumberText(sliders_[Index(slider)]));
+  run_event([&] {
+    set_slider(slider, value);
+    write(Info(slider).paired, NumberText(sliders_[index(slider)]));
   });
 }
 
 void Calculator::choose_weapon(int group, int position) {
   const WeaponRow row = LookupRow(group, position);  // throws outside the lists
-  RunEvent([&] {
+  run_event([&] {
     // The pick itself puts the entry into the box, as the list would.
     const std::string_view name = GroupList(group)[static_cast<std::size_t>(position)];
-    Write(WeaponComboField(group), name);
-    Write(Field::lbl_myWepName, name);
-    Write(Field::lbl_myWepSpm1, row.spm1);
-    Write(Field::lbl_myWepSpm2, row.spm2);
-    Write(Field::lbl_myWepReq, row.req_str);
-    Write(Field::lbl_myWepMinDMG, row.min_dmg);
-    Write(Field::lbl_myWepMaxDMG, row.max_dmg);
-    Write(Field::lbl_myWepSPD, row.speed);
+    write(WeaponComboField(group), name);
+    write(Field::lbl_myWepName, name);
+    write(Field::lbl_myWepSpm1, row.spm1);
+    write(Field::lbl_myWepSpm2, row.spm2);
+    write(Field::lbl_myWepReq, row.req_str);
+    write(Field::lbl_myWepMinDMG, row.min_dmg);
+    write(Field::lbl_myWepMaxDMG, row.max_dmg);
+    write(Field::lbl_myWepSPD, row.speed);
     for (int other = 1; other <= kGroupCount; ++other) {
-      if (other != group) Write(WeaponComboField(other), ResetCaption(group, other));
+      if (other != group) write(WeaponComboField(other), ResetCaption(group, other));
     }
     axe_flag_ = Category(group).axe_flag;
     Recalc();
@@ -185,38 +191,45 @@ void Calculator::choose_speed(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= kSpeedIncreaseList.size()) {
     throw std::out_of_range("Combo1 has no entry " + std::to_string(index));
   }
-  RunEvent([&] {
-    Write(Field::Combo1, kSpeedIncreaseList[static_cast<std::size_t>(index)]);
+  run_event([&] {
+    write(Field::Combo1, kSpeedIncreaseList[static_cast<std::size_t>(index)]);
     Recalc();
   });
 }
 
 void Calculator::validate_speed() {
-  RunEvent([&] { Recalc(); });
+  run_event([&] { Recalc(); });
 }
 
-void Calculator::Write(Field field, std::string_view text) {
-  std::string& stored = texts_[Index(field)];
+void Calculator::write(Field field, std::string_view text) {
+  const std::size_t i = index(field);
+  std::string& stored = texts_[i];
   if (stored != text) {
+    if (!touched_.fields[i]) {
+      texts_before_[i].swap(stored);
+      touched_.fields.set(i);
+    }
     stored.assign(text);
-    changed_fields_.set(Index(field));
   }
-  if (Info(field).kind == FieldKind::kEntry && field != Field::txt_myInt) OnEntryChanged(field);
+  if (Info(field).kind == FieldKind::kEntry && field != Field::txt_myInt) on_entry_changed(field);
 }
 
-void Calculator::SetSlider(Slider slider, std::int32_t value) {
+void Calculator::set_slider(Slider slider, std::int32_t value) {
   const SliderInfo& info = Info(slider);
   // A value the slider cannot show moves it to the nearer end.
   const std::int32_t clamped = std::clamp(value, info.minimum, info.maximum);
-  std::int32_t& stored = sliders_[Index(slider)];
-  if (stored != clamped) {
-    stored = clamped;
-    changed_sliders_.set(Index(slider));
+  const std::size_t i = index(slider);
+  if (sliders_[i] != clamped) {
+    if (!touched_.sliders[i]) {
+      sliders_before_[i] = sliders_[i];
+      touched_.sliders.set(i);
+    }
+    sliders_[i] = clamped;
   }
 }
 
-std::int16_t Calculator::Read16(Field field, Field blame) const {
-  const std::string& text = texts_[Index(field)];
+std::int16_t Calculator::read16(Field field, Field blame) const {
+  const std::string& text = texts_[index(field)];
   const std::optional<std::int16_t> value = ToInt16(text);
   if (!value) throw StepFailure{blame, IsNumericText(text) ? kOutOfRange : kNotNumeric};
   return *value;
@@ -224,63 +237,63 @@ std::int16_t Calculator::Read16(Field field, Field blame) const {
 
 // The change handling of the six entry boxes: a text that is not a number is
 // ignored; otherwise the bonus (where the box has one), the slider, Recalc.
-void Calculator::OnEntryChanged(Field field) {
-  if (!IsNumericText(texts_[Index(field)])) return;
+void Calculator::on_entry_changed(Field field) {
+  if (!IsNumericText(texts_[index(field)])) return;
   for (const BonusRule& rule : kBonusRules) {
-    if (rule.entry == field) Write(rule.label, NumberText(rule.bonus(Read16(field, field))));
+    if (rule.entry == field) write(rule.label, NumberText(rule.bonus(read16(field, field))));
   }
-  if (field == Field::txt_myLBJ) LumberjackingStep();
-  SetSlider(*SliderOf(field), Read16(field, field));
+  if (field == Field::txt_myLBJ) lumberjacking_step();
+  set_slider(*SliderOf(field), read16(field, field));
   Recalc();
 }
 
 void Calculator::Recalc() {
   ++recalc_runs_;
-  LumberjackingStep();
-  TotalStep();
-  DamageRangeStep();
+  lumberjacking_step();
+  total_step();
+  damage_range_step();
   stamina_counter_ = kFirstStamina;
   const std::optional<std::int32_t> speed =
-      AdjustedSpeed(texts_[Index(Field::lbl_myWepSPD)], texts_[Index(Field::Combo1)]);
+      AdjustedSpeed(texts_[index(Field::lbl_myWepSPD)], texts_[index(Field::Combo1)]);
   if (!speed) {
     // The base is always a catalogue speed, so the increase is what failed.
-    Read16(Field::Combo1, Field::Combo1);
+    read16(Field::Combo1, Field::Combo1);
     throw StepFailure{Field::Combo1, kOutOfRange};
   }
-  Write(Field::lbl_myWepSPD2, NumberText(*speed));
+  write(Field::lbl_myWepSPD2, NumberText(*speed));
   BreakpointTable();
 }
 
 // Only the axe group counts Lumberjacking; otherwise the box is not even read.
-void Calculator::LumberjackingStep() {
+void Calculator::lumberjacking_step() {
   if (axe_flag_ == 1) {
-    Write(Field::lbl_myLBJDMG, NumberText(LbjBonus(Read16(Field::txt_myLBJ, Field::txt_myLBJ))));
+    write(Field::lbl_myLBJDMG, NumberText(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
   } else {
-    Write(Field::lbl_myLBJDMG, "0");
+    write(Field::lbl_myLBJDMG, "0");
   }
 }
 
-void Calculator::TotalStep() {
-  const std::int16_t str = Read16(Field::lbl_myStrDMG, Field::txt_myStr);
-  const std::int16_t tac = Read16(Field::lbl_myTACDMG, Field::txt_myTAC);
-  const std::int16_t ana = Read16(Field::lbl_myANADMG, Field::txt_myANA);
-  const std::int16_t lbj = Read16(Field::lbl_myLBJDMG, Field::txt_myLBJ);
-  const std::int16_t flat = Read16(Field::txt_myDMGup, Field::txt_myDMGup);
+void Calculator::total_step() {
+  const std::int16_t str = read16(Field::lbl_myStrDMG, Field::txt_myStr);
+  const std::int16_t tac = read16(Field::lbl_myTACDMG, Field::txt_myTAC);
+  const std::int16_t ana = read16(Field::lbl_myANADMG, Field::txt_myANA);
+  const std::int16_t lbj = read16(Field::lbl_myLBJDMG, Field::txt_myLBJ);
+  const std::int16_t flat = read16(Field::txt_myDMGup, Field::txt_myDMGup);
   const std::optional<std::int16_t> total = TotalDamageIncrease(str, tac, ana, lbj, flat);
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
-  Write(Field::txt_myTotalDMG, NumberText(*total));
+  write(Field::txt_myTotalDMG, NumberText(*total));
 }
 
 // The total is read back from its box for each end, after the low end is written.
-void Calculator::DamageRangeStep() {
+void Calculator::damage_range_step() {
   const std::pair<Field, Field> ends[] = {{Field::lbl_myWepMinDMG, Field::lbl_myWepMinDMG2},
                                           {Field::lbl_myWepMaxDMG, Field::lbl_myWepMaxDMG2}};
   for (const auto& [base_field, result_field] : ends) {
-    const std::int16_t base = Read16(base_field, Field::txt_myDMGup);
-    const std::int16_t total = Read16(Field::txt_myTotalDMG, Field::txt_myDMGup);
+    const std::int16_t base = read16(base_field, Field::txt_myDMGup);
+    const std::int16_t total = read16(Field::txt_myTotalDMG, Field::txt_myDMGup);
     const std::optional<std::int16_t> damage = ScaledDamage(base, total);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
-    Write(result_field, NumberText(*damage));
+    write(result_field, NumberText(*damage));
   }
 }
 
@@ -291,14 +304,14 @@ void Calculator::BreakpointTable() {
   std::int32_t next_column = 0;
   // Nothing writes the adjusted speed during the loop, so one read serves
   // every pass.
-  const std::int16_t speed = Read16(Field::lbl_myWepSPD2, Field::Combo1);
+  const std::int16_t speed = read16(Field::lbl_myWepSPD2, Field::Combo1);
   // The counter lives in a local during the loop (nothing else reads it
   // meanwhile) and goes back to the window's variable wherever the loop ends.
   std::int32_t stamina = stamina_counter_;
   while (stamina < kStaminaEnd) {
     if (stamina < kFirstStamina + kBreakpointColumns) {
-      Write(SpdField(stamina - kFirstStamina), "-");
-      Write(SpdAtField(stamina - kFirstStamina), "-");
+      write(SpdField(stamina - kFirstStamina), "-");
+      write(SpdAtField(stamina - kFirstStamina), "-");
     }
     const std::optional<std::int32_t> time = SwingTimeUnits(stamina, speed);
     if (!time) {
@@ -308,8 +321,8 @@ void Calculator::BreakpointTable() {
     if (*time < best) {
       if (next_column > kBreakpointColumns - 1) break;
       best = *time;
-      Write(SpdField(next_column), NumberText(stamina));
-      Write(SpdAtField(next_column), TenthsText(*time));  // *time / 10 as a double
+      write(SpdField(next_column), NumberText(stamina));
+      write(SpdAtField(next_column), TenthsText(*time));  // *time / 10 as a double
       ++next_column;
     }
     ++stamina;

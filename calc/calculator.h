@@ -1,62 +1,70 @@
 // The calculator's whole state and its reaction to every player event.
 //
-// Front-ends turn each player action into one call here and copy the texts
-// of the fields that changed into their widgets; they never compute.
-// Texts are UTF-8. Controls are named as the window names them, array
-// elements as "lbl_Spd(3)". An unknown name or an argument outside what a
-// window can produce throws std::invalid_argument or std::out_of_range: that is
-// a programming error. A failure of the player's input never throws; it ends
-// the event's remaining work and is reported by failure().
+// A front-end turns each player action into one call here and shows the
+// fields the observer reports changed; it never computes. Texts are UTF-8.
+// An argument outside what a player can produce (a label written, a group or
+// position outside the lists) throws std::invalid_argument or
+// std::out_of_range: that is a programming error. A failure of the player's
+// input never throws; it ends the event's remaining work and is reported by
+// failure().
 #pragma once
 
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "calc/fields.h"
 
 namespace tessaloom {
 
+// The fields and sliders whose value one event call changed: only those
+// that end the call with another value than they started it with.
+struct Changes {
+  std::bitset<kFieldCount> fields;
+  std::bitset<kSliderCount> sliders;
+
+  bool empty() const { return fields.none() && sliders.none(); }
+  bool contains(Field field) const { return fields[static_cast<std::size_t>(field)]; }
+  bool contains(Slider slider) const { return sliders[static_cast<std::size_t>(slider)]; }
+  bool operator==(const Changes&) const = default;
+};
+
 struct Failure {
-  std::string control;  // the input the player can mend
-  std::string reason;   // a short English sentence
+  Field field;              // the input the player can mend
+  std::string_view reason;  // a short English sentence
+  std::string_view control() const { return Info(field).name; }
   bool operator==(const Failure&) const = default;
 };
 
 class Calculator {
  public:
-  // Called at the end of every event call that changed something, with the
-  // names of the changed fields and sliders.
-  using Observer = std::function<void(std::span<const std::string_view> changed)>;
+  // Called at the end of every event call that changed something. It may
+  // replace or clear itself; it must not start another event.
+  using Observer = std::function<void(const Changes& changed)>;
 
   // The window's first state: nothing computed yet.
   Calculator();
 
-  const std::string& text(std::string_view control) const;
-  const std::string& text(Field field) const { return texts_[Index(field)]; }
-  int slider(std::string_view name) const;
-  int slider(Slider slider) const { return sliders_[Index(slider)]; }
+  const std::string& text(Field field) const { return texts_[index(field)]; }
+  int slider(Slider slider) const { return sliders_[index(slider)]; }
 
-  // A write to a text box or a combo box's text, by the player or the
-  // system. A write into one of the six entry boxes with change handling runs
-  // that handling before returning, also when the text is unchanged.
-  void write_text(std::string_view control, std::string_view text);
+  // A write to a field the player can edit, by the player or the system. A
+  // write into one of the six entry fields with change handling runs that
+  // handling before returning, also when the text is unchanged.
   void write_text(Field field, std::string_view text);
 
   // The player moved the slider to value (clamped into its range).
-  void scroll(std::string_view slider, int value);
   void scroll(Slider slider, int value);
 
-  // The player picked entry position (0-based) of cmb_myWepon<group> (1…8).
+  // The player picked entry position (0-based) of weapon group (1…8).
   void choose_weapon(int group, int position);
-  // The player picked entry index of Combo1's list.
+  // The player picked entry index of the speed-increase list.
   void choose_speed(int index);
-  // The focus is about to leave Combo1.
+  // The focus is about to leave the speed increase.
   void validate_speed();
 
   int axe_flag() const { return axe_flag_; }
@@ -67,25 +75,33 @@ class Calculator {
   // The failure of the last event call, cleared when the next one starts.
   const std::optional<Failure>& failure() const { return failure_; }
 
-  void set_observer(Observer observer) { observer_ = std::move(observer); }
+  void set_observer(Observer observer);
+
+  // By control name ("txt_myStr", "lbl_Spd(3)", "sld_myTAC"), for tests and
+  // outside checks that follow the rules by name; an unknown name throws
+  // std::invalid_argument. Nothing on the path of a window's event uses these.
+  const std::string& text(std::string_view control) const;
+  int slider(std::string_view name) const;
+  void write_text(std::string_view control, std::string_view text);
+  void scroll(std::string_view slider, int value);
 
  private:
-  static std::size_t Index(Field field) { return static_cast<std::size_t>(field); }
-  static std::size_t Index(Slider slider) { return static_cast<std::size_t>(slider); }
+  static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
+  static std::size_t index(Slider slider) { return static_cast<std::size_t>(slider); }
 
   template <typename Body>
-  void RunEvent(Body&& body);
-  void Notify();
+  void run_event(Body&& body);
+  void notify();
 
-  void Write(Field field, std::string_view text);
-  void SetSlider(Slider slider, std::int32_t value);
-  void OnEntryChanged(Field field);
-  std::int16_t Read16(Field field, Field blame) const;
+  void write(Field field, std::string_view text);
+  void set_slider(Slider slider, std::int32_t value);
+  void on_entry_changed(Field field);
+  std::int16_t read16(Field field, Field blame) const;
 
   void Recalc();
-  void LumberjackingStep();
-  void TotalStep();
-  void DamageRangeStep();
+  void lumberjacking_step();
+  void total_step();
+  void damage_range_step();
   void BreakpointTable();
 
   std::array<std::string, kFieldCount> texts_;
@@ -94,10 +110,13 @@ class Calculator {
   std::int32_t stamina_counter_ = 0;
   std::uint64_t recalc_runs_ = 0;
   std::optional<Failure> failure_;
-  std::bitset<kFieldCount> changed_fields_;
-  std::bitset<kSliderCount> changed_sliders_;
-  std::vector<std::string_view> changed_names_;
-  Observer observer_;
+  // What the current event call touched, with each touched value as it was
+  // before, so that a text written away and back again is no change.
+  Changes touched_;
+  std::array<std::string, kFieldCount> texts_before_;
+  std::array<std::int32_t, kSliderCount> sliders_before_{};
+  // Shared, so that an observer that replaces itself stays alive until it returns.
+  std::shared_ptr<const Observer> observer_;
   bool in_event_ = false;
 };
 

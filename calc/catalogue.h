@@ -79,8 +79,8 @@ inline constexpr std::array<WeaponRow, kWeaponCount> kWeaponCatalogue = {{
 // clang-format on
 
 struct WeaponCategory {
-  std::string_view combo;          // the group's combo box
-  std::string_view start_caption;  // what the box shows when the window opens
+  std::string_view combo;          // the name of the field that holds the group's text
+  std::string_view start_caption;  // the group's text in the first state
   std::string_view reset_caption;  // written when a weapon of another group is chosen
   std::int16_t first_row;
   std::int16_t size;
@@ -117,7 +117,7 @@ std::span<const std::string_view> GroupList(int group);
 // for a group or position outside the lists.
 WeaponRow LookupRow(int group, int position);
 
-// The text for group k's combo box after a weapon of group chosen was picked.
+// The text of group k's field after a weapon of group chosen was picked.
 std::string_view ResetCaption(int chosen, int k);
 
 // The speed-increase list, in text order.

@@ -9,10 +9,9 @@
 namespace tessaloom {
 
 enum class FieldKind : std::uint8_t {
-  kEntry,     // a three-character entry box
-  kTotalBox,  // txt_myTotalDMG: editable, no length limit, no change handling
-  kLabel,     // written only by the calculator
-  kCombo,     // editable drop-down; its text is any text
+  kEntry,     // one of the character's seven values, as the player enters it
+  kFreeText,  // any text the player leaves there, read when a step needs it
+  kResult,    // written by the calculator alone
 };
 
 enum class Field : std::uint8_t {
@@ -85,40 +84,40 @@ inline constexpr std::array<FieldInfo, kFieldCount> kFields = {{
     {"txt_myANA", FieldKind::kEntry, "0"},
     {"txt_myLBJ", FieldKind::kEntry, "0"},
     {"txt_myDMGup", FieldKind::kEntry, "0"},
-    {"txt_myTotalDMG", FieldKind::kTotalBox, "100"},
-    {"lbl_myStrDMG", FieldKind::kLabel, "0"},
-    {"lbl_myTACDMG", FieldKind::kLabel, "0"},
-    {"lbl_myANADMG", FieldKind::kLabel, "0"},
-    {"lbl_myLBJDMG", FieldKind::kLabel, "0"},
-    {"lbl_myWepName", FieldKind::kLabel, "Bare Hands"},
-    {"lbl_myWepSpm1", FieldKind::kLabel, "disarm"},
-    {"lbl_myWepSpm2", FieldKind::kLabel, "paralyzing blow"},
-    {"lbl_myWepReq", FieldKind::kLabel, "0"},
-    {"lbl_myWepMinDMG", FieldKind::kLabel, "1"},
-    {"lbl_myWepMaxDMG", FieldKind::kLabel, "4"},
-    {"lbl_myWepSPD", FieldKind::kLabel, "60"},
-    {"lbl_myWepMinDMG2", FieldKind::kLabel, "1"},
-    {"lbl_myWepMaxDMG2", FieldKind::kLabel, "4"},
-    {"lbl_myWepSPD2", FieldKind::kLabel, "60"},
-    {"cmb_myWepon1", FieldKind::kCombo, "Sword   1H "},
-    {"cmb_myWepon2", FieldKind::kCombo, "Sword   2H "},
-    {"cmb_myWepon3", FieldKind::kCombo, "Sword   Axe"},
-    {"cmb_myWepon4", FieldKind::kCombo, "Fencing 1H"},
-    {"cmb_myWepon5", FieldKind::kCombo, "Fencing 2H"},
-    {"cmb_myWepon6", FieldKind::kCombo, "Mace    1H"},
-    {"cmb_myWepon7", FieldKind::kCombo, "Mace    2H"},
-    {"cmb_myWepon8", FieldKind::kCombo, "Bow     2H"},
-    {"Combo1", FieldKind::kCombo, "0"},
-    {"lbl_Spd(0)", FieldKind::kLabel, "-"}, {"lbl_Spd(1)", FieldKind::kLabel, "-"},
-    {"lbl_Spd(2)", FieldKind::kLabel, "-"}, {"lbl_Spd(3)", FieldKind::kLabel, "-"},
-    {"lbl_Spd(4)", FieldKind::kLabel, "-"}, {"lbl_Spd(5)", FieldKind::kLabel, "-"},
-    {"lbl_Spd(6)", FieldKind::kLabel, "-"}, {"lbl_Spd(7)", FieldKind::kLabel, "-"},
-    {"lbl_Spd(8)", FieldKind::kLabel, "-"}, {"lbl_Spd(9)", FieldKind::kLabel, "-"},
-    {"lbl_SPDat(0)", FieldKind::kLabel, "-"}, {"lbl_SPDat(1)", FieldKind::kLabel, "-"},
-    {"lbl_SPDat(2)", FieldKind::kLabel, "-"}, {"lbl_SPDat(3)", FieldKind::kLabel, "-"},
-    {"lbl_SPDat(4)", FieldKind::kLabel, "-"}, {"lbl_SPDat(5)", FieldKind::kLabel, "-"},
-    {"lbl_SPDat(6)", FieldKind::kLabel, "-"}, {"lbl_SPDat(7)", FieldKind::kLabel, "-"},
-    {"lbl_SPDat(8)", FieldKind::kLabel, "-"}, {"lbl_SPDat(9)", FieldKind::kLabel, "-"},
+    {"txt_myTotalDMG", FieldKind::kFreeText, "100"},
+    {"lbl_myStrDMG", FieldKind::kResult, "0"},
+    {"lbl_myTACDMG", FieldKind::kResult, "0"},
+    {"lbl_myANADMG", FieldKind::kResult, "0"},
+    {"lbl_myLBJDMG", FieldKind::kResult, "0"},
+    {"lbl_myWepName", FieldKind::kResult, "Bare Hands"},
+    {"lbl_myWepSpm1", FieldKind::kResult, "disarm"},
+    {"lbl_myWepSpm2", FieldKind::kResult, "paralyzing blow"},
+    {"lbl_myWepReq", FieldKind::kResult, "0"},
+    {"lbl_myWepMinDMG", FieldKind::kResult, "1"},
+    {"lbl_myWepMaxDMG", FieldKind::kResult, "4"},
+    {"lbl_myWepSPD", FieldKind::kResult, "60"},
+    {"lbl_myWepMinDMG2", FieldKind::kResult, "1"},
+    {"lbl_myWepMaxDMG2", FieldKind::kResult, "4"},
+    {"lbl_myWepSPD2", FieldKind::kResult, "60"},
+    {"cmb_myWepon1", FieldKind::kFreeText, "Sword   1H "},
+    {"cmb_myWepon2", FieldKind::kFreeText, "Sword   2H "},
+    {"cmb_myWepon3", FieldKind::kFreeText, "Sword   Axe"},
+    {"cmb_myWepon4", FieldKind::kFreeText, "Fencing 1H"},
+    {"cmb_myWepon5", FieldKind::kFreeText, "Fencing 2H"},
+    {"cmb_myWepon6", FieldKind::kFreeText, "Mace    1H"},
+    {"cmb_myWepon7", FieldKind::kFreeText, "Mace    2H"},
+    {"cmb_myWepon8", FieldKind::kFreeText, "Bow     2H"},
+    {"Combo1", FieldKind::kFreeText, "0"},
+    {"lbl_Spd(0)", FieldKind::kResult, "-"}, {"lbl_Spd(1)", FieldKind::kResult, "-"},
+    {"lbl_Spd(2)", FieldKind::kResult, "-"}, {"lbl_Spd(3)", FieldKind::kResult, "-"},
+    {"lbl_Spd(4)", FieldKind::kResult, "-"}, {"lbl_Spd(5)", FieldKind::kResult, "-"},
+    {"lbl_Spd(6)", FieldKind::kResult, "-"}, {"lbl_Spd(7)", FieldKind::kResult, "-"},
+    {"lbl_Spd(8)", FieldKind::kResult, "-"}, {"lbl_Spd(9)", FieldKind::kResult, "-"},
+    {"lbl_SPDat(0)", FieldKind::kResult, "-"}, {"lbl_SPDat(1)", FieldKind::kResult, "-"},
+    {"lbl_SPDat(2)", FieldKind::kResult, "-"}, {"lbl_SPDat(3)", FieldKind::kResult, "-"},
+    {"lbl_SPDat(4)", FieldKind::kResult, "-"}, {"lbl_SPDat(5)", FieldKind::kResult, "-"},
+    {"lbl_SPDat(6)", FieldKind::kResult, "-"}, {"lbl_SPDat(7)", FieldKind::kResult, "-"},
+    {"lbl_SPDat(8)", FieldKind::kResult, "-"}, {"lbl_SPDat(9)", FieldKind::kResult, "-"},
 }};
 // clang-format on
 
@@ -135,7 +134,7 @@ inline constexpr std::size_t kSliderCount = 7;
 
 struct SliderInfo {
   std::string_view name;
-  Field paired;  // the entry box that shows the same value
+  Field paired;  // the entry that holds the same value
   std::int32_t minimum, maximum, initial;
   std::int32_t large_step, small_step, tick_every;
 };

@@ -395,7 +395,7 @@ class FailureTest : public testing::Test {
 TEST_F(FailureTest, OutOfRangeTextInAChangeHandlerStopsBeforeTheLabel) {
   calc.write_text("txt_myStr", "1e5");
   ASSERT_TRUE(calc.failure());
-  EXPECT_EQ(calc.failure()->control, "txt_myStr");
+  EXPECT_EQ(calc.failure()->control(), "txt_myStr");
   before["txt_myStr"] = "1e5";
   EXPECT_EQ(Snapshot(calc), before);
   EXPECT_EQ(calc.recalc_runs(), runs);
@@ -404,7 +404,7 @@ TEST_F(FailureTest, OutOfRangeTextInAChangeHandlerStopsBeforeTheLabel) {
 TEST_F(FailureTest, LumberjackingConvertsForTheSliderEvenWithoutTheAxeGroup) {
   calc.write_text("txt_myLBJ", "1e5");
   ASSERT_TRUE(calc.failure());
-  EXPECT_EQ(calc.failure()->control, "txt_myLBJ");
+  EXPECT_EQ(calc.failure()->control(), "txt_myLBJ");
   EXPECT_EQ(calc.text("lbl_myLBJDMG"), "0");
   EXPECT_EQ(calc.slider("sld_myLBJ"), 0);
   EXPECT_EQ(calc.recalc_runs(), runs);
@@ -415,7 +415,7 @@ TEST_F(FailureTest, EmptiedFlatIncreaseFailsTheNextRecalcAtTheTotal) {
   EXPECT_FALSE(calc.failure());
   calc.write_text("txt_myStr", "100");
   ASSERT_TRUE(calc.failure());
-  EXPECT_EQ(calc.failure()->control, "txt_myDMGup");
+  EXPECT_EQ(calc.failure()->control(), "txt_myDMGup");
   EXPECT_EQ(calc.text("lbl_myStrDMG"), "35");     // written before the failing step
   EXPECT_EQ(calc.slider("sld_myStr"), 100);       // likewise
   EXPECT_EQ(calc.text("txt_myTotalDMG"), "100");  // the failing step wrote nothing
@@ -429,7 +429,7 @@ TEST_F(FailureTest, LumberjackingBoxFailsRecalcOnlyInTheAxeGroup) {
   EXPECT_FALSE(calc.failure());
   calc.choose_weapon(3, 2);
   ASSERT_TRUE(calc.failure());
-  EXPECT_EQ(calc.failure()->control, "txt_myLBJ");
+  EXPECT_EQ(calc.failure()->control(), "txt_myLBJ");
   EXPECT_EQ(calc.text("lbl_myWepName"), "double axe");  // the pick itself went through
   EXPECT_EQ(calc.axe_flag(), 1);
 }
@@ -438,7 +438,7 @@ TEST_F(FailureTest, DamageProductOverflowKeepsTheLowEnd) {
   calc.choose_weapon(8, 2);                // crossbow, 18 to 20
   calc.write_text("txt_myDMGup", "17e2");  // total 1800: 18 fits, 20 overflows
   ASSERT_TRUE(calc.failure());
-  EXPECT_EQ(calc.failure()->control, "txt_myDMGup");
+  EXPECT_EQ(calc.failure()->control(), "txt_myDMGup");
   EXPECT_EQ(calc.text("txt_myTotalDMG"), "1800");
   EXPECT_EQ(calc.text("lbl_myWepMinDMG2"), "324");
   EXPECT_EQ(calc.text("lbl_myWepMaxDMG2"), "20");
@@ -450,7 +450,7 @@ TEST_F(FailureTest, SpeedIncreaseThatDoesNotConvertKeepsTheOldTable) {
     calc.write_text("Combo1", text);
     calc.validate_speed();
     ASSERT_TRUE(calc.failure()) << text;
-    EXPECT_EQ(calc.failure()->control, "Combo1");
+    EXPECT_EQ(calc.failure()->control(), "Combo1");
     EXPECT_EQ(calc.text("lbl_myWepSPD2"), before["lbl_myWepSPD2"]);
     EXPECT_EQ(Table(calc), Table(WithSpeed("36", "0")));
     EXPECT_EQ(calc.stamina_counter(), 10);
@@ -461,7 +461,7 @@ TEST_F(FailureTest, SpeedZeroDividesByZeroAfterClearingColumnZero) {
   calc.write_text("Combo1", "-100");
   calc.validate_speed();
   ASSERT_TRUE(calc.failure());
-  EXPECT_EQ(calc.failure()->control, "Combo1");
+  EXPECT_EQ(calc.failure()->control(), "Combo1");
   EXPECT_EQ(calc.text("lbl_myWepSPD2"), "0");
   EXPECT_EQ(Table(calc), "-:- 12:4.5 24:4 39:3.5 59:3 86:2.5 123:2 178:1.5 271:1 -:-");
   EXPECT_EQ(calc.stamina_counter(), 10);
@@ -485,12 +485,22 @@ TEST(Names, UnknownControlsAndWritesToLabelsAreProgrammingErrors) {
   EXPECT_EQ(calc.text("lbl_SPDat(9)"), "-");
 }
 
+// The names of what one observer call reports, fields first, in table order.
+std::vector<std::string> Names(const Changes& changed) {
+  std::vector<std::string> names;
+  for (const FieldInfo& info : kFields) {
+    if (changed.contains(*FindField(info.name))) names.emplace_back(info.name);
+  }
+  for (const SliderInfo& info : kSliders) {
+    if (changed.contains(*FindSlider(info.name))) names.emplace_back(info.name);
+  }
+  return names;
+}
+
 TEST(Observer, ReportsEachChangedFieldAndSliderOncePerEvent) {
   Calculator calc;
   std::vector<std::vector<std::string>> calls;
-  calc.set_observer([&](std::span<const std::string_view> changed) {
-    calls.emplace_back(changed.begin(), changed.end());
-  });
+  calc.set_observer([&](const Changes& changed) { calls.push_back(Names(changed)); });
   calc.scroll("sld_myStr", 100);
   ASSERT_EQ(calls.size(), 1u);
   const std::vector<std::string> expected = {
@@ -506,10 +516,51 @@ TEST(Observer, ReportsEachChangedFieldAndSliderOncePerEvent) {
   EXPECT_EQ(calls.size(), 2u);
 }
 
+// Every recalculation clears the breakpoint cells and fills them again; a
+// cell that ends with the text it had is no change, nor is a slider set back.
+TEST(Observer, ReportsOnlyWhatEndsTheEventDifferent) {
+  Calculator calc;
+  calc.scroll("sld_myStr", 100);
+  std::vector<std::vector<std::string>> calls;
+  calc.set_observer([&](const Changes& changed) { calls.push_back(Names(changed)); });
+  calc.scroll("sld_myStr", 101);  // bonus 35 → 35: only the box and the slider move
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"txt_myStr", "sld_myStr"}));
+  calc.validate_speed();  // recomputes everything to the same texts
+  EXPECT_EQ(calls.size(), 1u);
+  calc.write_text("txt_myStr", "1e9");  // fails after the box changed
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1], std::vector<std::string>{"txt_myStr"});
+}
+
+TEST(Observer, MayReplaceOrClearItselfWhileItRuns) {
+  Calculator calc;
+  int first = 0;
+  int second = 0;
+  std::string seen_by_first;
+  calc.set_observer([&](const Changes&) {
+    ++first;
+    // Replacing the running observer destroys its stored copy; what it
+    // captured must stay usable until it returns.
+    const std::string keep = "still here";
+    calc.set_observer([&](const Changes&) {
+      ++second;
+      calc.set_observer(nullptr);
+    });
+    seen_by_first = keep;
+  });
+  calc.scroll("sld_myStr", 90);
+  calc.scroll("sld_myStr", 91);
+  calc.scroll("sld_myStr", 92);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  EXPECT_EQ(seen_by_first, "still here");
+}
+
 TEST(Observer, AnEventStartedFromInsideTheObserverIsRefused) {
   Calculator calc;
   bool refused = false;
-  calc.set_observer([&](std::span<const std::string_view>) {
+  calc.set_observer([&](const Changes&) {
     try {
       calc.validate_speed();
     } catch (const std::logic_error&) {

@@ -62,10 +62,8 @@ TEST_F(LinkFault, AssistantKilledInTheMiddleOfAPress) {
   auto link = Link();
   ASSERT_TRUE(link->found());
   // The assistant dies right after its first answer reached the calculator.
-  calc.set_observer([&](std::span<const std::string_view> changed) {
-    for (std::string_view name : changed) {
-      if (name == "txt_myStr" && standin) standin.reset();  // killed and reaped
-    }
+  calc.set_observer([&](const Changes& changed) {
+    if (changed.contains(Field::txt_myStr) && standin) standin.reset();  // killed and reaped
   });
 
   // A window that has gone answers 0 to every later query.

@@ -267,7 +267,7 @@ TEST_F(WindowTest, FailureMarksItsControlUntilAnEventEndsCleanly) {
   const auto& failure = window_->calculator().failure();
   ASSERT_TRUE(failure.has_value());
   QWidget* marked = window_->marked();
-  ASSERT_EQ(marked, widget(failure->control));
+  ASSERT_EQ(marked, widget(failure->control()));
   EXPECT_EQ(marked->toolTip().toStdString(), failure->reason);
   EXPECT_NE(marked->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
 

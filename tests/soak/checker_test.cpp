@@ -155,7 +155,7 @@ TEST(TableAfterZeroSpeed, KeepsThePreviousColumnsAndIsAccepted) {
     ASSERT_TRUE(broken.empty()) << broken.front();
   }
   ASSERT_TRUE(calc.failure());
-  EXPECT_EQ(calc.failure()->control, "Combo1");
+  EXPECT_EQ(calc.failure()->control(), "Combo1");
   EXPECT_EQ(calc.text(Field::lbl_myWepSPD2), "0");
   EXPECT_EQ(calc.text(SpdField(0)), "-");
   EXPECT_EQ(calc.text(SpdField(1)), "15");

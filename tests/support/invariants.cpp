@@ -221,7 +221,7 @@ void Invariants::check_entries(std::vector<std::string>& broken) {
 // either that box's own text does not convert, or the rules stop there.
 void Invariants::check_failure(std::vector<std::string>& broken) const {
   if (!calc_.failure()) return;
-  const std::string& name = calc_.failure()->control;
+  const std::string name(calc_.failure()->control());
   const std::optional<Field> field = FindField(name);
   const bool input =
       field && ((Info(*field).kind == FieldKind::kEntry && *field != Field::txt_myInt) ||

@@ -66,7 +66,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   resize(Px(layout::kClientWidth), Px(layout::kClientHeight));
   Build();
   BindTabOrder();
-  calculator_.set_observer([this](std::span<const std::string_view> changed) { Mirror(changed); });
+  calculator_.set_observer([this](const Changes& changed) { Mirror(changed); });
   connect(qApp, &QApplication::focusChanged, this, &MainWindow::OnFocusChanged);
   control("txt_myStr")->setFocus(Qt::OtherFocusReason);
 #if TESSALOOM_HAVE_ASSIST
@@ -158,14 +158,21 @@ template <typename Call>
 void MainWindow::Run(Call&& call) {
   call();
   if (const auto& failure = calculator_.failure()) {
-    Mark(control(failure->control), Q(failure->reason));
+    Mark(control(failure->control()), Q(failure->reason));
   } else {
     Unmark();
   }
 }
 
-void MainWindow::Mirror(std::span<const std::string_view> changed) {
-  for (std::string_view name : changed) {
+void MainWindow::Mirror(const Changes& changed) {
+  std::vector<std::string_view> names;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (changed.fields[i]) names.push_back(kFields[i].name);
+  }
+  for (std::size_t i = 0; i < kSliderCount; ++i) {
+    if (changed.sliders[i]) names.push_back(kSliders[i].name);
+  }
+  for (std::string_view name : names) {
     const auto it = widgets_.find(name);
     if (it == widgets_.end()) continue;
     QWidget* widget = it->second.widget;

@@ -48,7 +48,7 @@ class MainWindow : public QWidget {
   // Runs one player event on the core and shows how it ended.
   template <typename Call>
   void Run(Call&& call);
-  void Mirror(std::span<const std::string_view> changed);
+  void Mirror(const Changes& changed);
   void Mark(QWidget* widget, const QString& reason);
   void Unmark();
 

@@ -58,7 +58,7 @@ bool MainWindow::create(HINSTANCE instance) {
   tooltips_ = std::make_unique<Tooltips>(hwnd_, instance);
   create_controls(instance);
   place_controls();
-  calculator_.set_observer([this](std::span<const std::string_view> changed) { mirror(changed); });
+  calculator_.set_observer([this](const Changes& changed) { mirror(changed); });
   // The window's Load: the assistant is looked up once, before the player can press anything.
   link_.lookup();
   return true;
@@ -287,7 +287,7 @@ void MainWindow::run_event(Event&& event) {
 void MainWindow::update_mark() {
   const std::optional<Failure>& failure = calculator_.failure();
   if (failure) {
-    tooltips_->mark(control(failure->control), widen(failure->reason));
+    tooltips_->mark(control(failure->control()), widen(failure->reason));
   } else {
     tooltips_->clear_mark();
   }
@@ -299,9 +299,16 @@ void MainWindow::update_mark() {
   }
 }
 
-void MainWindow::mirror(std::span<const std::string_view> changed) {
+void MainWindow::mirror(const Changes& changed) {
+  std::vector<std::string_view> names;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (changed.fields[i]) names.push_back(kFields[i].name);
+  }
+  for (std::size_t i = 0; i < kSliderCount; ++i) {
+    if (changed.sliders[i]) names.push_back(kSliders[i].name);
+  }
   mirroring_ = true;
-  for (std::string_view name : changed) {
+  for (std::string_view name : names) {
     const Control* c = find(name);
     if (!c) continue;
     if (c->row->slider) {

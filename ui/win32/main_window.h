@@ -72,7 +72,7 @@ class MainWindow {
   template <typename Event>
   void run_event(Event&& event);
   void update_mark();
-  void mirror(std::span<const std::string_view> changed);
+  void mirror(const Changes& changed);
   void mirror_text(const Control& control, const std::string& text);
 
   Calculator& calculator_;
