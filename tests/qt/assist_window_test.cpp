@@ -90,12 +90,14 @@ TEST_F(StandinWindowTest, UndecodableReplyIsShownOnTheButtonWithoutADialog) {
   // Anatomy, the fourth query, in tenths far beyond 16 bits.
   Start({"--raw", "1227:1=1000000"});
   EXPECT_FALSE(PressAndCloseBox(as<QPushButton>("Command1")).has_value()) << "no dialog";
-  EXPECT_EQ(window_->marked(), widget("Command1"));
+  EXPECT_EQ(window_->marked(), nullptr) << "no input of the player's is at fault";
+  EXPECT_EQ(window_->session().note(), assist::kUndecodableMessage);
   EXPECT_EQ(widget("Command1")->toolTip(), QString::fromUtf8(assist::kUndecodableMessage));
   ExpectMirrors(ReferencePress(assist::PressOutcome::kUndecodable));
-  // The next clean event clears the mark.
+  // The next event takes the note away.
   Type("txt_myDex", "99");
-  EXPECT_EQ(window_->marked(), nullptr);
+  EXPECT_EQ(window_->session().note(), "");
+  EXPECT_NE(widget("Command1")->toolTip(), QString::fromUtf8(assist::kUndecodableMessage));
 }
 
 }  // namespace

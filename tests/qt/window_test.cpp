@@ -143,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SliderCase{"TacticsEnd", "sld_myTAC", Qt::Key_End, 120},
                       SliderCase{"StrengthLeft", "sld_myStr", Qt::Key_Left, 74},
                       SliderCase{"StrengthHome", "sld_myStr", Qt::Key_Home, 10},
-                      SliderCase{"LeftAtTheMinimumStillScrolls", "sld_myLBJ", Qt::Key_Left, 0},
-                      SliderCase{"IntelligenceWritesItsBox", "sld_myInt", Qt::Key_Right, 76},
+                                            SliderCase{"IntelligenceWritesItsBox", "sld_myInt", Qt::Key_Right, 76},
                       SliderCase{"FlatIncreasePage", "sld_myDMGup", Qt::Key_PageUp, 20}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -3,6 +3,7 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,27 +12,28 @@
 #include <QSlider>
 #include <QToolTip>
 
+#include "assist/transport.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/entry_validator.h"
 #include "ui/qt/fonts.h"
-
-#if TESSALOOM_HAVE_ASSIST
-#include "assist/link.h"
-#endif
 
 namespace tessaloom::qt {
 namespace {
 
 using layout::Kind;
 
-std::string Utf8(const QString& text) {
+std::string utf8(const QString& text) {
   const QByteArray bytes = text.toUtf8();
   return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
+std::size_t row_index(const layout::Control& control) {
+  return static_cast<std::size_t>(&control - layout::kControls.data());
+}
+
 // Text boxes and combo boxes show the tint in their editing area, labels
 // and buttons behind their text.
-QPalette::ColorRole TintRole(const QWidget* widget) {
+QPalette::ColorRole tint_role(const QWidget* widget) {
   if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget)) {
     return QPalette::Base;
   }
@@ -41,102 +43,92 @@ QPalette::ColorRole TintRole(const QWidget* widget) {
 
 const QColor kFailureTint(255, 200, 200);
 
-#if TESSALOOM_HAVE_ASSIST
-using assist::kMessageCaption;
-using assist::kNotRunningMessage;
-#else
-// A build without the link behaves as if the assistant was never found.
-constexpr const char* kMessageCaption = "TSLMP";
-constexpr const char* kNotRunningMessage = "UOAが起動していません";
-#endif
-
-void ShowMessageBox(QWidget* parent, const char* text) {
-  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kMessageCaption), QString::fromUtf8(text),
-                  QMessageBox::Ok, parent);
-  box.exec();
-}
-
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : MainWindow(assist::MakePlatformTransport(), parent) {}
+
+MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport, QWidget* parent)
+    : QWidget(parent), widgets_(layout::kControls.size()), session_(*this, std::move(transport)) {
   setWindowTitle(Q(layout::kCaption));
   setObjectName(Q(layout::kWindowName));
   setFont(FontFor(layout::FontMark::kWindow));
   // Sizable, but the controls keep their places: there is no layout manager.
   resize(Px(layout::kClientWidth), Px(layout::kClientHeight));
-  Build();
-  BindTabOrder();
-  calculator_.set_observer([this](const Changes& changed) { Mirror(changed); });
-  connect(qApp, &QApplication::focusChanged, this, &MainWindow::OnFocusChanged);
-  control("txt_myStr")->setFocus(Qt::OtherFocusReason);
-#if TESSALOOM_HAVE_ASSIST
-  link_ = std::make_unique<assist::AssistLink>();
-  link_->lookup();
-#endif
+  build();
+  bind_tab_order();
+  connect(qApp, &QApplication::focusChanged, this, &MainWindow::on_focus_changed);
+  // The window's Load: the controls exist, the window is not shown yet.
+  session_.load();
 }
 
 MainWindow::~MainWindow() {
-  // The observer captures this; nothing may call it while members go.
-  calculator_.set_observer(nullptr);
   disconnect(qApp, nullptr, this, nullptr);
 }
 
 QWidget* MainWindow::control(std::string_view name) const {
-  const auto it = widgets_.find(name);
-  return it == widgets_.end() ? nullptr : it->second.widget;
+  const layout::Control* row = layout::Find(name);
+  return row == nullptr ? nullptr : widget_of(*row);
 }
 
-void MainWindow::Build() {
+QWidget* MainWindow::marked() const {
+  return session_.marked() ? widget_of(*session_.marked()) : nullptr;
+}
+
+QWidget* MainWindow::widget_of(const layout::Control& control) const {
+  return widgets_[row_index(control)];
+}
+
+const layout::Control* MainWindow::control_of(const QWidget* widget) const {
+  const auto it = rows_.find(widget);
+  return it == rows_.end() ? nullptr : it->second;
+}
+
+void MainWindow::build() {
   for (const layout::Control& c : layout::kControls) {
     QWidget* parent = c.frame.empty() ? this : control(c.frame);
     QWidget* widget = MakeWidget(c, parent);
     if (widget == nullptr) continue;
-    widgets_.emplace(c.name, Bound{c.kind, widget});
-    Bind(c, widget);
+    widgets_[row_index(c)] = widget;
+    rows_.emplace(widget, &c);
+    bind(c, widget);
   }
 }
 
-void MainWindow::Bind(const layout::Control& c, QWidget* widget) {
-  const std::string_view name = c.name;
+void MainWindow::bind(const layout::Control& c, QWidget* widget) {
   switch (c.kind) {
     case Kind::kTextBox:
       // textEdited, not textChanged: only the player's edits are events.
       connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
-              [this, name](const QString& text) {
-                Run([&] { calculator_.write_text(name, Utf8(text)); });
-              });
+              [this, &c](const QString& text) { session_.type(c, utf8(text)); });
       break;
     case Kind::kSlider: {
       auto* slider = static_cast<QSlider*>(widget);
-      const Slider which = *c.slider;
-      connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider, which](int action) {
+      connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider, &c](int action) {
         if (action == QAbstractSlider::SliderNoAction) return;
         // value() still holds the old value while the action is announced.
-        const int value = slider->sliderPosition();
-        Run([&] { calculator_.scroll(which, value); });
+        session_.slide(c, slider->sliderPosition());
       });
       break;
     }
     case Kind::kCombo: {
       auto* combo = static_cast<QComboBox*>(widget);
-      connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, name](const QString& text) {
-        Run([&] { calculator_.write_text(name, Utf8(text)); });
-      });
-      if (c.list == layout::ListSource::kWeaponGroup) {
-        const int group = c.list_arg;
-        connect(combo, &QComboBox::activated, this, [this, group](int index) {
-          Run([&] { calculator_.choose_weapon(group, index); });
-        });
-      } else {
-        speed_box_ = combo;
-        connect(combo, &QComboBox::activated, this,
-                [this](int index) { Run([&] { calculator_.choose_speed(index); }); });
-      }
+      connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+              [this, &c](const QString& text) { session_.type(c, utf8(text)); });
+      connect(combo, &QComboBox::activated, this,
+              [this, &c](int index) { session_.pick(c, index); });
+      // A wheel turned over a box the player is not in must not pick for him.
+      combo->setFocusPolicy(Qt::StrongFocus);
+      combo->installEventFilter(this);
       break;
     }
-    case Kind::kButton:
-      connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, this, &MainWindow::DataGet);
+    case Kind::kButton: {
+      auto* button = static_cast<QPushButton*>(widget);
+      // Return presses the focused button, as Space does.
+      button->setAutoDefault(true);
+      button->installEventFilter(this);
+      connect(button, &QPushButton::clicked, this, [this, &c] { session_.press(c); });
       break;
+    }
     case Kind::kFrame:
     case Kind::kLabel:
     case Kind::kList:
@@ -145,7 +137,7 @@ void MainWindow::Bind(const layout::Control& c, QWidget* widget) {
   }
 }
 
-void MainWindow::BindTabOrder() {
+void MainWindow::bind_tab_order() {
   QWidget* previous = nullptr;
   for (std::string_view name : layout::kTabOrder) {
     QWidget* next = control(name);
@@ -154,121 +146,131 @@ void MainWindow::BindTabOrder() {
   }
 }
 
-template <typename Call>
-void MainWindow::Run(Call&& call) {
-  call();
-  if (const auto& failure = calculator_.failure()) {
-    Mark(control(failure->control()), Q(failure->reason));
-  } else {
-    Unmark();
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  auto* widget = static_cast<QWidget*>(watched);
+  if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(widget)) {
+    return !widget->hasFocus();
   }
-}
-
-void MainWindow::Mirror(const Changes& changed) {
-  std::vector<std::string_view> names;
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (changed.fields[i]) names.push_back(kFields[i].name);
-  }
-  for (std::size_t i = 0; i < kSliderCount; ++i) {
-    if (changed.sliders[i]) names.push_back(kSliders[i].name);
-  }
-  for (std::string_view name : names) {
-    const auto it = widgets_.find(name);
-    if (it == widgets_.end()) continue;
-    QWidget* widget = it->second.widget;
-    const QSignalBlocker quiet(widget);
-    if (const auto slider = FindSlider(name)) {
-      static_cast<QSlider*>(widget)->setValue(calculator_.slider(*slider));
-      continue;
-    }
-    const QString text = Q(calculator_.text(name));
-    switch (it->second.kind) {
-      case Kind::kLabel:
-        static_cast<QLabel*>(widget)->setText(text);
-        break;
-      case Kind::kTextBox: {
-        auto* box = static_cast<QLineEdit*>(widget);
-        // Rewriting an equal text would throw the player's cursor to the end.
-        if (box->text() == text) break;
-        if (auto* entry =
-                dynamic_cast<EntryValidator*>(const_cast<QValidator*>(box->validator()))) {
-          entry->write(text);
-        } else {
-          box->setText(text);
-        }
-        break;
-      }
-      case Kind::kCombo: {
-        auto* combo = static_cast<QComboBox*>(widget);
-        if (combo->currentText() != text) combo->setEditText(text);
-        break;
-      }
-      case Kind::kSlider:
-      case Kind::kFrame:
-      case Kind::kButton:
-      case Kind::kList:
+  // While a press runs, the clicks and keys that reach the button are not
+  // new presses: they are dropped when the press ends.
+  if (widget == busy_) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        return true;
+      default:
         break;
     }
   }
+  return QWidget::eventFilter(watched, event);
 }
 
-void MainWindow::Mark(QWidget* widget, const QString& reason) {
-  if (widget != marked_) Unmark();
+void MainWindow::on_focus_changed(QWidget* old, QWidget* now) {
+  // The combo's own popup takes the focus into another window: that is not
+  // leaving the box.
+  if (old == nullptr || now == nullptr || now->window() != this) return;
+  if (const layout::Control* left = control_of(old)) session_.leave(*left);
+}
+
+void MainWindow::show_text(const layout::Control& c, std::string_view text) {
+  QWidget* widget = widget_of(c);
   if (widget == nullptr) return;
-  if (marked_ == nullptr) {
-    marked_ = widget;
-    marked_palette_ = widget->palette();
-    marked_tooltip_ = widget->toolTip();
-    marked_fill_ = widget->autoFillBackground();
-  }
-  QPalette tinted = marked_palette_;
-  tinted.setColor(TintRole(widget), kFailureTint);
-  widget->setPalette(tinted);
-  widget->setAutoFillBackground(marked_fill_ || TintRole(widget) == QPalette::Window);
-  widget->setToolTip(reason);
-}
-
-void MainWindow::Unmark() {
-  if (marked_ == nullptr) return;
-  marked_->setPalette(marked_palette_);
-  marked_->setAutoFillBackground(marked_fill_);
-  marked_->setToolTip(marked_tooltip_);
-  marked_ = nullptr;
-}
-
-void MainWindow::DataGet() {
-#if TESSALOOM_HAVE_ASSIST
-  assist::PressResult result;
-  Run([&] { result = link_->data_get(calculator_); });
-  using assist::PressOutcome;
-  switch (result.outcome) {
-    case PressOutcome::kDone:
-      return;
-    case PressOutcome::kNotRunning:
-      ShowMessageBox(this, kNotRunningMessage);
-      return;
-    case PressOutcome::kStoppedByFailure:
-      // The failing entry box is marked already; the button says why it stopped.
-      if (marked_ != nullptr) break;
-      [[fallthrough]];
-    case PressOutcome::kNoAnswer:
-    case PressOutcome::kUndecodable:
-      Mark(control("Command1"), Q(result.message));
+  const QString shown = Q(text);
+  const QSignalBlocker quiet(widget);
+  switch (c.kind) {
+    case Kind::kLabel:
+      static_cast<QLabel*>(widget)->setText(shown);
+      break;
+    case Kind::kTextBox: {
+      auto* box = static_cast<QLineEdit*>(widget);
+      if (auto* entry = dynamic_cast<EntryValidator*>(const_cast<QValidator*>(box->validator()))) {
+        entry->write(shown);
+      } else {
+        box->setText(shown);
+      }
+      break;
+    }
+    case Kind::kCombo:
+      static_cast<QComboBox*>(widget)->setEditText(shown);
+      break;
+    case Kind::kSlider:
+    case Kind::kFrame:
+    case Kind::kButton:
+    case Kind::kList:
       break;
   }
-  // A tooltip, not a dialog: the player may be typing already.
-  QWidget* button = control("Command1");
-  QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())), Q(result.message), button);
-#else
-  ShowMessageBox(this, kNotRunningMessage);
-#endif
 }
 
-void MainWindow::OnFocusChanged(QWidget* old, QWidget* now) {
-  // The combo's own popup takes the focus into another window: that is not
-  // leaving the box. The focus always moves on; the check only recalculates.
-  if (old == nullptr || old != speed_box_ || now == nullptr || now->window() != this) return;
-  Run([&] { calculator_.validate_speed(); });
+void MainWindow::show_slider(const layout::Control& c, int value) {
+  auto* slider = static_cast<QSlider*>(widget_of(c));
+  const QSignalBlocker quiet(slider);
+  slider->setValue(value);
+}
+
+void MainWindow::show_mark(const layout::Control* c, std::string_view reason) {
+  if (marked_ != nullptr) {
+    marked_->setPalette(marked_palette_);
+    marked_->setAutoFillBackground(marked_fill_);
+    marked_->setToolTip(marked_tooltip_);
+    marked_ = nullptr;
+  }
+  QWidget* widget = c ? widget_of(*c) : nullptr;
+  if (widget == nullptr) return;
+  marked_ = widget;
+  marked_palette_ = widget->palette();
+  marked_tooltip_ = widget->toolTip();
+  marked_fill_ = widget->autoFillBackground();
+  QPalette tinted = marked_palette_;
+  tinted.setColor(tint_role(widget), kFailureTint);
+  widget->setPalette(tinted);
+  widget->setAutoFillBackground(marked_fill_ || tint_role(widget) == QPalette::Window);
+  widget->setToolTip(Q(reason));
+}
+
+void MainWindow::show_note(const layout::Control* beside, std::string_view note) {
+  if (noted_ != nullptr) {
+    noted_->setToolTip(noted_tooltip_);
+    QToolTip::hideText();
+    noted_ = nullptr;
+  }
+  QWidget* widget = beside ? widget_of(*beside) : nullptr;
+  if (widget == nullptr) return;
+  // The note stays as the control's tooltip until it is taken away, and
+  // shows at once below the control.
+  noted_ = widget;
+  noted_tooltip_ = widget->toolTip();
+  widget->setToolTip(Q(note));
+  QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), Q(note), widget);
+}
+
+void MainWindow::show_message(std::string_view caption, std::string_view text) {
+  QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, this);
+  box.exec();
+}
+
+void MainWindow::show_busy(const layout::Control& c, bool busy) {
+  QWidget* widget = widget_of(c);
+  if (busy) {
+    busy_ = widget;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDown(true);
+    return;
+  }
+  // Clicks and keys that arrived meanwhile are delivered now, to a button
+  // that still drops them.
+  QApplication::processEvents();
+  if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDown(false);
+  QApplication::restoreOverrideCursor();
+  busy_ = nullptr;
+}
+
+void MainWindow::focus_and_select(const layout::Control& c) {
+  QWidget* widget = widget_of(c);
+  widget->setFocus(Qt::OtherFocusReason);
+  if (auto* box = qobject_cast<QLineEdit*>(widget)) box->selectAll();
 }
 
 }  // namespace tessaloom::qt

@@ -1,8 +1,6 @@
-// The calculator's one window: built from the layout table, mirroring the
-// core. Each handled widget event becomes one call on the Calculator; the
-// core's observer copies every changed text and slider value back into the
-// widgets with their signals blocked, so nothing the program writes comes
-// back in as a player's event.
+// The calculator's one window, built from the layout table. It turns each
+// player action on a widget into one call on the shared session and draws
+// what the session tells it; it decides nothing itself.
 #pragma once
 
 #include <QPalette>
@@ -10,60 +8,66 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
-#include <span>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
-#include "calc/calculator.h"
 #include "ui/layout/layout.h"
+#include "ui/session/session.h"
+#include "ui/session/view.h"
 
 namespace tessaloom::assist {
-class AssistLink;
+class Transport;
 }
 
 namespace tessaloom::qt {
 
-class MainWindow : public QWidget {
+class MainWindow : public QWidget, private session::View {
  public:
-  // Runs the assistant lookup once the controls exist, before the first show.
+  // Looks the assistant up through the platform's own transport.
   explicit MainWindow(QWidget* parent = nullptr);
+  // Through transport instead; null for a window whose assistant is never found.
+  MainWindow(std::unique_ptr<assist::Transport> transport, QWidget* parent);
   ~MainWindow() override;
 
-  const Calculator& calculator() const { return calculator_; }
+  const session::Session& session() const { return session_; }
+  const Calculator& calculator() const { return session_.calculator(); }
   // The widget of a control, by its layout name; null for unknown names.
   QWidget* control(std::string_view name) const;
-  // The control marked as the cause of the last failure, or null.
-  QWidget* marked() const { return marked_; }
+  // The widget marked as the cause of the last failure, or null.
+  QWidget* marked() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Bound {
-    layout::Kind kind;
-    QWidget* widget;
-  };
+  void build();
+  void bind(const layout::Control& control, QWidget* widget);
+  void bind_tab_order();
+  QWidget* widget_of(const layout::Control& control) const;
+  const layout::Control* control_of(const QWidget* widget) const;
+  void on_focus_changed(QWidget* old, QWidget* now);
 
-  void Build();
-  void Bind(const layout::Control& control, QWidget* widget);
-  void BindTabOrder();
+  // session::View
+  void show_text(const layout::Control& control, std::string_view text) override;
+  void show_slider(const layout::Control& control, int value) override;
+  void show_mark(const layout::Control* control, std::string_view reason) override;
+  void show_note(const layout::Control* beside, std::string_view note) override;
+  void show_message(std::string_view caption, std::string_view text) override;
+  void show_busy(const layout::Control& control, bool busy) override;
+  void focus_and_select(const layout::Control& control) override;
 
-  // Runs one player event on the core and shows how it ended.
-  template <typename Call>
-  void Run(Call&& call);
-  void Mirror(const Changes& changed);
-  void Mark(QWidget* widget, const QString& reason);
-  void Unmark();
-
-  void DataGet();
-  void OnFocusChanged(QWidget* old, QWidget* now);
-
-  Calculator calculator_;
-  std::unique_ptr<assist::AssistLink> link_;
-  std::unordered_map<std::string_view, Bound> widgets_;
-  QWidget* speed_box_ = nullptr;
+  std::vector<QWidget*> widgets_;  // by row of layout::kControls; null for hidden rows
+  std::unordered_map<const QWidget*, const layout::Control*> rows_;
+  session::Session session_;
 
   QPointer<QWidget> marked_;
   QPalette marked_palette_;
   QString marked_tooltip_;
   bool marked_fill_ = false;
+  QPointer<QWidget> noted_;
+  QString noted_tooltip_;
+  QPointer<QWidget> busy_;
 };
 
 }  // namespace tessaloom::qt

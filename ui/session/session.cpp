@@ -1,0 +1,149 @@
+#include "ui/session/session.h"
+
+#include <utility>
+
+#include "assist/transport.h"
+#include "calc/catalogue.h"
+
+namespace tessaloom::session {
+namespace {
+
+constexpr std::string_view kButtonName = "Command1";
+
+const layout::Control& require(std::string_view name) {
+  const layout::Control* row = layout::Find(name);
+  if (row == nullptr) throw std::logic_error("the layout has no " + std::string(name));
+  return *row;
+}
+
+// An assistant that is never there, for builds and tests without one.
+class NoAssistant final : public assist::Transport {
+ public:
+  bool find() override { return false; }
+  std::optional<std::int32_t> query(const assist::Query&) override { return std::nullopt; }
+};
+
+}  // namespace
+
+Session::Session(View& view, std::unique_ptr<assist::Transport> transport)
+    : view_(view),
+      link_(transport ? std::move(transport) : std::make_unique<NoAssistant>()),
+      button_(&require(kButtonName)) {
+  for (const layout::Control& row : layout::kControls) {
+    if (row.field) field_controls_[static_cast<std::size_t>(*row.field)] = &row;
+    if (row.slider) slider_controls_[static_cast<std::size_t>(*row.slider)] = &row;
+  }
+  calculator_.set_observer([this](const Changes& changed) { mirror(changed); });
+}
+
+Session::~Session() {
+  calculator_.set_observer(nullptr);
+}
+
+void Session::load() {
+  link_.lookup();
+  view_.focus_and_select(require(layout::kTabOrder.front()));
+}
+
+void Session::type(const layout::Control& box, std::string_view text) {
+  if (!box.field) return;
+  // A keystroke the box refused can still be reported as an edit (wine does):
+  // the player changed nothing, so nothing runs. The program's own writes
+  // never come here; the core runs their handling itself.
+  if (text == calculator_.text(*box.field)) return;
+  typed_into_ = &box;
+  run([&] { calculator_.write_text(*box.field, text); });
+  typed_into_ = nullptr;
+}
+
+void Session::slide(const layout::Control& slider, int position) {
+  // A key or wheel step that leaves the slider where it was (at an end, or
+  // past a value outside its range) raises nothing, as a native trackbar
+  // at its end does.
+  if (!slider.slider || position == calculator_.slider(*slider.slider)) return;
+  run([&] { calculator_.scroll(*slider.slider, position); });
+}
+
+void Session::pick(const layout::Control& combo, int index) {
+  if (!combo.field || index < 0) return;
+  if (combo.list == layout::ListSource::kSpeedIncrease) {
+    run([&] { calculator_.choose_speed(index); });
+  } else if (combo.list == layout::ListSource::kWeaponGroup) {
+    run([&] { calculator_.choose_weapon(combo.list_arg, index); });
+  }
+}
+
+void Session::leave(const layout::Control& control) {
+  // Only the speed increase counts when the focus leaves it; the move of the
+  // focus itself is never refused.
+  if (control.list != layout::ListSource::kSpeedIncrease) return;
+  run([&] { calculator_.validate_speed(); });
+}
+
+void Session::press(const layout::Control& button) {
+  // One press at a time: a click that arrives while the six queries run is
+  // not a second press.
+  if (&button != button_ || busy_) return;
+  busy_ = true;
+  view_.show_busy(*button_, true);
+  assist::PressResult result;
+  run([&] { result = link_.data_get(calculator_); });
+  switch (result.outcome) {
+    case assist::PressOutcome::kDone:
+      break;
+    case assist::PressOutcome::kNotRunning:
+      view_.show_message(assist::kMessageCaption, result.message);
+      break;
+    case assist::PressOutcome::kStoppedByFailure:
+    case assist::PressOutcome::kNoAnswer:
+    case assist::PressOutcome::kUndecodable:
+      // Beside the button, not in a dialog: the player may be typing already.
+      set_note(result.message);
+      break;
+  }
+  busy_ = false;
+  view_.show_busy(*button_, false);
+}
+
+template <typename Call>
+void Session::run(Call&& call) {
+  // A note tells about the last press only; every event takes it away.
+  set_note({});
+  call();
+  mark_failure();
+}
+
+void Session::mirror(const Changes& changed) {
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (!changed.fields[i]) continue;
+    const layout::Control* control = field_controls_[i];
+    // The box the player is typing into shows its text already; writing it
+    // again would move the caret under the player's fingers.
+    if (control == nullptr || control == typed_into_) continue;
+    view_.show_text(*control, calculator_.text(static_cast<Field>(i)));
+  }
+  for (std::size_t i = 0; i < kSliderCount; ++i) {
+    if (!changed.sliders[i]) continue;
+    if (const layout::Control* control = slider_controls_[i]) {
+      view_.show_slider(*control, calculator_.slider(static_cast<Slider>(i)));
+    }
+  }
+}
+
+// The input that stopped the event is marked until an event ends cleanly.
+void Session::mark_failure() {
+  const std::optional<Failure>& failure = calculator_.failure();
+  const layout::Control* now =
+      failure ? field_controls_[static_cast<std::size_t>(failure->field)] : nullptr;
+  if (now == marked_ && now == nullptr) return;
+  marked_ = now;
+  view_.show_mark(now, failure ? failure->reason : std::string_view{});
+}
+
+void Session::set_note(std::string note) {
+  if (note == note_) return;
+  note_ = std::move(note);
+  view_.show_note(note_.empty() ? nullptr : button_, note_);
+}
+
+}  // namespace tessaloom::session

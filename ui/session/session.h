@@ -1,0 +1,76 @@
+// The window session both windows share. It owns the calculator and the
+// assistant link, turns each player action into core calls, and decides once
+// what the window shows: which texts to copy, what to mark and why, which
+// note or message to show. A window only translates its toolkit's events
+// into the calls below and draws what its View is told.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "assist/link.h"
+#include "calc/calculator.h"
+#include "ui/layout/layout.h"
+#include "ui/session/view.h"
+
+namespace tessaloom::assist {
+class Transport;
+}
+
+namespace tessaloom::session {
+
+class Session {
+ public:
+  // A null transport makes a session whose assistant is never found.
+  Session(View& view, std::unique_ptr<assist::Transport> transport);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The window's controls exist and it is about to be shown for the first
+  // time: the assistant is looked up once, and the focus goes where the
+  // player starts typing.
+  void load();
+
+  // The player's actions, each naming the control it came from.
+  // Typing: the box's (or a combo box's edit) whole text after the keystroke.
+  void type(const layout::Control& box, std::string_view text);
+  // A slider's position after a key, a wheel step, a click or a drag.
+  void slide(const layout::Control& slider, int position);
+  // An entry picked from a combo box's list (0-based).
+  void pick(const layout::Control& combo, int index);
+  // The focus left control for another control of the same window.
+  void leave(const layout::Control& control);
+  // The "data get" button was pressed.
+  void press(const layout::Control& button);
+
+  const Calculator& calculator() const { return calculator_; }
+  const assist::AssistLink& link() const { return link_; }
+  bool busy() const { return busy_; }
+  // What the window was last told to mark (null for nothing) and note.
+  const layout::Control* marked() const { return marked_; }
+  const std::string& note() const { return note_; }
+
+ private:
+  template <typename Call>
+  void run(Call&& call);
+  void mirror(const Changes& changed);
+  void mark_failure();
+  void set_note(std::string note);
+
+  View& view_;
+  Calculator calculator_;
+  assist::AssistLink link_;
+  // The control of each field and slider, looked up once.
+  std::array<const layout::Control*, kFieldCount> field_controls_{};
+  std::array<const layout::Control*, kSliderCount> slider_controls_{};
+  const layout::Control* button_ = nullptr;
+  const layout::Control* marked_ = nullptr;
+  const layout::Control* typed_into_ = nullptr;
+  std::string note_;
+  bool busy_ = false;
+};
+
+}  // namespace tessaloom::session

@@ -1,0 +1,39 @@
+// What a window must do for the session: show what it is told, nothing more.
+// Each call names a control by its row of the layout table; a window keeps
+// its widgets in the table's order and finds one by the row's index.
+#pragma once
+
+#include <string_view>
+
+#include "ui/layout/layout.h"
+
+namespace tessaloom::session {
+
+class View {
+ public:
+  virtual ~View() = default;
+
+  // A field's text or a slider's value, shown without raising any event.
+  virtual void show_text(const layout::Control& control, std::string_view text) = 0;
+  virtual void show_slider(const layout::Control& control, int value) = 0;
+
+  // Marks control as the cause of the last event's failure, with the reason
+  // for the player (a tint and a tooltip); null takes the mark away. At most
+  // one control is marked at a time.
+  virtual void show_mark(const layout::Control* control, std::string_view reason) = 0;
+
+  // A note beside control that stays until the next call; null hides it.
+  virtual void show_note(const layout::Control* beside, std::string_view note) = 0;
+
+  // A modal message box with an OK button only and no icon.
+  virtual void show_message(std::string_view caption, std::string_view text) = 0;
+
+  // While busy, the window takes no further press of control (the button and
+  // the pointer show it); when busy ends, presses queued meanwhile are dropped.
+  virtual void show_busy(const layout::Control& control, bool busy) = 0;
+
+  // Puts the keyboard focus into control, with its whole text selected.
+  virtual void focus_and_select(const layout::Control& control) = 0;
+};
+
+}  // namespace tessaloom::session
