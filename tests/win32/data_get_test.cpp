@@ -72,7 +72,7 @@ class DataGetTest : public WindowTest {
     EXPECT_TRUE(closer.seen());
     EXPECT_EQ(closer.text(), L"UOAが起動していません");
     expect_window_shows_reference();
-    EXPECT_EQ(calculator.recalc_runs(), 0u);
+    EXPECT_EQ(calculator().recalc_runs(), 0u);
   }
 };
 
@@ -86,7 +86,7 @@ TEST_F(DataGetTest, FillsTheSixFieldsFromTheAssistant) {
     EXPECT_EQ(narrow(shown(field)), text) << field;
   }
   // Intelligence has no handling: five recalculations for six writes.
-  EXPECT_EQ(calculator.recalc_runs(), 5u);
+  EXPECT_EQ(calculator().recalc_runs(), 5u);
   EXPECT_EQ(window->link_note(), L"");
   expect_window_shows_reference();
 }

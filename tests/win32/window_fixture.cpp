@@ -30,7 +30,7 @@ void pump(const MainWindow* window) {
 }
 
 void WindowTest::open() {
-  window = std::make_unique<MainWindow>(calculator, link);
+  window = std::make_unique<MainWindow>();
   ASSERT_TRUE(window->create(GetModuleHandleW(nullptr)));
   window->show(SW_SHOWNORMAL);
   pump(window.get());
@@ -73,13 +73,13 @@ void WindowTest::focus(std::string_view name) {
 void WindowTest::expect_window_shows_reference() const {
   for (const FieldInfo& info : kFields) {
     EXPECT_EQ(narrow(shown(info.name)), reference.text(info.name)) << info.name;
-    EXPECT_EQ(calculator.text(info.name), reference.text(info.name)) << info.name;
+    EXPECT_EQ(calculator().text(info.name), reference.text(info.name)) << info.name;
   }
   for (const SliderInfo& info : kSliders) {
     const auto position = SendMessageW(control(info.name), TBM_GETPOS, 0, 0);
     EXPECT_EQ(position, reference.slider(info.name)) << info.name;
   }
-  EXPECT_EQ(calculator.recalc_runs(), reference.recalc_runs());
+  EXPECT_EQ(calculator().recalc_runs(), reference.recalc_runs());
 }
 
 }  // namespace tessaloom::win32::testing

@@ -41,9 +41,9 @@ class WindowTest : public ::testing::Test {
   // Every field and slider of the window agrees with the reference.
   void expect_window_shows_reference() const;
 
-  Calculator calculator;  // behind the window
-  Calculator reference;   // driven directly
-  assist::AssistLink link;
+  const Calculator& calculator() const { return window->calculator(); }
+
+  Calculator reference;  // driven directly
   std::unique_ptr<MainWindow> window;
 };
 

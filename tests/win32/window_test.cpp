@@ -45,7 +45,7 @@ TEST_F(WindowTest, EveryControlShowsItsInitialTextAndNothingWasComputed) {
       EXPECT_EQ(SendMessageW(hwnd, TBM_GETLINESIZE, 0, 0), info.small_step);
     }
   }
-  EXPECT_EQ(calculator.recalc_runs(), 0u);
+  EXPECT_EQ(calculator().recalc_runs(), 0u);
   EXPECT_TRUE(has_focus(control(layout::kTabOrder.front())));
 }
 
@@ -160,7 +160,7 @@ TEST_P(SliderKeyTest, AKeyStepScrollsOnceToTheNewValue) {
   focus(c.slider);
   key(c.slider, c.key);
   reference.scroll(c.slider, c.value);
-  EXPECT_EQ(calculator.slider(c.slider), c.value);
+  EXPECT_EQ(calculator().slider(c.slider), c.value);
   expect_window_shows_reference();
 }
 
@@ -280,9 +280,9 @@ COLORREF background_of(HWND window, HWND part, UINT message) {
 TEST_F(WindowTest, AFailureMarksItsControlUntilAnEventEndsCleanly) {
   select_all("txt_myStr");
   type("txt_myStr", L"1e5");  // 100000 is no 16-bit number
-  ASSERT_TRUE(calculator.failure());
+  ASSERT_TRUE(calculator().failure());
   EXPECT_EQ(window->marked_control(), control("txt_myStr"));
-  EXPECT_EQ(window->marked_reason(), widen(calculator.failure()->reason));
+  EXPECT_EQ(window->marked_reason(), widen(calculator().failure()->reason));
   EXPECT_FALSE(window->marked_reason().empty());
   EXPECT_EQ(background_of(window->hwnd(), control("txt_myStr"), WM_CTLCOLOREDIT),
             Tooltips::kMarkBackground);
@@ -291,7 +291,7 @@ TEST_F(WindowTest, AFailureMarksItsControlUntilAnEventEndsCleanly) {
 
   select_all("txt_myStr");
   type("txt_myStr", L"90");
-  EXPECT_FALSE(calculator.failure());
+  EXPECT_FALSE(calculator().failure());
   EXPECT_EQ(window->marked_control(), nullptr);
   EXPECT_NE(background_of(window->hwnd(), control("txt_myStr"), WM_CTLCOLOREDIT),
             Tooltips::kMarkBackground);
@@ -302,7 +302,7 @@ TEST_F(WindowTest, AFailedSpeedValidationMarksTheEditInsideTheSpeedBox) {
   select_all("Combo1");
   type("Combo1", L"abc");
   focus("txt_myStr");
-  ASSERT_TRUE(calculator.failure());
+  ASSERT_TRUE(calculator().failure());
   EXPECT_EQ(window->marked_control(), control("Combo1"));
   HWND edit = FindWindowExW(control("Combo1"), nullptr, L"Edit", nullptr);
   ASSERT_NE(edit, nullptr);

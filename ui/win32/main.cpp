@@ -1,14 +1,10 @@
 // tessaloom_win32.exe: the calculator's window, its core and the link to UOAssist.
 #include <windows.h>
 
-#include "assist/link.h"
-#include "calc/calculator.h"
 #include "ui/win32/main_window.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show_command) {
-  tessaloom::Calculator calculator;
-  tessaloom::assist::AssistLink link;
-  tessaloom::win32::MainWindow window(calculator, link);
+  tessaloom::win32::MainWindow window;
   if (!window.create(instance)) return 1;
   window.show(show_command);
   MSG msg;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "assist/transport.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/geometry.h"
 #include "ui/win32/resources.h"
@@ -13,13 +14,18 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TessaloomMainWindow";
 constexpr int kFirstControlId = 100;
 
+std::size_t row_index(const layout::Control& row) {
+  return static_cast<std::size_t>(&row - layout::kControls.data());
+}
+
 }  // namespace
 
-MainWindow::MainWindow(Calculator& calculator, assist::AssistLink& link)
-    : calculator_(calculator), link_(link) {}
+MainWindow::MainWindow() : MainWindow(assist::MakePlatformTransport()) {}
+
+MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport)
+    : by_row_(layout::kControls.size()), session_(*this, std::move(transport)) {}
 
 MainWindow::~MainWindow() {
-  calculator_.set_observer(nullptr);
   tooltips_.reset();
   if (hwnd_) DestroyWindow(hwnd_);
 }
@@ -58,33 +64,50 @@ bool MainWindow::create(HINSTANCE instance) {
   tooltips_ = std::make_unique<Tooltips>(hwnd_, instance);
   create_controls(instance);
   place_controls();
-  calculator_.set_observer([this](const Changes& changed) { mirror(changed); });
   // The window's Load: the assistant is looked up once, before the player can press anything.
-  link_.lookup();
+  session_.load();
   return true;
 }
 
 void MainWindow::show(int show_command) {
   ShowWindow(hwnd_, show_command);
   UpdateWindow(hwnd_);
-  SetFocus(control(layout::kTabOrder.front()));
+  if (first_focus_) {
+    SetFocus(first_focus_);
+    SendMessageW(first_focus_, EM_SETSEL, 0, -1);
+  }
 }
 
 HWND MainWindow::control(std::string_view name) const {
-  const Control* found = find(name);
-  return found ? found->hwnd : nullptr;
+  const layout::Control* row = layout::Find(name);
+  return row ? hwnd_of(*row) : nullptr;
+}
+
+HWND MainWindow::hwnd_of(const layout::Control& row) const {
+  return by_row_[row_index(row)];
 }
 
 bool MainWindow::translate_dialog_keys(MSG& msg) const {
-  return hwnd_ && IsDialogMessageW(hwnd_, &msg);
+  if (!hwnd_) return false;
+  // Return on the focused button presses it, as Space does: the dialog
+  // manager would send it to a default button this window does not have.
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+    const Control* c = find(msg.hwnd);
+    if (c && c->row->kind == layout::Kind::kButton) {
+      SendMessageW(msg.hwnd, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return IsDialogMessageW(hwnd_, &msg);
 }
 
 void MainWindow::create_controls(HINSTANCE instance) {
   int id = kFirstControlId;
   for (const layout::Control* row : creation_order()) {
-    const int slider_value = row->slider ? calculator_.slider(*row->slider) : 0;
+    const int slider_value = row->slider ? session_.calculator().slider(*row->slider) : 0;
     HWND hwnd = create_control(hwnd_, *row, id++, slider_value, instance);
     controls_.push_back({row, hwnd});
+    by_row_[row_index(*row)] = hwnd;
     if (!row->hint.empty()) tooltips_->set_hint(hwnd, widen(row->hint));
   }
 }
@@ -169,7 +192,6 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_DESTROY:
-      calculator_.set_observer(nullptr);
       PostQuitMessage(0);
       return 0;
     case WM_NCDESTROY:
@@ -184,7 +206,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void MainWindow::on_command(HWND from, int code) {
   const Control* c = find(from);
-  if (!c) return;
+  if (!c || mirroring_) return;
   switch (c->row->kind) {
     case layout::Kind::kTextBox:
       if (code == EN_CHANGE) on_entry_changed(*c);
@@ -193,30 +215,20 @@ void MainWindow::on_command(HWND from, int code) {
       if (code == CBN_EDITCHANGE) on_entry_changed(*c);
       if (code == CBN_SELENDOK || code == CBN_SELCHANGE) on_combo_pick(*c);
       if (code == CBN_KILLFOCUS) {
-        pick_from_ = nullptr;
-        on_combo_focus_lost(*c);
+        picks_.forget();
+        on_focus_lost(*c);
       }
       break;
     case layout::Kind::kButton:
-      if (code == BN_CLICKED && c->row->name == "Command1") on_data_get();
+      if (code == BN_CLICKED) session_.press(*c->row);
       break;
     default:
       break;
   }
 }
 
-// Every text the player types reaches the core: into the six entry boxes it
-// runs their handling, into the other boxes and the combo boxes' edits it is
-// only kept, for the next calculation that reads it.
 void MainWindow::on_entry_changed(const Control& c) {
-  if (mirroring_ || !c.row->field) return;
-  const std::string typed = narrow(window_text(c.hwnd));
-  // A keystroke the box refused (a fourth character) still reports a change
-  // under wine, with the text as it was: the player changed nothing, so
-  // nothing runs. The program's own writes never come here; the core runs
-  // their handling itself, also for an unchanged text.
-  if (typed == calculator_.text(*c.row->field)) return;
-  run_event([&] { calculator_.write_text(*c.row->field, typed); });
+  session_.type(*c.row, narrow(window_text(c.hwnd)));
 }
 
 void MainWindow::on_scroll(HWND from, int code) {
@@ -225,115 +237,91 @@ void MainWindow::on_scroll(HWND from, int code) {
   const Control* c = find(from);
   if (!c || !c->row->slider) return;
   // Already the new position, also while dragging.
-  const int position = static_cast<int>(SendMessageW(from, TBM_GETPOS, 0, 0));
-  run_event([&] { calculator_.scroll(*c->row->slider, position); });
+  session_.slide(*c->row, static_cast<int>(SendMessageW(from, TBM_GETPOS, 0, 0)));
 }
 
-// A pick sends two notifications, CBN_SELENDOK and CBN_SELCHANGE, in either
-// order (a key on the closed box: SELENDOK first; arrows in the open list:
-// SELCHANGE at each step, SELENDOK when it closes on the entry). The first
-// one for an entry chooses it; its partner for the same entry is dropped.
 void MainWindow::on_combo_pick(const Control& c) {
-  if (mirroring_ || !c.row->field) return;
   // The shown text is still the old one here: the pick is the list position.
   const int index = static_cast<int>(SendMessageW(c.hwnd, CB_GETCURSEL, 0, 0));
-  if (index < 0) return;
-  if (pick_from_ == c.hwnd && pick_index_ == index) {
-    pick_from_ = nullptr;
-    return;
-  }
-  pick_from_ = c.hwnd;
-  pick_index_ = index;
-  const Field field = *c.row->field;
-  if (field == Field::Combo1) {
-    run_event([&] { calculator_.choose_speed(index); });
-  } else {
-    const int group = static_cast<int>(field) - static_cast<int>(Field::cmb_myWepon1) + 1;
-    run_event([&] { calculator_.choose_weapon(group, index); });
-  }
+  if (picks_.is_new_pick(c.hwnd, index)) session_.pick(*c.row, index);
 }
 
-void MainWindow::on_combo_focus_lost(const Control& c) {
-  if (c.row->field != Field::Combo1) return;
+void MainWindow::on_focus_lost(const Control& c) {
   // The focus moving into the box's own edit or list is not leaving it, and
-  // only a move to another control of this window validates, not a switch
-  // to another program.
+  // only a move to another control of this window counts, not a switch to
+  // another program.
   HWND now = GetFocus();
   if (!now || now == c.hwnd || IsChild(c.hwnd, now) || !IsChild(hwnd_, now)) return;
-  run_event([&] { calculator_.validate_speed(); });
+  session_.leave(*c.row);
 }
 
-void MainWindow::on_data_get() {
-  if (mirroring_) return;
-  const assist::PressResult result = link_.data_get(calculator_);
-  link_note_.clear();
-  if (result.outcome == assist::PressOutcome::kNotRunning) {
-    const std::wstring message = widen(result.message);
-    const std::wstring caption = widen(assist::kMessageCaption);
-    MessageBoxW(hwnd_, message.c_str(), caption.c_str(), MB_OK);
-  } else if (result.outcome != assist::PressOutcome::kDone) {
-    link_note_ = widen(result.message);
-  }
-  update_mark();
-}
-
-template <typename Event>
-void MainWindow::run_event(Event&& event) {
-  link_note_.clear();
-  event();
-  update_mark();
-}
-
-void MainWindow::update_mark() {
-  const std::optional<Failure>& failure = calculator_.failure();
-  if (failure) {
-    tooltips_->mark(control(failure->control()), widen(failure->reason));
-  } else {
-    tooltips_->clear_mark();
-  }
-  // The link's note stays beside the button until the next event.
-  if (link_note_.empty()) {
-    tooltips_->hide_note();
-  } else {
-    tooltips_->show_note(control("Command1"), link_note_);
-  }
-}
-
-void MainWindow::mirror(const Changes& changed) {
-  std::vector<std::string_view> names;
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (changed.fields[i]) names.push_back(kFields[i].name);
-  }
-  for (std::size_t i = 0; i < kSliderCount; ++i) {
-    if (changed.sliders[i]) names.push_back(kSliders[i].name);
-  }
+void MainWindow::show_text(const layout::Control& row, std::string_view text) {
+  HWND hwnd = hwnd_of(row);
+  const std::wstring wide = widen(text);
   mirroring_ = true;
-  for (std::string_view name : names) {
-    const Control* c = find(name);
-    if (!c) continue;
-    if (c->row->slider) {
-      // Raises no WM_HSCROLL: only the player's moves are scroll events.
-      SendMessageW(c->hwnd, TBM_SETPOS, TRUE, calculator_.slider(*c->row->slider));
-    } else if (c->row->field) {
-      mirror_text(*c, calculator_.text(*c->row->field));
-    }
+  if (row.kind == layout::Kind::kCombo) {
+    // The chosen entry follows the text, so that picking the entry a reset
+    // caption replaced counts as a pick again.
+    const LRESULT entry = SendMessageW(hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(wide.c_str()));
+    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    picks_.text_set(hwnd, static_cast<int>(entry));
   }
+  SetWindowTextW(hwnd, wide.c_str());
   mirroring_ = false;
 }
 
-void MainWindow::mirror_text(const Control& c, const std::string& text) {
-  const std::wstring wide = widen(text);
-  // Rewriting an unchanged text would move the caret under the player's fingers.
-  if (window_text(c.hwnd) == wide) return;
-  if (c.row->kind == layout::Kind::kCombo) {
-    // The chosen entry follows the text, so that picking the entry a reset
-    // caption replaced counts as a pick again.
-    const LRESULT entry = SendMessageW(c.hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>(wide.c_str()));
-    SendMessageW(c.hwnd, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    if (c.hwnd == pick_from_ && entry != pick_index_) pick_from_ = nullptr;
+void MainWindow::show_slider(const layout::Control& row, int value) {
+  // Raises no WM_HSCROLL: only the player's moves are scroll events.
+  SendMessageW(hwnd_of(row), TBM_SETPOS, TRUE, value);
+}
+
+void MainWindow::show_mark(const layout::Control* row, std::string_view reason) {
+  if (row) {
+    tooltips_->mark(hwnd_of(*row), widen(reason));
+  } else {
+    tooltips_->clear_mark();
   }
-  SetWindowTextW(c.hwnd, wide.c_str());
+}
+
+void MainWindow::show_note(const layout::Control* beside, std::string_view note) {
+  note_ = widen(note);
+  if (beside) {
+    tooltips_->show_note(hwnd_of(*beside), note_);
+  } else {
+    tooltips_->hide_note();
+  }
+}
+
+void MainWindow::show_message(std::string_view caption, std::string_view text) {
+  const std::wstring wide_text = widen(text);
+  const std::wstring wide_caption = widen(caption);
+  MessageBoxW(hwnd_, wide_text.c_str(), wide_caption.c_str(), MB_OK);
+}
+
+void MainWindow::show_busy(const layout::Control& row, bool busy) {
+  HWND button = hwnd_of(row);
+  if (busy) {
+    busy_ = button;
+    SendMessageW(button, BM_SETSTATE, TRUE, 0);
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    return;
+  }
+  // Clicks and keys that reached the button while the press ran are not new
+  // presses: they are taken from the queue unseen.
+  MSG dropped;
+  while (PeekMessageW(&dropped, button, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&dropped, button, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  SendMessageW(button, BM_SETSTATE, FALSE, 0);
+  SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+  busy_ = nullptr;
+}
+
+void MainWindow::focus_and_select(const layout::Control& row) {
+  // The window is not shown yet: the focus goes there when it is.
+  first_focus_ = hwnd_of(row);
 }
 
 LRESULT MainWindow::on_colour(HDC dc, HWND from, UINT message) {

@@ -1,6 +1,6 @@
-// The calculator's native window: every control of the layout table, bound
-// to the core. The window computes nothing; it turns each player action into
-// one Calculator call and copies back the texts the core reports changed.
+// The calculator's native window: every control of the layout table. It
+// turns each player action into one call on the shared session and draws
+// what the session tells it; it decides nothing itself.
 #pragma once
 
 #include <windows.h>
@@ -11,18 +11,22 @@
 #include <string_view>
 #include <vector>
 
-#include "assist/link.h"
-#include "calc/calculator.h"
 #include "ui/layout/layout.h"
+#include "ui/session/session.h"
+#include "ui/session/view.h"
 #include "ui/win32/fonts.h"
+#include "ui/win32/pick_pairing.h"
 #include "ui/win32/tooltips.h"
 
 namespace tessaloom::win32 {
 
-class MainWindow {
+class MainWindow : private session::View {
  public:
-  MainWindow(Calculator& calculator, assist::AssistLink& link);
-  ~MainWindow();
+  // Looks the assistant up through window messages.
+  MainWindow();
+  // Through transport instead; null for a window whose assistant is never found.
+  explicit MainWindow(std::unique_ptr<assist::Transport> transport);
+  ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -33,6 +37,8 @@ class MainWindow {
   void show(int show_command);
 
   HWND hwnd() const { return hwnd_; }
+  const session::Session& session() const { return session_; }
+  const Calculator& calculator() const { return session_.calculator(); }
   // The control of the layout table's name, or nullptr.
   HWND control(std::string_view name) const;
   // For the message loop: Tab, Shift+Tab and the arrow keys between controls.
@@ -44,7 +50,7 @@ class MainWindow {
 
   // The note shown beside "data get" after a press that did not complete,
   // empty once the next event has run.
-  const std::wstring& link_note() const { return tooltips_ ? tooltips_->note() : link_note_; }
+  const std::wstring& link_note() const { return note_; }
 
  private:
   struct Control {
@@ -64,32 +70,34 @@ class MainWindow {
   void on_entry_changed(const Control& control);
   void on_scroll(HWND from, int code);
   void on_combo_pick(const Control& control);
-  void on_combo_focus_lost(const Control& control);
-  void on_data_get();
+  void on_focus_lost(const Control& control);
   LRESULT on_colour(HDC dc, HWND from, UINT message);
 
-  // Runs one player event against the core, then moves the failure mark.
-  template <typename Event>
-  void run_event(Event&& event);
-  void update_mark();
-  void mirror(const Changes& changed);
-  void mirror_text(const Control& control, const std::string& text);
+  // session::View
+  void show_text(const layout::Control& row, std::string_view text) override;
+  void show_slider(const layout::Control& row, int value) override;
+  void show_mark(const layout::Control* row, std::string_view reason) override;
+  void show_note(const layout::Control* beside, std::string_view note) override;
+  void show_message(std::string_view caption, std::string_view text) override;
+  void show_busy(const layout::Control& row, bool busy) override;
+  void focus_and_select(const layout::Control& row) override;
+  HWND hwnd_of(const layout::Control& row) const;
 
-  Calculator& calculator_;
-  assist::AssistLink& link_;
   HWND hwnd_ = nullptr;
   int dpi_ = 96;
   std::vector<Control> controls_;
+  std::vector<HWND> by_row_;  // every control by its row of layout::kControls
   std::unique_ptr<Tooltips> tooltips_;
   FontSet fonts_;  // indexed like layout::kFonts
   HWND focus_on_deactivate_ = nullptr;
-  std::wstring link_note_;
-  // Set while the window copies the core's texts into its controls, so that
-  // the change notifications those writes send are not taken for the player's.
+  HWND first_focus_ = nullptr;
+  std::wstring note_;
+  // Set while the window copies the session's texts into its controls, so
+  // that the change notifications those writes send are not taken for the player's.
   bool mirroring_ = false;
-  // The last entry chosen, until the second notification of its pick arrives.
-  HWND pick_from_ = nullptr;
-  int pick_index_ = -1;
+  HWND busy_ = nullptr;
+  PickPairing picks_;
+  session::Session session_;
 };
 
 }  // namespace tessaloom::win32
