@@ -1,9 +1,8 @@
 // "data get" from the window against the Win32 stand-in assistant running as
 // its own process, and the message box when no assistant was there at load.
-#include <atomic>
 #include <string>
-#include <thread>
 
+#include "tests/win32/message_box_closer.h"
 #include "tests/win32/standin_process.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/win32/text.h"
@@ -18,42 +17,6 @@ constexpr wchar_t kCharacter[] =
 constexpr std::pair<const char*, const char*> kCharacterWrites[] = {
     {"txt_myStr", "120"}, {"txt_myInt", "95"},  {"txt_myDex", "110"},
     {"txt_myANA", "80"},  {"txt_myTAC", "100"}, {"txt_myLBJ", "45"},
-};
-
-// Closes the modal message box from a second thread, as the player would,
-// and keeps what it said.
-class MessageBoxCloser {
- public:
-  MessageBoxCloser() : thread_([this] { run(); }) {}
-  ~MessageBoxCloser() { finish(); }
-  // Stops looking (a box still to come is then missed) and waits for the thread.
-  void finish() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  bool seen() const { return seen_; }
-  const std::wstring& text() const { return text_; }
-
- private:
-  void run() {
-    // A liveness guard for a slow machine: no box within it fails the test.
-    for (int tries = 0; tries < 600 && !stop_; ++tries) {
-      HWND box = FindWindowW(L"#32770", L"TSLMP");
-      if (box) {
-        wchar_t text[128] = {};
-        GetDlgItemTextW(box, 0xFFFF, text, 128);  // the message box's text control
-        text_ = text;
-        seen_ = true;
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        return;
-      }
-      Sleep(50);
-    }
-  }
-  std::atomic<bool> seen_ = false;
-  std::atomic<bool> stop_ = false;
-  std::wstring text_;
-  std::thread thread_;
 };
 
 class DataGetTest : public WindowTest {

@@ -1,5 +1,7 @@
-// The native window under wine: its first state, its tab order, and each kind
-// of player action turned into exactly one call on the core.
+// What only the Win32 window has: its native controls' settings and places at
+// each DPI, its drawing order and colours, and the pairing of a combo box's
+// two pick notifications. How the window behaves for the player is in the
+// shared behaviour suite.
 // clang-format off
 #include <windows.h>  // before every other Windows header
 #include <commctrl.h>
@@ -105,85 +107,6 @@ TEST_F(WindowTest, TheButtonIsDrawnOverTheLabelItCovers) {
   EXPECT_TRUE(below);
 }
 
-struct TypingCase {
-  const char* name;
-  const char* box;
-  std::wstring keys;                // after selecting the whole text
-  std::vector<std::string> writes;  // what the core must receive, one per change
-};
-
-void PrintTo(const TypingCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class TypingTest : public WindowTest, public ::testing::WithParamInterface<TypingCase> {};
-
-TEST_P(TypingTest, EveryChangeOfTheTextReachesTheCoreOnce) {
-  const TypingCase& c = GetParam();
-  select_all(c.box);
-  type(c.box, c.keys);
-  for (const std::string& text : c.writes) reference.write_text(c.box, text);
-  EXPECT_EQ(narrow(shown(c.box)), c.writes.back());
-  expect_window_shows_reference();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Boxes, TypingTest,
-    ::testing::Values(
-        TypingCase{"StrengthRunsItsChain", "txt_myStr", L"120", {"1", "12", "120"}},
-        TypingCase{"AFourthCharacterIsRefused", "txt_myTAC", L"1000", {"1", "10", "100"}},
-        TypingCase{"DeletingIsAChangeToo", "txt_myANA", L"\b5", {"", "5"}},
-        TypingCase{"NotANumberIsKeptButIgnored", "txt_myDMGup", L"x", {"x"}},
-        TypingCase{"IntelligenceRecomputesNothing", "txt_myInt", L"99", {"9", "99"}},
-        TypingCase{"TheTotalTakesAnyLength",
-                   "txt_myTotalDMG",
-                   L"12345",
-                   {"1", "12", "123", "1234", "12345"}},
-        TypingCase{"AWeaponBoxTakesTextAndNothingElseChanges", "cmb_myWepon2", L"ax", {"a", "ax"}}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct SliderKeyCase {
-  const char* name;
-  const char* slider;
-  WPARAM key;
-  int value;
-};
-
-void PrintTo(const SliderKeyCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-class SliderKeyTest : public WindowTest, public ::testing::WithParamInterface<SliderKeyCase> {};
-
-TEST_P(SliderKeyTest, AKeyStepScrollsOnceToTheNewValue) {
-  const SliderKeyCase& c = GetParam();
-  focus(c.slider);
-  key(c.slider, c.key);
-  reference.scroll(c.slider, c.value);
-  EXPECT_EQ(calculator().slider(c.slider), c.value);
-  expect_window_shows_reference();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Keys, SliderKeyTest,
-    ::testing::Values(SliderKeyCase{"RightIsTheSmallStepUp", "sld_myTAC", VK_RIGHT, 1},
-                      SliderKeyCase{"LeftIsTheSmallStepDown", "sld_myStr", VK_LEFT, 74},
-                      SliderKeyCase{"PageUpLowersByTheLargeStep", "sld_myDex", VK_PRIOR, 50},
-                      SliderKeyCase{"PageDownRaisesByTheLargeStep", "sld_myANA", VK_NEXT, 24},
-                      SliderKeyCase{"EndGoesToTheMaximum", "sld_myLBJ", VK_END, 100},
-                      SliderKeyCase{"HomeGoesToTheMinimum", "sld_myInt", VK_HOME, 10},
-                      SliderKeyCase{"FlatIncrease", "sld_myDMGup", VK_RIGHT, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WindowTest, ValuesTheCoreSetsMoveTheSliderWithoutAScroll) {
-  select_all("txt_myTAC");
-  type("txt_myTAC", L"50");
-  reference.write_text("txt_myTAC", "5");
-  reference.write_text("txt_myTAC", "50");
-  EXPECT_EQ(SendMessageW(control("sld_myTAC"), TBM_GETPOS, 0, 0), 50);
-  expect_window_shows_reference();
-}
-
 TEST_F(WindowTest, AKeyPickOnAClosedWeaponBoxChoosesAndResetsTheOtherBoxes) {
   focus("cmb_myWepon3");
   key("cmb_myWepon3", VK_DOWN);
@@ -246,27 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {{0, CBN_SELENDOK}, {0, CBN_SELCHANGE}, {1, CBN_SELENDOK}, {1, CBN_SELCHANGE}},
                  {0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(WindowTest, LeavingTheSpeedBoxValidatesWhatWasTyped) {
-  focus("Combo1");
-  select_all("Combo1");
-  type("Combo1", L"33");
-  reference.write_text("Combo1", "3");
-  reference.write_text("Combo1", "33");
-  expect_window_shows_reference();  // typing alone computes nothing
-
-  focus("txt_myStr");
-  reference.validate_speed();
-  expect_window_shows_reference();
-}
-
-TEST_F(WindowTest, AKeyPickOnTheSpeedBoxChoosesTheNextEntry) {
-  focus("Combo1");
-  const int next = static_cast<int>(SendMessageW(control("Combo1"), CB_GETCURSEL, 0, 0)) + 1;
-  key("Combo1", VK_DOWN);
-  reference.choose_speed(next);
-  expect_window_shows_reference();
-}
 
 // The background a control would be painted with, as its parent answers.
 COLORREF background_of(HWND window, HWND part, UINT message) {

@@ -1,0 +1,41 @@
+// An assistant inside the test process: it answers the six queries of every
+// press from one script, slowly if asked, and counts what it was asked.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "assist/transport.h"
+
+namespace tessaloom::test {
+
+class ScriptedAssistant final : public assist::Transport {
+ public:
+  // replies[i] answers the i-th query of each press; nullopt: no answer.
+  ScriptedAssistant(std::vector<std::optional<std::int32_t>> replies, std::shared_ptr<int> queries,
+                    std::chrono::milliseconds delay = {})
+      : replies_(std::move(replies)), queries_(std::move(queries)), delay_(delay) {}
+
+  bool find() override { return true; }
+
+  std::optional<std::int32_t> query(const assist::Query&) override {
+    const std::size_t step = static_cast<std::size_t>((*queries_)++) % replies_.size();
+    if (delay_.count() > 0) std::this_thread::sleep_for(delay_);
+    return replies_[step];
+  }
+
+ private:
+  std::vector<std::optional<std::int32_t>> replies_;
+  std::shared_ptr<int> queries_;
+  std::chrono::milliseconds delay_;
+};
+
+// Strength 120, intelligence 95, dexterity 110, Anatomy 80.0, Tactics 100.0,
+// Lumberjacking 45.5, in the units the assistant answers in.
+inline const std::vector<std::optional<std::int32_t>> kCharacter = {120, 95, 110, 800, 1000, 455};
+
+}  // namespace tessaloom::test

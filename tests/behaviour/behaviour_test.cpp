@@ -1,0 +1,456 @@
+// How the window behaves for the player, written once and run on every
+// window. Each case does what a player does through the driver and holds the
+// window to a bare core given the calls those actions must become: the same
+// texts in every control, the same slider positions and no more and no fewer
+// recalculations.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assist/link.h"
+#include "calc/calculator.h"
+#include "calc/numeric.h"
+#include "tests/behaviour/assistant.h"
+#include "tests/behaviour/driver.h"
+#include "ui/layout/layout.h"
+
+namespace tessaloom::test {
+namespace {
+
+class Behaviour : public ::testing::Test {
+ protected:
+  void SetUp() override { open(nullptr); }
+
+  void open(std::unique_ptr<assist::Transport> transport) {
+    window_.reset();
+    window_ = open_window(std::move(transport));
+  }
+  void open_with_assistant(std::vector<std::optional<std::int32_t>> replies,
+                           std::chrono::milliseconds delay = {}) {
+    open(std::make_unique<ScriptedAssistant>(std::move(replies), queries_, delay));
+  }
+
+  // Every control and slider of the window shows what the reference holds,
+  // and the window's core ran exactly as many recalculations.
+  void expect_shows(const Calculator& reference) const {
+    for (const FieldInfo& info : kFields) {
+      EXPECT_EQ(window_->shown(info.name), reference.text(info.name)) << info.name;
+    }
+    for (const SliderInfo& info : kSliders) {
+      EXPECT_EQ(window_->position(info.name), reference.slider(info.name)) << info.name;
+    }
+    EXPECT_EQ(window_->core().recalc_runs(), reference.recalc_runs());
+  }
+
+  // The calls that typing characters into box one at a time must become.
+  static void typed(Calculator& reference, std::string_view box, std::string_view characters) {
+    if (!reference.text(box).empty()) reference.write_text(box, "");
+    for (std::size_t n = 1; n <= characters.size(); ++n) {
+      reference.write_text(box, characters.substr(0, n));
+    }
+  }
+
+  std::shared_ptr<int> queries_ = std::make_shared<int>(0);
+  std::unique_ptr<Driver> window_;
+};
+
+TEST_F(Behaviour, OpensInTheFirstStateWithStrengthSelected) {
+  expect_shows(Calculator{});
+  EXPECT_EQ(window_->core().recalc_runs(), 0u);
+  EXPECT_EQ(window_->focused(), "txt_myStr");
+  EXPECT_EQ(window_->selected("txt_myStr"), "75") << "typing replaces the text";
+  EXPECT_EQ(window_->marked(), "");
+  EXPECT_EQ(window_->note(), "");
+}
+
+TEST_F(Behaviour, TypingRightAfterOpeningReplacesTheStrength) {
+  window_->type_here("120");
+  Calculator reference;
+  for (const char* text : {"1", "12", "120"}) reference.write_text("txt_myStr", text);
+  expect_shows(reference);
+}
+
+struct TypingCase {
+  const char* name;
+  const char* box;
+  const char* characters;             // typed over the whole selected text
+  std::vector<const char*> writes{};  // one per change, when not each prefix in turn
+};
+void PrintTo(const TypingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Typing : public Behaviour, public ::testing::WithParamInterface<TypingCase> {};
+
+// Each typed character is one write with its whole chain.
+TEST_P(Typing, RunsTheChainOfEveryKeystroke) {
+  const TypingCase& c = GetParam();
+  window_->type(c.box, c.characters);
+  Calculator reference;
+  if (c.writes.empty()) {
+    typed(reference, c.box, c.characters);
+  } else {
+    for (const char* text : c.writes) reference.write_text(c.box, text);
+  }
+  expect_shows(reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, Typing,
+    ::testing::Values(TypingCase{"Strength", "txt_myStr", "120"},
+                      TypingCase{"Tactics", "txt_myTAC", "100"},
+                      TypingCase{"Anatomy", "txt_myANA", "90"},
+                      TypingCase{"Lumberjacking", "txt_myLBJ", "80"},
+                      TypingCase{"Dexterity", "txt_myDex", "150"},
+                      TypingCase{"FlatIncrease", "txt_myDMGup", "35"},
+                      TypingCase{"IntelligenceRecomputesNothing", "txt_myInt", "110"},
+                      TypingCase{"TotalTakesAnyLength", "txt_myTotalDMG", "123456"},
+                      TypingCase{"NotANumberIsIgnored", "txt_myStr", "abc"},
+                      TypingCase{"DeletingIsAChangeToo", "txt_myANA", "\b5", {"", "5"}},
+                      TypingCase{"FractionRoundsHalfToEven", "txt_myStr", "9.5"},
+                      TypingCase{"OutOfSliderRange", "txt_myStr", "200"},
+                      TypingCase{"IntoAWeaponBoxChangesNothingElse", "cmb_myWepon3", "axe"},
+                      TypingCase{"IntoTheSpeedBoxRecalculatesNothing", "Combo1", "33"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Behaviour, EntryBoxesRefuseAFourthTypedCharacter) {
+  Calculator reference;
+  for (const layout::Control& c : layout::kControls) {
+    if (c.max_length != 3) continue;
+    window_->type(c.name, "1234");
+    typed(reference, c.name, "123");
+    EXPECT_EQ(window_->shown(c.name), "123") << c.name;
+  }
+  expect_shows(reference);
+}
+
+struct SlideCase {
+  const char* name;
+  const char* before;  // typed into the slider's box first, or null
+  const char* slider;
+  Key key;
+  int position;  // where the slider ends
+  bool scrolls;  // whether the step is a move at all
+};
+void PrintTo(const SlideCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SliderKeys : public Behaviour, public ::testing::WithParamInterface<SlideCase> {};
+
+// A step that moves the slider writes its value into the box; a step that
+// leaves it where it was raises nothing, whatever the box holds.
+TEST_P(SliderKeys, MoveOnlyWhenTheSliderMoves) {
+  const SlideCase& c = GetParam();
+  const Slider slider = *FindSlider(c.slider);
+  const std::string_view box = Info(Info(slider).paired).name;
+  Calculator reference;
+  if (c.before != nullptr) {
+    window_->type(box, c.before);
+    typed(reference, box, c.before);
+  }
+  window_->key(c.slider, c.key);
+  if (c.scrolls) reference.scroll(c.slider, c.position);
+  EXPECT_EQ(window_->position(c.slider), c.position);
+  expect_shows(reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SliderKeys,
+    ::testing::Values(
+        SlideCase{"TacticsStepUp", nullptr, "sld_myTAC", Key::kStepUp, 1, true},
+        SlideCase{"TacticsPage", nullptr, "sld_myTAC", Key::kPageRaise, 24, true},
+        SlideCase{"TacticsEnd", nullptr, "sld_myTAC", Key::kEnd, 120, true},
+        SlideCase{"StrengthStepDown", nullptr, "sld_myStr", Key::kStepDown, 74, true},
+        SlideCase{"StrengthHome", nullptr, "sld_myStr", Key::kHome, 10, true},
+        SlideCase{"StrengthPageLower", nullptr, "sld_myStr", Key::kPageLower, 50, true},
+        SlideCase{"IntelligenceWritesItsBoxOnly", nullptr, "sld_myInt", Key::kStepUp, 76, true},
+        SlideCase{"FlatIncreasePage", nullptr, "sld_myDMGup", Key::kPageRaise, 20, true},
+        SlideCase{"StepDownAtTheMinimumRaisesNothing", nullptr, "sld_myLBJ", Key::kStepDown, 0,
+                  false},
+        SlideCase{"HomeAtTheMinimumRaisesNothing", nullptr, "sld_myTAC", Key::kHome, 0, false},
+        SlideCase{"BelowTheRangeTheBoxKeepsItsValue", "5", "sld_myStr", Key::kStepDown, 10, false},
+        SlideCase{"AboveTheRangeTheBoxKeepsItsValue", "200", "sld_myStr", Key::kEnd, 160, false},
+        SlideCase{"BelowTheRangeAStepUpMoves", "5", "sld_myStr", Key::kStepUp, 11, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Behaviour, DraggingTheThumbScrolls) {
+  window_->drag("sld_myANA", 60);
+  Calculator reference;
+  reference.scroll("sld_myANA", 60);
+  expect_shows(reference);
+}
+
+TEST_F(Behaviour, ValuesTheCoreSetsMoveTheSliderWithoutAScroll) {
+  window_->type("txt_myTAC", "50");
+  Calculator reference;
+  typed(reference, "txt_myTAC", "50");
+  // A Scroll raised by the core's own setting would add runs and rewrite the box.
+  expect_shows(reference);
+  EXPECT_EQ(window_->position("sld_myTAC"), 50);
+}
+
+struct PickCase {
+  const char* name;
+  int group;
+  int position;
+  const char* box_shows;
+};
+void PrintTo(const PickCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WeaponPicks : public Behaviour, public ::testing::WithParamInterface<PickCase> {};
+
+// Down on the closed box picks the next entry: one pick per key.
+TEST_P(WeaponPicks, DownOnTheClosedBoxPicksEachEntryOnce) {
+  const PickCase& c = GetParam();
+  const std::string box(Info(WeaponComboField(c.group)).name);
+  Calculator reference;
+  window_->focus(box);
+  for (int i = 0; i <= c.position; ++i) {
+    window_->key(Key::kStepDown);
+    reference.choose_weapon(c.group, i);
+  }
+  EXPECT_EQ(window_->shown(box), c.box_shows);
+  expect_shows(reference);
+}
+
+// A click on an entry of the open list is one pick.
+TEST_P(WeaponPicks, AClickInTheOpenListPicksOnce) {
+  const PickCase& c = GetParam();
+  const std::string box(Info(WeaponComboField(c.group)).name);
+  window_->pick(box, c.position);
+  Calculator reference;
+  reference.choose_weapon(c.group, c.position);
+  EXPECT_EQ(window_->shown(box), c.box_shows);
+  expect_shows(reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, WeaponPicks,
+                         ::testing::Values(PickCase{"FirstSword", 1, 0, "boneharvester"},
+                                           PickCase{"Axe", 3, 2, "double axe"},
+                                           PickCase{"FencingTwoHanded", 5, 1, "pike"},
+                                           PickCase{"LastBow", 8, 4, "repeating crossbow"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Behaviour, AGroupFivePickWritesTheBowCaptionWithASmallH) {
+  window_->pick("cmb_myWepon5", 0);
+  EXPECT_EQ(window_->shown("cmb_myWepon8"), "Bow     2h");
+  EXPECT_EQ(window_->shown("cmb_myWepon1"), "Sword   1H") << "no trailing blank any more";
+}
+
+TEST_F(Behaviour, PickingTheEntryAResetCaptionReplacedPicksItAgain) {
+  window_->pick("cmb_myWepon1", 5);  // katana
+  window_->pick("cmb_myWepon2", 0);
+  window_->pick("cmb_myWepon1", 5);
+  Calculator reference;
+  reference.choose_weapon(1, 5);
+  reference.choose_weapon(2, 0);
+  reference.choose_weapon(1, 5);
+  expect_shows(reference);
+}
+
+TEST_F(Behaviour, TheWheelOverABoxWithoutTheFocusPicksNothing) {
+  window_->focus("txt_myStr");
+  for (const char* box : {"cmb_myWepon3", "cmb_myWepon8", "Combo1"}) window_->wheel(box);
+  expect_shows(Calculator{});
+  EXPECT_EQ(window_->focused(), "txt_myStr");
+}
+
+TEST_F(Behaviour, LeavingTheSpeedBoxRecalculatesWithTheTypedText) {
+  window_->type("Combo1", "33");
+  EXPECT_EQ(window_->core().recalc_runs(), 0u) << "typing alone runs nothing";
+  window_->key(Key::kTab);
+  EXPECT_EQ(window_->focused(), "txt_myStr");
+  Calculator reference;
+  typed(reference, "Combo1", "33");
+  reference.validate_speed();
+  expect_shows(reference);
+  EXPECT_NE(window_->shown("lbl_myWepSPD2"), "60");
+}
+
+TEST_F(Behaviour, PickingASpeedRecalculates) {
+  Calculator reference;
+  window_->focus("Combo1");
+  for (int i = 0; i < 3; ++i) {
+    window_->key(Key::kStepDown);
+    reference.choose_speed(i);  // the opening "0" is shown, but no entry is current
+  }
+  EXPECT_EQ(window_->shown("Combo1"), "10");
+  window_->pick("Combo1", 1);
+  reference.choose_speed(1);
+  EXPECT_EQ(window_->shown("Combo1"), "05");
+  expect_shows(reference);
+}
+
+TEST_F(Behaviour, TabVisitsTheWholeWindowInOrder) {
+  for (std::size_t step = 1; step <= layout::kTabOrder.size(); ++step) {
+    window_->key(Key::kTab);
+    const auto want = layout::kTabOrder[step % layout::kTabOrder.size()];
+    ASSERT_EQ(window_->focused(), want) << "step " << step;
+  }
+  // Leaving the speed box on the way round validates it.
+  Calculator reference;
+  reference.validate_speed();
+  expect_shows(reference);
+}
+
+struct FailureCase {
+  const char* name;
+  const char* box;
+  const char* characters;
+  bool leave;  // the failure shows when the focus leaves the box
+};
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Failures : public Behaviour, public ::testing::WithParamInterface<FailureCase> {};
+
+// The box whose text stopped the event is marked, with the reason as its
+// tooltip, until the next event that ends cleanly.
+TEST_P(Failures, MarkTheirBoxUntilAnEventEndsCleanly) {
+  const FailureCase& c = GetParam();
+  window_->type(c.box, c.characters);
+  Calculator reference;
+  typed(reference, c.box, c.characters);
+  if (c.leave) {
+    window_->key(Key::kTab);
+    reference.validate_speed();
+  }
+  ASSERT_TRUE(reference.failure());
+  EXPECT_EQ(window_->marked(), reference.failure()->control());
+  EXPECT_EQ(window_->marked_reason(), reference.failure()->reason);
+  expect_shows(reference);
+
+  // Mending the box is the next event that ends cleanly.
+  window_->type(c.box, "10");
+  typed(reference, c.box, "10");
+  if (c.leave) {
+    window_->key(Key::kTab);
+    reference.validate_speed();
+  }
+  ASSERT_FALSE(reference.failure());
+  EXPECT_EQ(window_->marked(), "");
+  EXPECT_EQ(window_->marked_reason(), "");
+  expect_shows(reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Failures,
+    ::testing::Values(FailureCase{"StrengthBeyondSixteenBits", "txt_myStr", "1e9", false},
+                      FailureCase{"FlatIncreaseOverflowsTheTotal", "txt_myDMGup", "2e4", false},
+                      FailureCase{"SpeedThatIsNoNumber", "Combo1", "abc", true},
+                      FailureCase{"SpeedThatStopsTheWeapon", "Combo1", "-99", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// "data get", against an assistant in this process.
+
+TEST_F(Behaviour, DataGetFillsTheSixBoxesAndRunsTheirChains) {
+  open_with_assistant(kCharacter);
+  window_->click("Command1");
+  Calculator reference;
+  for (const auto& [box, text] : {std::pair{"txt_myStr", "120"},
+                                  {"txt_myInt", "95"},
+                                  {"txt_myDex", "110"},
+                                  {"txt_myANA", "80"},
+                                  {"txt_myTAC", "100"},
+                                  {"txt_myLBJ", "45"}}) {
+    reference.write_text(box, text);
+  }
+  expect_shows(reference);
+  EXPECT_EQ(window_->core().recalc_runs(), 5u) << "intelligence has no chain";
+  EXPECT_EQ(window_->position("sld_myInt"), 75) << "its slider does not follow";
+  EXPECT_EQ(*queries_, 6);
+  EXPECT_TRUE(window_->messages().empty());
+  EXPECT_EQ(window_->note(), "");
+}
+
+TEST_F(Behaviour, ReturnAndSpaceOnTheFocusedButtonPressIt) {
+  open_with_assistant(kCharacter);
+  window_->key("Command1", Key::kReturn);
+  EXPECT_EQ(*queries_, 6);
+  EXPECT_EQ(window_->shown("txt_myTAC"), "100");
+  window_->key("Command1", Key::kSpace);
+  EXPECT_EQ(*queries_, 12);
+  EXPECT_EQ(window_->focused(), "Command1");
+}
+
+TEST_F(Behaviour, ASecondClickWhileAPressRunsIsDropped) {
+  open_with_assistant(kCharacter, std::chrono::milliseconds(30));
+  window_->double_click("Command1");
+  EXPECT_EQ(*queries_, 6) << "one press, six queries";
+  EXPECT_EQ(window_->shown("txt_myStr"), "120");
+  // Once the press is over the button takes the next click.
+  window_->click("Command1");
+  EXPECT_EQ(*queries_, 12);
+}
+
+TEST_F(Behaviour, DataGetWithoutAnAssistantShowsTheModalMessageAndChangesNothing) {
+  window_->click("Command1");
+  window_->key("Command1", Key::kReturn);
+  const std::vector<SeenMessage> once = {{"TSLMP", "UOAが起動していません"}};
+  EXPECT_EQ(window_->messages(), (std::vector<SeenMessage>{once[0], once[0]}));
+  expect_shows(Calculator{});
+  EXPECT_EQ(window_->marked(), "");
+}
+
+struct StopCase {
+  const char* name;
+  std::vector<std::optional<std::int32_t>> replies;
+  const char* note;
+  int written;             // boxes written before the press stopped
+  const char* marked_box;  // the box whose text stopped it, or ""
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class StoppedPresses : public Behaviour, public ::testing::WithParamInterface<StopCase> {};
+
+// A press that stops keeps what it wrote, says why beside the button (no
+// dialog: the player may be typing), and marks a box only when the box's
+// own text stopped it. The next event takes the note away.
+TEST_P(StoppedPresses, KeepWhatTheyWroteAndSayWhyBesideTheButton) {
+  const StopCase& c = GetParam();
+  open_with_assistant(c.replies);
+  window_->click("Command1");
+  EXPECT_TRUE(window_->messages().empty());
+  EXPECT_EQ(window_->note(), c.note);
+  EXPECT_EQ(window_->marked(), c.marked_box);
+  const char* const boxes[] = {"txt_myStr", "txt_myInt", "txt_myDex",
+                               "txt_myANA", "txt_myTAC", "txt_myLBJ"};
+  Calculator reference;
+  for (int i = 0; i < c.written; ++i) {
+    reference.write_text(boxes[i],
+                         NumberText(i < 3 ? *c.replies[static_cast<std::size_t>(i)]
+                                          : *c.replies[static_cast<std::size_t>(i)] / 10));
+  }
+  expect_shows(reference);
+  window_->type("txt_myDex", "99");
+  EXPECT_EQ(window_->note(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, StoppedPresses,
+    ::testing::Values(
+        StopCase{"NoAnswerToTheFourthQuery",
+                 {120, 95, 110, std::nullopt, 0, 0},
+                 assist::kNoAnswerMessage,
+                 3,
+                 ""},
+        StopCase{
+            "UndecodableSkill", {120, 95, 110, 1000000, 0, 0}, assist::kUndecodableMessage, 3, ""},
+        // A low half with only its top bit set decodes to 32768, one past 16 bits.
+        StopCase{"StrengthBeyondSixteenBitsStopsItsChain",
+                 {0x8000, 95, 110, 800, 1000, 455},
+                 assist::kStoppedMessage,
+                 1,
+                 "txt_myStr"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tessaloom::test

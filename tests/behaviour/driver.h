@@ -1,0 +1,73 @@
+// What the behaviour suite does to a window and reads back from it, in the
+// player's terms. Each toolkit has one driver; the suite is written once.
+// Controls are named by their layout names.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assist/transport.h"
+#include "calc/calculator.h"
+
+namespace tessaloom::test {
+
+// Keys by what they do, since the keys differ: the page key that raises a
+// slider is Page Up in Qt and Page Down on a Win32 trackbar.
+enum class Key { kStepUp, kStepDown, kPageRaise, kPageLower, kHome, kEnd, kTab, kReturn, kSpace };
+
+struct SeenMessage {
+  std::string caption, text;
+  bool operator==(const SeenMessage&) const = default;
+};
+
+class Driver {
+ public:
+  virtual ~Driver() = default;
+
+  // Focuses the box (or combo box), selects its whole text and types the
+  // characters one at a time.
+  virtual void type(std::string_view box, std::string_view characters) = 0;
+  // Types the characters wherever the focus is.
+  virtual void type_here(std::string_view characters) = 0;
+  // Focuses control and presses key there.
+  virtual void key(std::string_view control, Key key) = 0;
+  // Presses key wherever the focus is.
+  virtual void key(Key key) = 0;
+  // One notch of the mouse wheel, away from the player, with the pointer
+  // over control; the focus stays where it is.
+  virtual void wheel(std::string_view control) = 0;
+  // Drags the slider's thumb to position.
+  virtual void drag(std::string_view slider, int position) = 0;
+  // Opens the combo box's list and clicks entry index.
+  virtual void pick(std::string_view combo, int index) = 0;
+  // Clicks control with the mouse.
+  virtual void click(std::string_view control) = 0;
+  // Clicks the button twice, the second click arriving while the first one's
+  // work still runs.
+  virtual void double_click(std::string_view button) = 0;
+  virtual void focus(std::string_view control) = 0;
+
+  virtual std::string shown(std::string_view control) const = 0;
+  virtual int position(std::string_view slider) const = 0;
+  // The control that has the keyboard focus (a combo box for its edit).
+  virtual std::string focused() const = 0;
+  virtual std::string selected(std::string_view box) const = 0;
+  // The control painted as the cause of the last failure, and its tooltip;
+  // empty when nothing is marked.
+  virtual std::string marked() const = 0;
+  virtual std::string marked_reason() const = 0;
+  // The note shown beside "data get", empty when none.
+  virtual std::string note() const = 0;
+  // The modal message boxes shown so far, each closed with OK.
+  virtual std::vector<SeenMessage> messages() const = 0;
+  // The window's own core.
+  virtual const Calculator& core() const = 0;
+};
+
+// A new window, shown and loaded, whose assistant answers through transport
+// (null: an assistant never found).
+std::unique_ptr<Driver> open_window(std::unique_ptr<assist::Transport> transport);
+
+}  // namespace tessaloom::test

@@ -1,0 +1,214 @@
+// The behaviour suite's hands on the Qt window: QTest events on the real
+// widgets, offscreen.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <unordered_map>
+
+#include "tests/behaviour/driver.h"
+#include "ui/layout/layout.h"
+#include "ui/qt/main_window.h"
+
+namespace tessaloom::test {
+namespace {
+
+QString q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class QtDriver final : public Driver {
+ public:
+  explicit QtDriver(std::unique_ptr<assist::Transport> transport)
+      : window_(std::move(transport), nullptr) {
+    for (const layout::Control& c : layout::kControls) {
+      if (QWidget* w = window_.control(c.name)) names_.emplace(w, std::string(c.name));
+    }
+    window_.show();
+    QApplication::setActiveWindow(&window_);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+
+  void type(std::string_view box, std::string_view characters) override {
+    QWidget* w = widget(box);
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w, q(characters));
+  }
+
+  void type_here(std::string_view characters) override {
+    QTest::keyClicks(QApplication::focusWidget(), q(characters));
+  }
+
+  void key(std::string_view control, Key key) override {
+    widget(control)->setFocus();
+    this->key(key);
+  }
+
+  void key(Key key) override {
+    QWidget* target = QApplication::focusWidget();
+    closing_boxes([&] { QTest::keyClick(target, qt_key(target, key)); });
+  }
+
+  void wheel(std::string_view control) override {
+    // The wheel goes to the widget under the pointer: in a combo box, its edit.
+    QWidget* over = widget(control);
+    const QPoint centre = over->rect().center();
+    QWidget* target = over->childAt(centre) ? over->childAt(centre) : over;
+    const QPoint local = target->mapFrom(over, centre);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+  }
+
+  void drag(std::string_view slider, int position) override {
+    auto* s = as<QSlider>(slider);
+    s->setSliderDown(true);
+    s->setSliderPosition(position);  // what a drag does to the position
+    s->setSliderDown(false);
+  }
+
+  void pick(std::string_view combo, int index) override {
+    auto* box = as<QComboBox>(combo);
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex entry = view->model()->index(index, 0);
+    view->scrollTo(entry);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+  }
+
+  void click(std::string_view control) override {
+    QWidget* w = widget(control);
+    closing_boxes([&] { QTest::mouseClick(w, Qt::LeftButton); });
+  }
+
+  void double_click(std::string_view button) override {
+    // The second click waits in the queue while the first one's press runs,
+    // as the window system's would.
+    QWidget* w = widget(button);
+    const QPointF at = QRectF(w->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QCoreApplication::postEvent(
+          w, new QMouseEvent(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                             type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                             Qt::NoModifier));
+    }
+    closing_boxes([&] {
+      QTest::mouseClick(w, Qt::LeftButton);
+      QApplication::processEvents();
+    });
+  }
+
+  void focus(std::string_view control) override { widget(control)->setFocus(); }
+
+  std::string shown(std::string_view control) const override {
+    const QWidget* w = widget(control);
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(w)) text = label->text();
+    if (const auto* box = qobject_cast<const QLineEdit*>(w)) text = box->text();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) text = combo->currentText();
+    return text.toStdString();
+  }
+
+  int position(std::string_view slider) const override { return as<QSlider>(slider)->value(); }
+
+  std::string focused() const override { return name_of(QApplication::focusWidget()); }
+
+  std::string selected(std::string_view box) const override {
+    return as<QLineEdit>(box)->selectedText().toStdString();
+  }
+
+  std::string marked() const override { return name_of(window_.marked()); }
+  std::string marked_reason() const override {
+    return window_.marked() ? window_.marked()->toolTip().toStdString() : "";
+  }
+  std::string note() const override { return window_.session().note(); }
+  std::vector<SeenMessage> messages() const override { return messages_; }
+  const Calculator& core() const override { return window_.calculator(); }
+
+ private:
+  QWidget* widget(std::string_view name) const {
+    QWidget* w = window_.control(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  template <typename T>
+  T* as(std::string_view name) const {
+    return qobject_cast<T*>(widget(name));
+  }
+
+  // The control a widget belongs to (a combo box for its edit), or "".
+  std::string name_of(const QWidget* w) const {
+    for (; w != nullptr; w = w->parentWidget()) {
+      const auto it = names_.find(w);
+      if (it != names_.end()) return it->second;
+    }
+    return "";
+  }
+
+  static Qt::Key qt_key(const QWidget* target, Key key) {
+    const bool slider = qobject_cast<const QSlider*>(target) != nullptr;
+    switch (key) {
+      case Key::kStepUp:
+        return slider ? Qt::Key_Right : Qt::Key_Up;
+      case Key::kStepDown:
+        return slider ? Qt::Key_Left : Qt::Key_Down;
+      case Key::kPageRaise:
+        return Qt::Key_PageUp;
+      case Key::kPageLower:
+        return Qt::Key_PageDown;
+      case Key::kHome:
+        return Qt::Key_Home;
+      case Key::kEnd:
+        return Qt::Key_End;
+      case Key::kTab:
+        return Qt::Key_Tab;
+      case Key::kReturn:
+        return Qt::Key_Return;
+      case Key::kSpace:
+        return Qt::Key_Space;
+    }
+    return Qt::Key_unknown;
+  }
+
+  // Runs action and closes with OK whatever modal box it opens, noting it.
+  template <typename Action>
+  void closing_boxes(Action&& action) {
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+      EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+      messages_.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+      box->button(QMessageBox::Ok)->click();
+    });
+    closer.start();
+    action();
+    // The window system gives the focus back to the window when its modal box closes.
+    if (!messages_.empty()) QApplication::setActiveWindow(&window_);
+  }
+
+  qt::MainWindow window_;
+  std::unordered_map<const QWidget*, std::string> names_;
+  std::vector<SeenMessage> messages_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> open_window(std::unique_ptr<assist::Transport> transport) {
+  return std::make_unique<QtDriver>(std::move(transport));
+}
+
+}  // namespace tessaloom::test

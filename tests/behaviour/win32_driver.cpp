@@ -1,0 +1,244 @@
+// The behaviour suite's hands on the Win32 window: the window lives in the
+// test process and is driven with the messages the system would send.
+// clang-format off
+#include <windows.h>  // before every other Windows header
+#include <commctrl.h>
+// clang-format on
+
+#include <gtest/gtest.h>
+
+#include "tests/behaviour/driver.h"
+#include "tests/win32/message_box_closer.h"
+#include "ui/layout/layout.h"
+#include "ui/win32/main_window.h"
+#include "ui/win32/text.h"
+
+namespace tessaloom::test {
+namespace {
+
+using win32::narrow;
+using win32::widen;
+using win32::window_text;
+
+bool is_class(HWND hwnd, const wchar_t* name) {
+  wchar_t window_class[32] = {};
+  GetClassNameW(hwnd, window_class, 32);
+  return lstrcmpiW(window_class, name) == 0;
+}
+
+// Where keys go in a control: a combo box takes them in its edit.
+HWND key_target(HWND control) {
+  if (is_class(control, L"ComboBox")) {
+    if (HWND edit = FindWindowExW(control, nullptr, L"Edit", nullptr)) return edit;
+  }
+  return control;
+}
+
+POINT centre_on_screen(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+class Win32Driver final : public Driver {
+ public:
+  explicit Win32Driver(std::unique_ptr<assist::Transport> transport)
+      : window_(std::move(transport)) {
+    EXPECT_TRUE(window_.create(GetModuleHandleW(nullptr)));
+    window_.show(SW_SHOWNORMAL);
+    pump();
+  }
+
+  void type(std::string_view box, std::string_view characters) override {
+    focus(box);
+    SendMessageW(key_target(control(box)), EM_SETSEL, 0, -1);
+    type_here(characters);
+  }
+
+  void type_here(std::string_view characters) override {
+    for (wchar_t c : widen(characters)) {
+      SendMessageW(GetFocus(), WM_CHAR, c, 1);
+      pump();
+    }
+  }
+
+  void key(std::string_view control_name, Key key) override {
+    focus(control_name);
+    this->key(key);
+  }
+
+  void key(Key key) override {
+    HWND target = GetFocus();
+    const bool slider = is_class(target, TRACKBAR_CLASSW);
+    const WPARAM vk = virtual_key(key, slider);
+    // Through the queue and the message loop, where the dialog keys are taken.
+    auto press = [&] {
+      PostMessageW(target, WM_KEYDOWN, vk, 1);
+      PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+      pump();
+    };
+    if (key == Key::kReturn || key == Key::kSpace) {
+      closing_boxes(press);
+    } else {
+      press();
+    }
+  }
+
+  void wheel(std::string_view control_name) override {
+    // The system sends the wheel to the window with the focus, with the
+    // pointer's place on the screen.
+    const POINT at = centre_on_screen(control(control_name));
+    PostMessageW(GetFocus(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(at.x, at.y));
+    pump();
+  }
+
+  void drag(std::string_view slider, int position) override {
+    // What the trackbar sends while its thumb is dragged, and when it is let go.
+    HWND bar = control(slider);
+    SendMessageW(bar, TBM_SETPOS, TRUE, position);
+    for (WORD code : {WORD{TB_THUMBTRACK}, WORD{TB_THUMBPOSITION}, WORD{TB_ENDTRACK}}) {
+      SendMessageW(window_.hwnd(), WM_HSCROLL, MAKEWPARAM(code, position),
+                   reinterpret_cast<LPARAM>(bar));
+    }
+    pump();
+  }
+
+  void pick(std::string_view combo, int index) override {
+    HWND box = control(combo);
+    focus(combo);
+    SendMessageW(box, CB_SHOWDROPDOWN, TRUE, 0);
+    pump();
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(box, &info));
+    HWND list = info.hwndList;
+    SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    RECT item;
+    ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index),
+                           reinterpret_cast<LPARAM>(&item)),
+              LB_ERR);
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageW(list, WM_MOUSEMOVE, 0, at);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    pump();
+  }
+
+  void click(std::string_view control_name) override {
+    HWND target = control(control_name);
+    closing_boxes([&] {
+      SendMessageW(target, BM_CLICK, 0, 0);
+      pump();
+    });
+  }
+
+  void double_click(std::string_view button) override {
+    // The second click waits in the queue while the first one's press runs.
+    HWND target = control(button);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    closing_boxes([&] {
+      SendMessageW(target, BM_CLICK, 0, 0);
+      pump();
+    });
+  }
+
+  void focus(std::string_view control_name) override {
+    SetFocus(control(control_name));
+    pump();
+  }
+
+  std::string shown(std::string_view control_name) const override {
+    return narrow(window_text(control(control_name)));
+  }
+
+  int position(std::string_view slider) const override {
+    return static_cast<int>(SendMessageW(control(slider), TBM_GETPOS, 0, 0));
+  }
+
+  std::string focused() const override { return name_of(GetFocus()); }
+
+  std::string selected(std::string_view box) const override {
+    HWND edit = key_target(control(box));
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    return narrow(window_text(edit).substr(from, to - from));
+  }
+
+  std::string marked() const override { return name_of(window_.marked_control()); }
+  std::string marked_reason() const override { return narrow(window_.marked_reason()); }
+  std::string note() const override { return narrow(window_.link_note()); }
+  std::vector<SeenMessage> messages() const override { return messages_; }
+  const Calculator& core() const override { return window_.calculator(); }
+
+ private:
+  HWND control(std::string_view name) const {
+    HWND hwnd = window_.control(name);
+    EXPECT_NE(hwnd, nullptr) << name;
+    return hwnd;
+  }
+
+  // The control a window belongs to (a combo box for its edit), or "".
+  std::string name_of(HWND hwnd) const {
+    for (; hwnd != nullptr && hwnd != window_.hwnd(); hwnd = GetParent(hwnd)) {
+      for (const layout::Control& c : layout::kControls) {
+        if (window_.control(c.name) == hwnd) return std::string(c.name);
+      }
+    }
+    return "";
+  }
+
+  static WPARAM virtual_key(Key key, bool slider) {
+    switch (key) {
+      case Key::kStepUp:
+        return slider ? VK_RIGHT : VK_UP;
+      case Key::kStepDown:
+        return slider ? VK_LEFT : VK_DOWN;
+      case Key::kPageRaise:
+        return VK_NEXT;  // a trackbar's Page Down raises its value
+      case Key::kPageLower:
+        return VK_PRIOR;
+      case Key::kHome:
+        return VK_HOME;
+      case Key::kEnd:
+        return VK_END;
+      case Key::kTab:
+        return VK_TAB;
+      case Key::kReturn:
+        return VK_RETURN;
+      case Key::kSpace:
+        return VK_SPACE;
+    }
+    return 0;
+  }
+
+  // Delivers everything queued for this thread, as the message loop would.
+  void pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (window_.translate_dialog_keys(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+
+  template <typename Action>
+  void closing_boxes(Action&& action) {
+    win32::testing::MessageBoxCloser closer;
+    action();
+    closer.finish();
+    if (closer.seen()) messages_.push_back({"TSLMP", narrow(closer.text())});
+  }
+
+  win32::MainWindow window_;
+  std::vector<SeenMessage> messages_;
+};
+
+}  // namespace
+
+std::unique_ptr<Driver> open_window(std::unique_ptr<assist::Transport> transport) {
+  return std::make_unique<Win32Driver>(std::move(transport));
+}
+
+}  // namespace tessaloom::test
