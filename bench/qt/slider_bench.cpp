@@ -44,16 +44,21 @@ void BM_WindowSliderStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowSliderStep);
 
+// Also counts the fields each step reports changed: the window redraws those.
 void BM_CoreSliderStep(benchmark::State& state) {
   Calculator core;
+  std::size_t notified = 0;
+  core.set_observer([&](const tessaloom::Changes& changed) { notified += changed.fields.count(); });
   bool up = true;
   int value = 0;
   for (auto _ : state) {
     value += up ? 1 : -1;
     up = !up;
     core.scroll(Slider::sld_myTAC, value);
-    benchmark::DoNotOptimize(core.text("lbl_myTACDMG").data());
+    benchmark::DoNotOptimize(core.text(tessaloom::Field::lbl_myTACDMG).data());
   }
+  state.counters["fields_notified"] =
+      benchmark::Counter(static_cast<double>(notified), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CoreSliderStep);
 
