@@ -44,6 +44,24 @@ void BM_WindowSliderStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowSliderStep);
 
+// The same step until the window has painted it: only the widgets it changed
+// are redrawn.
+void BM_WindowPaintedStep(benchmark::State& state) {
+  tessaloom::qt::MainWindow window;
+  window.show();
+  QApplication::processEvents();
+  auto* slider = window.findChild<QSlider*>("sld_myTAC");
+  slider->setFocus();
+  bool up = true;
+  for (auto _ : state) {
+    QTest::keyClick(slider, up ? Qt::Key_Right : Qt::Key_Left);
+    up = !up;
+    QCoreApplication::sendPostedEvents();  // the update request: the paint itself
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WindowPaintedStep);
+
 // Also counts the fields each step reports changed: the window redraws those.
 void BM_CoreSliderStep(benchmark::State& state) {
   Calculator core;

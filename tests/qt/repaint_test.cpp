@@ -1,0 +1,122 @@
+// A player's step redraws what it changed and nothing more: the widgets of
+// the fields whose text changed, and of their frames only the part behind them.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QSlider>
+#include <QTest>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "tests/qt/window_fixture.h"
+
+namespace tessaloom::qt::testing {
+namespace {
+
+// Every paint a widget of the window receives, with the region it covers.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+  ~PaintLog() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Paint && widget != nullptr && widget->window() == window_) {
+      painted_[widget] += static_cast<QPaintEvent*>(event)->region();
+    }
+    return false;
+  }
+
+  void clear() { painted_.clear(); }
+  const std::map<QWidget*, QRegion>& painted() const { return painted_; }
+
+ private:
+  QWidget* window_;
+  std::map<QWidget*, QRegion> painted_;
+};
+
+// Lets every pending paint happen.
+void Settle() {
+  for (int i = 0; i < 5; ++i) {
+    QApplication::processEvents();
+    QTest::qWait(5);
+  }
+}
+
+struct StepCase {
+  const char* name;
+  const char* slider;
+  Qt::Key key;
+  int first, second;  // where the two steps leave the slider
+};
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RepaintTest : public WindowTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(RepaintTest, ASliderStepRedrawsOnlyWhatItChanged) {
+  const StepCase& c = GetParam();
+  // A first step fills the table, so that the measured one rewrites it to
+  // the same texts.
+  as<QSlider>(c.slider)->setFocus();
+  QTest::keyClick(widget(c.slider), c.key);
+  Settle();
+  PaintLog log(window_.get());
+  QTest::keyClick(widget(c.slider), c.key);
+  Settle();
+
+  // What the same second step changes on a bare core.
+  Calculator reference;
+  reference.scroll(c.slider, c.first);
+  std::vector<std::string> changed;
+  reference.set_observer([&](const Changes& step) {
+    for (const FieldInfo& info : kFields) {
+      if (step.contains(*FindField(info.name))) changed.emplace_back(info.name);
+    }
+    for (const SliderInfo& info : kSliders) {
+      if (step.contains(*FindSlider(info.name))) changed.emplace_back(info.name);
+    }
+  });
+  reference.scroll(c.slider, c.second);
+  ASSERT_LT(changed.size(), 6u) << "a step that changes little";
+
+  // Where the changed controls lie, in the window's coordinates.
+  QRegion changed_area;
+  for (const std::string& name : changed) {
+    const QWidget* w = widget(name);
+    changed_area += QRect(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
+  }
+  std::set<std::string> redrawn;
+  for (const auto& [painted, region] : log.painted()) {
+    // A part of a control (a combo box's edit) counts as the control.
+    const QWidget* owner = painted;
+    while (owner->objectName().isEmpty() && owner->parentWidget() != nullptr) {
+      owner = owner->parentWidget();
+    }
+    const std::string name = owner->objectName().toStdString();
+    if (std::find(changed.begin(), changed.end(), name) != changed.end()) {
+      redrawn.insert(name);
+      continue;
+    }
+    // Anything else, a frame, the window or a neighbour that overlaps a
+    // changed control, is drawn again only where a changed control lies.
+    const QRegion in_window = region.translated(painted->mapTo(window_.get(), QPoint(0, 0)));
+    EXPECT_TRUE((in_window - changed_area).isEmpty())
+        << name << " redrawn beyond the changed controls";
+  }
+  EXPECT_EQ(redrawn, std::set<std::string>(changed.begin(), changed.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RepaintTest,
+    ::testing::Values(
+        StepCase{"TacticsStepUp", "sld_myTAC", Qt::Key_Right, 1, 2},
+        StepCase{"StrengthStepDown", "sld_myStr", Qt::Key_Left, 74, 73},
+        StepCase{"FlatIncreasePage", "sld_myDMGup", Qt::Key_PageUp, 20, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tessaloom::qt::testing
