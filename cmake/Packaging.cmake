@@ -71,7 +71,7 @@ if(TARGET tessaloom_win32)
                    NEWLINE_STYLE CRLF)
   endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-  set(TESSALOOM_WIN64_ZIP ${PROJECT_BINARY_DIR}/${zip_name} CACHE INTERNAL "")
+  set(TESSALOOM_WIN64_ZIP ${PROJECT_BINARY_DIR}/${zip_name})
   add_custom_command(
     OUTPUT ${TESSALOOM_WIN64_ZIP}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessaloom_win32> ${stage}/
