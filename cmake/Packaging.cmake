@@ -54,10 +54,11 @@ Shows the damage bonuses that strength, Tactics, Anatomy and Lumberjacking
 give, the total damage increase, a weapon's damage range and its swing speed,
 with the stamina values at which the swing time drops. Its data get button
 reads the character's values from the UOAssist assistant program.]])
-  # Shared libraries are found by dpkg-shlibdeps; the Japanese faces the window
-  # asks for are not a library, and it falls back to other faces without them.
+  # Shared libraries are found by dpkg-shlibdeps. A Japanese face is no library,
+  # but without one every caption of the window is drawn as boxes; Qt falls back
+  # from the IPA Gothic faces to Noto CJK.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-ipafont-gothic)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   include(CPack)
 endif()
