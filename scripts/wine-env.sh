@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the stages that run Windows programs under wine. wine_env_start
 # gives this shell its own Xvfb display (scripts/xvfb.sh) and a fresh wine
 # prefix under build/, both torn down by wine_env_stop (installed as an EXIT trap).

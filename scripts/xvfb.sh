@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need an X display of their own. xvfb_start gives
 # this shell a private Xvfb, exports DISPLAY and installs xvfb_stop as the EXIT
 # trap; a caller with more to tear down sets its own trap and calls xvfb_stop.

@@ -7,7 +7,13 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+app_pid=
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  ! declare -F xvfb_stop >/dev/null || xvfb_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
@@ -73,12 +79,6 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/tessaloom" >"$work/offscreen.
 # On a private X display it maps its window with the caption a player sees.
 . "$source_dir/scripts/xvfb.sh"
 xvfb_start 640x360x24
-app_pid=
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  xvfb_stop
-  rm -rf "$work"
-}
 trap cleanup EXIT
 QT_QPA_PLATFORM=xcb "$root/usr/bin/tessaloom" >"$work/xcb.log" 2>&1 &
 app_pid=$!

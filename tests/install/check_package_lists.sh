@@ -64,14 +64,14 @@ ask() {  # SCRIPT
 
 ask run.sh
 [ "$(cat "$work/asked")" = "$(packages run)" ] ||
-  fail "run.sh asked for: $(echo $(cat "$work/asked")); its list is: $(echo $(packages run))"
+  fail "run.sh asked for: $(tr '\n' ' ' <"$work/asked"); its list is: $(packages run | tr '\n' ' ')"
 for pkg in $(packages test); do
   grep -qx -- "$pkg" "$work/asked" && fail "run.sh installs the test package $pkg"
 done
 
 ask test.sh
 [ "$(cat "$work/asked")" = "$(packages run test)" ] ||
-  fail "test.sh asked for: $(echo $(cat "$work/asked")); its lists are: $(echo $(packages run test))"
+  fail "test.sh asked for: $(tr '\n' ' ' <"$work/asked"); its lists are: $(packages run test | tr '\n' ' ')"
 
 # A list that does not exist, or none at all, is a mistake, not an empty install.
 for args in "" "nosuchlist"; do
