@@ -10,20 +10,15 @@ app=$build/ui/qt/tessaloom
 [ -x "$app" ] || { echo "screenshot: build $app first" >&2; exit 1; }
 
 work=$(mktemp -d)
+. scripts/xvfb.sh
+xvfb_start 640x360x24
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A display number no one uses; Xvfb writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 640x360x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
 export XDG_RUNTIME_DIR=$work
-unset WAYLAND_DISPLAY
 chmod 700 "$work"
 
 QT_QPA_PLATFORM=xcb "$app" &

@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs; quick when all are present.
+# Installs the Debian packages of the named lists that are missing; quick when
+# all are present:  scripts/setup.sh run [test]
+# Each name is a list scripts/packages-NAME.txt, one package a line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t wanted < <(grep -v '^\s*#' scripts/debian-packages.txt | grep -v '^\s*$')
+(($#)) || { echo "setup: name the package lists, e.g. scripts/setup.sh run test" >&2; exit 2; }
+wanted=()
+for list in "$@"; do
+  file="scripts/packages-$list.txt"
+  [ -f "$file" ] || { echo "setup: no list $file" >&2; exit 2; }
+  mapfile -t -O "${#wanted[@]}" wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$file" | grep -v '^$')
+done
 missing=()
 for pkg in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -12,5 +20,5 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: native, sanitizers, fuzzing, wine.
+# Builds everything and runs every test: native, the Debian package, sanitizers,
+# fuzzing, wine (with the Windows archive).
 # Ends with one line that adds up the CTest results of every stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh run test
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
-for stage in native sanitize fuzz wine; do
+for stage in native install sanitize fuzz wine; do
   if [ -x "scripts/test-$stage.sh" ]; then
     echo "=== test stage: $stage"
     "scripts/test-$stage.sh" 2>&1 | tee "$logs/$stage.log"

@@ -1,48 +1,19 @@
+# shellcheck shell=bash
 # Sourced by the stages that run Windows programs under wine. wine_env_start
-# gives this shell its own Xvfb display and a fresh wine prefix under build/,
-# both torn down by wine_env_stop (installed as an EXIT trap).
+# gives this shell its own Xvfb display (scripts/xvfb.sh) and a fresh wine
+# prefix under build/, both torn down by wine_env_stop (installed as an EXIT trap).
 #
 #   . scripts/wine-env.sh && wine_env_start
 #
 # Wine needs a display before its first command, or its windows stay
 # invisible for the whole life of the wineserver; hence Xvfb comes first.
 
-wine_env_free_display() {
-  local n
-  for n in $(seq 90 199); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
-}
-
 wine_env_start() {
-  local root display attempt tries face replacement
+  local root face replacement
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  . "$root/scripts/xvfb.sh"
+  xvfb_start 1280x1024x24 || return 1
   trap wine_env_stop EXIT
-
-  # Another run may take the same free display at the same moment: then our
-  # Xvfb exits and the next free number is tried.
-  for attempt in 1 2 3 4 5; do
-    display="$(wine_env_free_display)" || break
-    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    WINE_ENV_XVFB_PID=$!
-    for tries in $(seq 100); do
-      DISPLAY=":$display" xdpyinfo >/dev/null 2>&1 && break 2
-      kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-    WINE_ENV_XVFB_PID=
-  done
-  if [ -z "${WINE_ENV_XVFB_PID:-}" ]; then
-    echo "wine-env: could not start Xvfb" >&2
-    return 1
-  fi
-  export DISPLAY=":$display"
 
   export WINEPREFIX="$root/build/wine-prefix-$$"
   export WINEDEBUG="${WINEDEBUG:--all}"
@@ -82,9 +53,5 @@ wine_env_stop() {
     rm -rf "$WINE_ENV_PREFIX"
     WINE_ENV_PREFIX=
   fi
-  if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then
-    kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-    wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true
-    WINE_ENV_XVFB_PID=
-  fi
+  xvfb_stop
 }

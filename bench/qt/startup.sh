@@ -15,15 +15,10 @@ cmake --build "$build" --target bench_qt_startup_probe >/dev/null
 probe=$build/bench/qt/bench_qt_startup_probe
 
 work=$(mktemp -d)
-cleanup() {
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 640x360x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
+. scripts/xvfb.sh
+xvfb_start 640x360x24
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
 chmod 700 "$work"
 
 "$probe" window >/dev/null && "$probe" bare >/dev/null  # warm the file cache

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The Debian package as a player installs it: made by CPack from the build,
+# checked by lintian, unpacked into a scratch root, its files and version
+# checked, its desktop entry and metainfo validated, and its binary started.
+#   check_deb.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source_dir=$(cd "$2" && pwd)
+work=$(mktemp -d)
+app_pid=
+cleanup() {
+  [ -z "$app_pid" ] || kill "$app_pid" 2>/dev/null || true
+  ! declare -F xvfb_stop >/dev/null || xvfb_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; exit 1; }
+version=$(sed -n 's/^#define TESSALOOM_VERSION_STRING "\(.*\)"$/\1/p' \
+  "$build/generated/tessaloom/version.h")
+deb="$work/pkg/tessaloom_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { ls "$work/pkg"; echo "FAIL: no $(basename "$deb")"; exit 1; }
+echo "package: $(basename "$deb")"
+
+# Errors and warnings fail; the informational tags that remain are in the README.
+lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 ||
+  fail "lintian found errors or warnings"
+grep -v 'running with root privileges' "$work/lintian.log" || true
+
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+  fail "package version $(dpkg-deb -f "$deb" Version), the program's $version"
+# Worked out by dpkg-shlibdeps from the binary, so the Qt libraries are there.
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
+  grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
+done
+# Without a Japanese face every caption is drawn as boxes.
+grep -q "fonts-ipafont-gothic | fonts-noto-cjk" <<<"$depends" || fail "Depends lacks the fonts"
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+app_id=io.github.tessaloom.Tessaloom
+for file in bin/tessaloom share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+            share/icons/hicolor/scalable/apps/$app_id.svg share/man/man1/tessaloom.1.gz \
+            share/doc/tessaloom/copyright share/doc/tessaloom/changelog.gz \
+            share/icons/hicolor/{32x32,48x48,256x256}/apps/$app_id.png; do
+  [ -f "$root/usr/$file" ] || fail "not in the package: /usr/$file"
+done
+[ -x "$root/usr/bin/tessaloom" ] || fail "/usr/bin/tessaloom is not executable"
+other=$(cd "$root" && find . -type f ! -path './usr/*')
+[ -z "$other" ] || fail "files outside /usr: $other"
+
+# The licence, and the version in the metainfo and the changelog.
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "metainfo names no MIT licence"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
+zcat "$root/usr/share/doc/tessaloom/changelog.gz" | head -n 1 | grep -q "^tessaloom ($version)" ||
+  fail "changelog does not start with $version"
+copyright="$root/usr/share/doc/tessaloom/copyright"
+grep -qx "License: Expat" "$copyright" || fail "copyright names no Expat (MIT) licence"
+diff <(sed -n '/^License:/,$p' "$copyright" | tail -n +2 | sed -e 's/^ //' -e 's/^\.$//') \
+     <(cat "$source_dir/LICENSE") >/dev/null || fail "copyright does not hold LICENSE whole"
+
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "metainfo"; }
+
+# The installed binary starts offscreen and is still running after a few
+# seconds (timeout's 124); a missing library or plugin ends it at once.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
+rc=0
+QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/tessaloom" >"$work/offscreen.log" 2>&1 || rc=$?
+[ "$rc" -eq 124 ] || { cat "$work/offscreen.log"; fail "offscreen: ended with $rc before 3 s"; }
+
+# On a private X display it maps its window with the caption a player sees.
+. "$source_dir/scripts/xvfb.sh"
+xvfb_start 640x360x24
+trap cleanup EXIT
+QT_QPA_PLATFORM=xcb "$root/usr/bin/tessaloom" >"$work/xcb.log" 2>&1 &
+app_pid=$!
+shown=
+# A liveness guard for a slow machine, not a measurement.
+for _ in $(seq 200); do
+  if xwininfo -name "Tessaloom ver0.2" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+    shown=yes
+    break
+  fi
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$shown" ] || { cat "$work/xcb.log"; fail "no window \"Tessaloom ver0.2\" on $DISPLAY"; }
+exit $status

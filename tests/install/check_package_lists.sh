@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The two commands install what their lists say and nothing else: run.sh the
+# run list alone (no wine, mingw-w64 or clang), test.sh both lists. Each runs on
+# a copy of the scripts where nothing counts as installed, apt-get only writes
+# down what it was asked for, and the build and the window are stand-ins.
+#   check_package_lists.sh SOURCE_DIR
+set -euo pipefail
+source_dir=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+packages() {  # the packages of the named lists, one a line, in order
+  local list
+  for list in "$@"; do
+    sed -e 's/#.*//' -e 's/[[:space:]]//g' "$source_dir/scripts/packages-$list.txt" | grep -v '^$'
+  done
+}
+
+# Nothing written twice: within a list or across the two.
+duplicates=$(packages run test | sort | uniq -d)
+[ -z "$duplicates" ] || fail "listed more than once: $duplicates"
+for pkg in wine wine64 g++-mingw-w64-x86-64 clang lintian xvfb; do
+  packages test | grep -qx -- "$pkg" || fail "$pkg is not in the test list"
+done
+
+mkdir -p "$work/bin"
+cat >"$work/bin/dpkg-query" <<'STUB'
+#!/bin/sh
+exit 1
+STUB
+cat >"$work/bin/apt-get" <<'STUB'
+#!/bin/sh
+echo "$*" >>"$APT_LOG"
+STUB
+cat >"$work/bin/sudo" <<'STUB'
+#!/bin/sh
+exec "$@"
+STUB
+cat >"$work/bin/cmake" <<'STUB'
+#!/bin/sh
+exit 0
+STUB
+chmod +x "$work/bin"/*
+
+# What the command asked apt-get to install, one package a line, into $work/asked.
+ask() {  # SCRIPT
+  local copy="$work/copy-$1" script=$1
+  rm -rf "$copy"
+  mkdir -p "$copy/scripts" "$copy/build/default/ui/qt"
+  cp "$source_dir/scripts/$script" "$source_dir/scripts/setup.sh" \
+     "$source_dir"/scripts/packages-*.txt "$copy/scripts/"
+  # The window and a test stage that pass at once.
+  printf '#!/bin/sh\nexit 0\n' | tee "$copy/build/default/ui/qt/tessaloom" \
+    >"$copy/scripts/test-native.sh"
+  chmod +x "$copy/build/default/ui/qt/tessaloom" "$copy/scripts/test-native.sh"
+  : >"$work/apt.log"
+  PATH="$work/bin:$PATH" APT_LOG="$work/apt.log" DISPLAY=:99 "$copy/scripts/$script" \
+    >"$work/out.log" 2>&1 || { cat "$work/out.log"; fail "$script ended with an error"; }
+  { grep '^install ' "$work/apt.log" || true; } | sed 's/.* --no-install-recommends //' |
+    tr ' ' '\n' | grep -v '^$' >"$work/asked" || true
+}
+
+ask run.sh
+[ "$(cat "$work/asked")" = "$(packages run)" ] ||
+  fail "run.sh asked for: $(tr '\n' ' ' <"$work/asked"); its list is: $(packages run | tr '\n' ' ')"
+for pkg in $(packages test); do
+  grep -qx -- "$pkg" "$work/asked" && fail "run.sh installs the test package $pkg"
+done
+
+ask test.sh
+[ "$(cat "$work/asked")" = "$(packages run test)" ] ||
+  fail "test.sh asked for: $(tr '\n' ' ' <"$work/asked"); its lists are: $(packages run test | tr '\n' ' ')"
+
+# A list that does not exist, or none at all, is a mistake, not an empty install.
+for args in "" "nosuchlist"; do
+  # shellcheck disable=SC2086
+  if PATH="$work/bin:$PATH" APT_LOG="$work/apt.log" "$source_dir/scripts/setup.sh" $args \
+     >/dev/null 2>&1; then
+    fail "setup.sh '$args' succeeded"
+  fi
+done
+exit $status
