@@ -12,9 +12,12 @@
 #include "assist/link.h"
 #include "calc/calculator.h"
 #include "calc/numeric.h"
+#include "tessaloom/version.h"
 #include "tests/behaviour/assistant.h"
 #include "tests/behaviour/driver.h"
 #include "ui/layout/layout.h"
+#include "ui/session/help.h"
+#include "ui/session/summary.h"
 
 namespace tessaloom::test {
 namespace {
@@ -451,6 +454,53 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "txt_myStr"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Beside the calculator: copying the results, keeping the window on top, help.
+
+TEST_F(Behaviour, CtrlCWithoutASelectionCopiesTheResults) {
+  window_->pick("cmb_myWepon1", 5);  // katana
+  window_->key("sld_myStr", Key::kEnd);
+  window_->key(Key::kCopy);
+  const std::string copied = window_->clipboard();
+  EXPECT_EQ(copied, session::results_summary(window_->core()));
+  EXPECT_NE(copied.find("Weapon katana"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("STR 160"), std::string::npos) << copied;
+}
+
+TEST_F(Behaviour, CtrlCInABoxWithASelectionCopiesTheSelection) {
+  // The window opens with the strength box's "75" selected.
+  window_->key(Key::kCopy);
+  EXPECT_EQ(window_->clipboard(), "75");
+  expect_shows(Calculator{});
+}
+
+TEST_F(Behaviour, TheMenuCopiesTheResultsKeepsTheWindowOnTopAndOpensHelp) {
+  window_->type("txt_myTAC", "100");
+  window_->menu(session::Command::kCopyResults);
+  EXPECT_EQ(window_->clipboard(), session::results_summary(window_->core()));
+
+  EXPECT_FALSE(window_->on_top());
+  window_->menu(session::Command::kKeepOnTop);
+  EXPECT_TRUE(window_->on_top());
+  window_->menu(session::Command::kKeepOnTop);
+  EXPECT_FALSE(window_->on_top());
+
+  EXPECT_EQ(window_->help(), "");
+  window_->menu(session::Command::kHelp);
+  EXPECT_EQ(window_->help(), session::help_text());
+  Calculator reference;
+  typed(reference, "txt_myTAC", "100");
+  expect_shows(reference);
+}
+
+TEST_F(Behaviour, F1OpensTheHelpWithTheVersionAndWhatDataGetReaches) {
+  window_->key("sld_myDex", Key::kHelp);
+  const std::string help = window_->help();
+  EXPECT_NE(help.find(std::string("Tessaloom ") + std::string(kVersion)), std::string::npos);
+  EXPECT_NE(help.find("\"data get\""), std::string::npos);
+  EXPECT_NE(help.find("スタミナ"), std::string::npos);
+  expect_shows(Calculator{});
+}
 
 }  // namespace
 }  // namespace tessaloom::test

@@ -10,12 +10,25 @@
 
 #include "assist/transport.h"
 #include "calc/calculator.h"
+#include "ui/session/session.h"
 
 namespace tessaloom::test {
 
 // Keys by what they do, since the keys differ: the page key that raises a
 // slider is Page Up in Qt and Page Down on a Win32 trackbar.
-enum class Key { kStepUp, kStepDown, kPageRaise, kPageLower, kHome, kEnd, kTab, kReturn, kSpace };
+enum class Key {
+  kStepUp,
+  kStepDown,
+  kPageRaise,
+  kPageLower,
+  kHome,
+  kEnd,
+  kTab,
+  kReturn,
+  kSpace,
+  kCopy,  // Ctrl+C
+  kHelp,  // F1
+};
 
 struct SeenMessage {
   std::string caption, text;
@@ -48,6 +61,8 @@ class Driver {
   // work still runs.
   virtual void double_click(std::string_view button) = 0;
   virtual void focus(std::string_view control) = 0;
+  // Chooses an entry of the window's menu with the mouse.
+  virtual void menu(session::Command command) = 0;
 
   virtual std::string shown(std::string_view control) const = 0;
   virtual int position(std::string_view slider) const = 0;
@@ -62,6 +77,10 @@ class Driver {
   virtual std::string note() const = 0;
   // The modal message boxes shown so far, each closed with OK.
   virtual std::vector<SeenMessage> messages() const = 0;
+  virtual std::string clipboard() const = 0;
+  virtual bool on_top() const = 0;
+  // The text of the help window while it is open, else "".
+  virtual std::string help() const = 0;
   // The window's own core.
   virtual const Calculator& core() const = 0;
 };

@@ -4,10 +4,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -56,7 +60,9 @@ class QtDriver final : public Driver {
 
   void key(Key key) override {
     QWidget* target = QApplication::focusWidget();
-    closing_boxes([&] { QTest::keyClick(target, qt_key(target, key)); });
+    const Qt::KeyboardModifiers modifiers =
+        key == Key::kCopy ? Qt::ControlModifier : Qt::NoModifier;
+    closing_boxes([&] { QTest::keyClick(target, qt_key(target, key), modifiers); });
   }
 
   void wheel(std::string_view control) override {
@@ -111,6 +117,35 @@ class QtDriver final : public Driver {
 
   void focus(std::string_view control) override { widget(control)->setFocus(); }
 
+  void menu(session::Command command) override {
+    // The right button over a label: the label has no menu of its own.
+    QWidget* over = widget("lbl_myWepName");
+    std::string label;
+    for (const session::MenuEntry& entry : session::kMenu) {
+      if (entry.command == command) label = entry.label;
+    }
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+      auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (open == nullptr) return;
+      for (QAction* action : open->actions()) {
+        if (action->text().toStdString() == label) {
+          open->setActiveAction(action);
+          QTest::keyClick(open, Qt::Key_Return);
+          return;
+        }
+      }
+      ADD_FAILURE() << "no menu entry " << label;
+      open->close();
+    });
+    chooser.start();
+    const QPoint at = over->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, over->mapToGlobal(at));
+    QApplication::sendEvent(over, &event);
+    QApplication::setActiveWindow(&window_);
+  }
+
   std::string shown(std::string_view control) const override {
     const QWidget* w = widget(control);
     QString text;
@@ -135,6 +170,17 @@ class QtDriver final : public Driver {
   std::string note() const override { return window_.session().note(); }
   std::vector<SeenMessage> messages() const override { return messages_; }
   const Calculator& core() const override { return window_.calculator(); }
+  std::string clipboard() const override {
+    return QGuiApplication::clipboard()->text().toStdString();
+  }
+  bool on_top() const override {
+    return window_.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && window_.isVisible();
+  }
+  std::string help() const override {
+    const QWidget* help = window_.help_window();
+    if (help == nullptr || !help->isVisible()) return "";
+    return help->findChild<QPlainTextEdit*>()->toPlainText().toStdString();
+  }
 
  private:
   QWidget* widget(std::string_view name) const {
@@ -177,6 +223,10 @@ class QtDriver final : public Driver {
         return Qt::Key_Return;
       case Key::kSpace:
         return Qt::Key_Space;
+      case Key::kCopy:
+        return Qt::Key_C;
+      case Key::kHelp:
+        return Qt::Key_F1;
     }
     return Qt::Key_unknown;
   }

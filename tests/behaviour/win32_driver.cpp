@@ -73,9 +73,17 @@ class Win32Driver final : public Driver {
     const WPARAM vk = virtual_key(key, slider);
     // Through the queue and the message loop, where the dialog keys are taken.
     auto press = [&] {
+      // Ctrl held down, as the keyboard state the window reads says.
+      BYTE keys[256] = {};
+      GetKeyboardState(keys);
+      const BYTE was = keys[VK_CONTROL];
+      if (key == Key::kCopy) keys[VK_CONTROL] = 0x80;
+      SetKeyboardState(keys);
       PostMessageW(target, WM_KEYDOWN, vk, 1);
       PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
       pump();
+      keys[VK_CONTROL] = was;
+      SetKeyboardState(keys);
     };
     if (key == Key::kReturn || key == Key::kSpace) {
       closing_boxes(press);
@@ -143,6 +151,21 @@ class Win32Driver final : public Driver {
     });
   }
 
+  void menu(session::Command command) override {
+    // What a click on the entry sends: keep on top lives in the system menu,
+    // every entry in the menu of the right mouse button.
+    if (command == session::Command::kKeepOnTop) {
+      PostMessageW(window_.hwnd(), WM_SYSCOMMAND, win32::MainWindow::kKeepOnTopSystemCommand, 0);
+    } else {
+      for (std::size_t i = 0; i < session::kMenu.size(); ++i) {
+        if (session::kMenu[i].command != command) continue;
+        PostMessageW(window_.hwnd(), WM_COMMAND,
+                     MAKEWPARAM(win32::MainWindow::kMenuCommandBase + i, 0), 0);
+      }
+    }
+    pump();
+  }
+
   void focus(std::string_view control_name) override {
     SetFocus(control(control_name));
     pump();
@@ -171,6 +194,22 @@ class Win32Driver final : public Driver {
   std::string note() const override { return narrow(window_.link_note()); }
   std::vector<SeenMessage> messages() const override { return messages_; }
   const Calculator& core() const override { return window_.calculator(); }
+  std::string clipboard() const override {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      std::wstring wide(static_cast<const wchar_t*>(GlobalLock(data)));
+      GlobalUnlock(data);
+      std::erase(wide, L'\r');
+      text = narrow(wide);
+    }
+    CloseClipboard();
+    return text;
+  }
+  bool on_top() const override {
+    return (GetWindowLongW(window_.hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  }
+  std::string help() const override { return narrow(window_.help_text()); }
 
  private:
   HWND control(std::string_view name) const {
@@ -209,6 +248,10 @@ class Win32Driver final : public Driver {
         return VK_RETURN;
       case Key::kSpace:
         return VK_SPACE;
+      case Key::kCopy:
+        return 'C';
+      case Key::kHelp:
+        return VK_F1;
     }
     return 0;
   }

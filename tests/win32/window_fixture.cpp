@@ -20,7 +20,7 @@ HWND key_target(HWND control) {
 
 }  // namespace
 
-void pump(const MainWindow* window) {
+void pump(MainWindow* window) {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (window && window->translate_dialog_keys(msg)) continue;

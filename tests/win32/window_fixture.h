@@ -19,7 +19,7 @@
 namespace tessaloom::win32::testing {
 
 // Delivers everything queued for this thread, as the message loop would.
-void pump(const MainWindow* window = nullptr);
+void pump(MainWindow* window = nullptr);
 
 class WindowTest : public ::testing::Test {
  protected:

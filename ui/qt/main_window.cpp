@@ -2,15 +2,21 @@
 
 #include <QAbstractSlider>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include "assist/transport.h"
 #include "ui/qt/controls.h"
@@ -57,11 +63,14 @@ MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport, QWidget* pa
   build();
   bind_tab_order();
   connect(qApp, &QApplication::focusChanged, this, &MainWindow::on_focus_changed);
+  // Ctrl+C and F1 are the window's wherever the focus is in it.
+  qApp->installEventFilter(this);
   // The window's Load: the controls exist, the window is not shown yet.
   session_.load();
 }
 
 MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
   disconnect(qApp, nullptr, this, nullptr);
 }
 
@@ -118,14 +127,12 @@ void MainWindow::bind(const layout::Control& c, QWidget* widget) {
               [this, &c](int index) { session_.pick(c, index); });
       // A wheel turned over a box the player is not in must not pick for him.
       combo->setFocusPolicy(Qt::StrongFocus);
-      combo->installEventFilter(this);
       break;
     }
     case Kind::kButton: {
       auto* button = static_cast<QPushButton*>(widget);
       // Return presses the focused button, as Space does.
       button->setAutoDefault(true);
-      button->installEventFilter(this);
       connect(button, &QPushButton::clicked, this, [this, &c] { session_.press(c); });
       break;
     }
@@ -147,9 +154,27 @@ void MainWindow::bind_tab_order() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  auto* widget = static_cast<QWidget*>(watched);
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (widget == nullptr || widget->window() != this) return false;
   if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(widget)) {
     return !widget->hasFocus();
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::HelpContents) || key->key() == Qt::Key_F1) {
+      session_.choose(session::Command::kHelp);
+      return true;
+    }
+    if (key->matches(QKeySequence::Copy)) {
+      // A box with selected text copies that itself; anywhere else the results go.
+      const auto* box = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
+      if (box == nullptr) {
+        if (const auto* combo = qobject_cast<const QComboBox*>(QApplication::focusWidget())) {
+          box = combo->lineEdit();
+        }
+      }
+      return session_.copy_shortcut(box != nullptr && box->hasSelectedText());
+    }
   }
   // While a press runs, the clicks and keys that reach the button are not
   // new presses: they are dropped when the press ends.
@@ -166,6 +191,23 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  fill_menu(menu);
+  menu.exec(event->globalPos());
+}
+
+void MainWindow::fill_menu(QMenu& menu) {
+  for (const session::MenuEntry& entry : session::kMenu) {
+    QAction* action = menu.addAction(Q(entry.label));
+    if (!entry.shortcut.empty()) action->setShortcut(QKeySequence(Q(entry.shortcut)));
+    action->setCheckable(entry.checkable);
+    if (entry.command == session::Command::kKeepOnTop) action->setChecked(session_.on_top());
+    const session::Command command = entry.command;
+    connect(action, &QAction::triggered, this, [this, command] { session_.choose(command); });
+  }
 }
 
 void MainWindow::on_focus_changed(QWidget* old, QWidget* now) {
@@ -271,6 +313,41 @@ void MainWindow::focus_and_select(const layout::Control& c) {
   QWidget* widget = widget_of(c);
   widget->setFocus(Qt::OtherFocusReason);
   if (auto* box = qobject_cast<QLineEdit*>(widget)) box->selectAll();
+}
+
+void MainWindow::show_hint(const layout::Control& c, std::string_view hint) {
+  if (QWidget* widget = widget_of(c)) widget->setToolTip(Q(hint));
+}
+
+void MainWindow::put_on_clipboard(std::string_view text) {
+  QGuiApplication::clipboard()->setText(Q(text));
+}
+
+void MainWindow::show_on_top(bool on_top) {
+  // Changing a window's flags hides it; it comes back where it was.
+  const QRect where = geometry();
+  setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+  setGeometry(where);
+  show();
+}
+
+void MainWindow::show_help(std::string_view caption, std::string_view text) {
+  if (help_ == nullptr) {
+    auto* dialog = new QDialog(this);
+    dialog->setObjectName("help");
+    auto* page = new QPlainTextEdit(dialog);
+    page->setReadOnly(true);
+    page->setFont(FontFor(layout::FontMark::G9));
+    page->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto* column = new QVBoxLayout(dialog);
+    column->addWidget(page);
+    dialog->resize(720, 560);
+    help_ = dialog;
+  }
+  help_->setWindowTitle(Q(caption));
+  help_->findChild<QPlainTextEdit*>()->setPlainText(Q(text));
+  help_->show();
+  help_->raise();
 }
 
 }  // namespace tessaloom::qt

@@ -3,6 +3,7 @@
 // what the session tells it; it decides nothing itself.
 #pragma once
 
+#include <QMenu>
 #include <QPalette>
 #include <QPointer>
 #include <QString>
@@ -32,6 +33,10 @@ class MainWindow : public QWidget, private session::View {
 
   const session::Session& session() const { return session_; }
   const Calculator& calculator() const { return session_.calculator(); }
+  // The help window, once it has been opened.
+  QWidget* help_window() const { return help_; }
+  // The window's menu, as the right mouse button opens it.
+  void fill_menu(QMenu& menu);
   // The widget of a control, by its layout name; null for unknown names.
   QWidget* control(std::string_view name) const;
   // The widget marked as the cause of the last failure, or null.
@@ -39,6 +44,7 @@ class MainWindow : public QWidget, private session::View {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void build();
@@ -56,6 +62,10 @@ class MainWindow : public QWidget, private session::View {
   void show_message(std::string_view caption, std::string_view text) override;
   void show_busy(const layout::Control& control, bool busy) override;
   void focus_and_select(const layout::Control& control) override;
+  void show_hint(const layout::Control& control, std::string_view hint) override;
+  void put_on_clipboard(std::string_view text) override;
+  void show_on_top(bool on_top) override;
+  void show_help(std::string_view caption, std::string_view text) override;
 
   std::vector<QWidget*> widgets_;  // by row of layout::kControls; null for hidden rows
   std::unordered_map<const QWidget*, const layout::Control*> rows_;
@@ -68,6 +78,7 @@ class MainWindow : public QWidget, private session::View {
   QPointer<QWidget> noted_;
   QString noted_tooltip_;
   QPointer<QWidget> busy_;
+  QPointer<QWidget> help_;
 };
 
 }  // namespace tessaloom::qt

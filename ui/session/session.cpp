@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "assist/transport.h"
-#include "calc/catalogue.h"
+#include "ui/session/help.h"
+#include "ui/session/summary.h"
 
 namespace tessaloom::session {
 namespace {
@@ -42,7 +43,29 @@ Session::~Session() {
 
 void Session::load() {
   link_.lookup();
+  view_.show_hint(*button_, data_get_hint());
   view_.focus_and_select(require(layout::kTabOrder.front()));
+}
+
+void Session::choose(Command command) {
+  switch (command) {
+    case Command::kCopyResults:
+      view_.put_on_clipboard(results_summary(calculator_));
+      break;
+    case Command::kKeepOnTop:
+      on_top_ = !on_top_;
+      view_.show_on_top(on_top_);
+      break;
+    case Command::kHelp:
+      view_.show_help(help_caption(), help_text());
+      break;
+  }
+}
+
+bool Session::copy_shortcut(bool focused_box_has_selection) {
+  if (focused_box_has_selection) return false;
+  choose(Command::kCopyResults);
+  return true;
 }
 
 void Session::type(const layout::Control& box, std::string_view text) {
@@ -52,7 +75,7 @@ void Session::type(const layout::Control& box, std::string_view text) {
   // never come here; the core runs their handling itself.
   if (text == calculator_.text(*box.field)) return;
   typed_into_ = &box;
-  run([&] { calculator_.write_text(*box.field, text); });
+  run_event([&] { calculator_.write_text(*box.field, text); });
   typed_into_ = nullptr;
 }
 
@@ -61,15 +84,15 @@ void Session::slide(const layout::Control& slider, int position) {
   // past a value outside its range) raises nothing, as a native trackbar
   // at its end does.
   if (!slider.slider || position == calculator_.slider(*slider.slider)) return;
-  run([&] { calculator_.scroll(*slider.slider, position); });
+  run_event([&] { calculator_.scroll(*slider.slider, position); });
 }
 
 void Session::pick(const layout::Control& combo, int index) {
   if (!combo.field || index < 0) return;
   if (combo.list == layout::ListSource::kSpeedIncrease) {
-    run([&] { calculator_.choose_speed(index); });
+    run_event([&] { calculator_.choose_speed(index); });
   } else if (combo.list == layout::ListSource::kWeaponGroup) {
-    run([&] { calculator_.choose_weapon(combo.list_arg, index); });
+    run_event([&] { calculator_.choose_weapon(combo.list_arg, index); });
   }
 }
 
@@ -77,7 +100,7 @@ void Session::leave(const layout::Control& control) {
   // Only the speed increase counts when the focus leaves it; the move of the
   // focus itself is never refused.
   if (control.list != layout::ListSource::kSpeedIncrease) return;
-  run([&] { calculator_.validate_speed(); });
+  run_event([&] { calculator_.validate_speed(); });
 }
 
 void Session::press(const layout::Control& button) {
@@ -87,7 +110,7 @@ void Session::press(const layout::Control& button) {
   busy_ = true;
   view_.show_busy(*button_, true);
   assist::PressResult result;
-  run([&] { result = link_.data_get(calculator_); });
+  run_event([&] { result = link_.data_get(calculator_); });
   switch (result.outcome) {
     case assist::PressOutcome::kDone:
       break;
@@ -106,7 +129,7 @@ void Session::press(const layout::Control& button) {
 }
 
 template <typename Call>
-void Session::run(Call&& call) {
+void Session::run_event(Call&& call) {
   // A note tells about the last press only; every event takes it away.
   set_note({});
   call();

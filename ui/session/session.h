@@ -21,6 +21,20 @@ class Transport;
 
 namespace tessaloom::session {
 
+// What the window's menus offer besides the calculator itself.
+enum class Command { kCopyResults, kKeepOnTop, kHelp };
+struct MenuEntry {
+  Command command;
+  std::string_view label;
+  std::string_view shortcut;  // as the menu shows it; empty for none
+  bool checkable;
+};
+inline constexpr std::array<MenuEntry, 3> kMenu = {{
+    {Command::kCopyResults, "Copy results", "Ctrl+C", false},
+    {Command::kKeepOnTop, "Keep on top", "", true},
+    {Command::kHelp, "Help", "F1", false},
+}};
+
 class Session {
  public:
   // A null transport makes a session whose assistant is never found.
@@ -45,17 +59,23 @@ class Session {
   void leave(const layout::Control& control);
   // The "data get" button was pressed.
   void press(const layout::Control& button);
+  // A menu entry was chosen, or its shortcut pressed.
+  void choose(Command command);
+  // Ctrl+C: copies the results, unless the box with the focus has selected
+  // text, which is then the box's own to copy. True when it copied the results.
+  bool copy_shortcut(bool focused_box_has_selection);
 
   const Calculator& calculator() const { return calculator_; }
   const assist::AssistLink& link() const { return link_; }
   bool busy() const { return busy_; }
+  bool on_top() const { return on_top_; }
   // What the window was last told to mark (null for nothing) and note.
   const layout::Control* marked() const { return marked_; }
   const std::string& note() const { return note_; }
 
  private:
   template <typename Call>
-  void run(Call&& call);
+  void run_event(Call&& call);
   void mirror(const Changes& changed);
   void mark_failure();
   void set_note(std::string note);
@@ -71,6 +91,7 @@ class Session {
   const layout::Control* typed_into_ = nullptr;
   std::string note_;
   bool busy_ = false;
+  bool on_top_ = false;  // not remembered: the program keeps no settings
 };
 
 }  // namespace tessaloom::session

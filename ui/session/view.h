@@ -34,6 +34,16 @@ class View {
 
   // Puts the keyboard focus into control, with its whole text selected.
   virtual void focus_and_select(const layout::Control& control) = 0;
+
+  // The tooltip a control shows when nothing is marked on it.
+  virtual void show_hint(const layout::Control& control, std::string_view hint) = 0;
+
+  // Replaces the clipboard's content with text.
+  virtual void put_on_clipboard(std::string_view text) = 0;
+  // Keeps the window above every other window, or not.
+  virtual void show_on_top(bool on_top) = 0;
+  // A help window with a caption and a read-only text, not modal.
+  virtual void show_help(std::string_view caption, std::string_view text) = 0;
 };
 
 }  // namespace tessaloom::session

@@ -1,6 +1,7 @@
 #include "ui/win32/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include "assist/transport.h"
 #include "ui/win32/controls.h"
@@ -13,6 +14,12 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TessaloomMainWindow";
 constexpr int kFirstControlId = 100;
+
+bool is_edit(HWND hwnd) {
+  wchar_t window_class[16] = {};
+  GetClassNameW(hwnd, window_class, 16);
+  return lstrcmpiW(window_class, L"Edit") == 0;
+}
 
 std::size_t row_index(const layout::Control& row) {
   return static_cast<std::size_t>(&row - layout::kControls.data());
@@ -59,6 +66,12 @@ bool MainWindow::create(HINSTANCE instance) {
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                           nullptr, instance, this);
   if (!hwnd_) return false;
+  instance_ = instance;
+  // Keep on top, in the window's own system menu.
+  if (HMENU system = GetSystemMenu(hwnd_, FALSE)) {
+    AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(system, MF_STRING, kKeepOnTopSystemCommand, widen(session::kMenu[1].label).c_str());
+  }
   dpi_ = window_dpi(hwnd_);
   fonts_.build(layout_fonts(), dpi_);
   tooltips_ = std::make_unique<Tooltips>(hwnd_, instance);
@@ -87,8 +100,23 @@ HWND MainWindow::hwnd_of(const layout::Control& row) const {
   return by_row_[row_index(row)];
 }
 
-bool MainWindow::translate_dialog_keys(MSG& msg) const {
-  if (!hwnd_) return false;
+bool MainWindow::translate_dialog_keys(MSG& msg) {
+  if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) {
+    return hwnd_ && IsDialogMessageW(hwnd_, &msg);
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) {
+    session_.choose(session::Command::kHelp);
+    return true;
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
+    // A box with selected text copies that itself; anywhere else the results go.
+    DWORD from = 0;
+    DWORD to = 0;
+    SendMessageW(msg.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    const bool edit = find(msg.hwnd) || find(GetParent(msg.hwnd));
+    if (session_.copy_shortcut(edit && from != to && is_edit(msg.hwnd))) return true;
+  }
   // Return on the focused button presses it, as Space does: the dialog
   // manager would send it to a default button this window does not have.
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
@@ -163,8 +191,25 @@ LRESULT CALLBACK MainWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      if (lparam) on_command(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+      if (lparam) {
+        on_command(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
+      } else if (LOWORD(wparam) >= kMenuCommandBase &&
+                 LOWORD(wparam) < kMenuCommandBase + session::kMenu.size()) {
+        session_.choose(session::kMenu[LOWORD(wparam) - kMenuCommandBase].command);
+      }
       return 0;
+    case WM_SYSCOMMAND:
+      if ((wparam & 0xFFF0) == kKeepOnTopSystemCommand) {
+        session_.choose(session::Command::kKeepOnTop);
+        return 0;
+      }
+      break;
+    case WM_CONTEXTMENU:
+      show_menu(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+      return 0;
+    case WM_HELP:
+      session_.choose(session::Command::kHelp);
+      return TRUE;
     case WM_HSCROLL:
       if (lparam) on_scroll(reinterpret_cast<HWND>(lparam), LOWORD(wparam));
       return 0;
@@ -317,6 +362,47 @@ void MainWindow::show_busy(const layout::Control& row, bool busy) {
   SendMessageW(button, BM_SETSTATE, FALSE, 0);
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   busy_ = nullptr;
+}
+
+void MainWindow::show_menu(POINT at) {
+  HMENU menu = CreatePopupMenu();
+  for (std::size_t i = 0; i < session::kMenu.size(); ++i) {
+    const session::MenuEntry& entry = session::kMenu[i];
+    std::wstring label = widen(entry.label);
+    if (!entry.shortcut.empty()) label += L"\t" + widen(entry.shortcut);
+    UINT flags = MF_STRING;
+    if (entry.command == session::Command::kKeepOnTop && session_.on_top()) flags |= MF_CHECKED;
+    AppendMenuW(menu, flags, kMenuCommandBase + i, label.c_str());
+  }
+  // From the keyboard (Shift+F10) the menu opens at the window's corner.
+  if (at.x == -1 && at.y == -1) {
+    at = {0, 0};
+    ClientToScreen(hwnd_, &at);
+  }
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, hwnd_, nullptr);
+  DestroyMenu(menu);
+}
+
+void MainWindow::show_hint(const layout::Control& row, std::string_view hint) {
+  tooltips_->set_hint(hwnd_of(row), widen(hint));
+}
+
+void MainWindow::put_on_clipboard(std::string_view text) {
+  win32::put_on_clipboard(hwnd_, widen(text));
+}
+
+void MainWindow::show_on_top(bool on_top) {
+  SetWindowPos(hwnd_, on_top ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (HMENU system = GetSystemMenu(hwnd_, FALSE)) {
+    CheckMenuItem(system, kKeepOnTopSystemCommand,
+                  MF_BYCOMMAND | (on_top ? MF_CHECKED : MF_UNCHECKED));
+  }
+}
+
+void MainWindow::show_help(std::string_view caption, std::string_view text) {
+  help_.show(hwnd_, instance_, fonts_[font_index(layout::FontMark::G9)], widen(caption),
+             widen(text));
 }
 
 void MainWindow::focus_and_select(const layout::Control& row) {

@@ -15,6 +15,7 @@
 #include "ui/session/session.h"
 #include "ui/session/view.h"
 #include "ui/win32/fonts.h"
+#include "ui/win32/help_window.h"
 #include "ui/win32/pick_pairing.h"
 #include "ui/win32/tooltips.h"
 
@@ -42,11 +43,19 @@ class MainWindow : private session::View {
   // The control of the layout table's name, or nullptr.
   HWND control(std::string_view name) const;
   // For the message loop: Tab, Shift+Tab and the arrow keys between controls.
-  bool translate_dialog_keys(MSG& msg) const;
+  bool translate_dialog_keys(MSG& msg);
 
   // The failure mark: the marked control (or nullptr) and the reason it shows.
   HWND marked_control() const { return tooltips_ ? tooltips_->marked() : nullptr; }
   std::wstring marked_reason() const { return tooltips_ ? tooltips_->reason() : L""; }
+
+  // The help page's text while it is open, else empty.
+  std::wstring help_text() const { return help_.text(); }
+
+  // What a click on an entry of the window's menu sends (the menu itself
+  // comes with the right mouse button), and the system menu's own entry.
+  static constexpr UINT kMenuCommandBase = 0x7100;
+  static constexpr UINT kKeepOnTopSystemCommand = 0x7200;  // below 0xF000, a multiple of 16
 
   // The note shown beside "data get" after a press that did not complete,
   // empty once the next event has run.
@@ -81,6 +90,11 @@ class MainWindow : private session::View {
   void show_message(std::string_view caption, std::string_view text) override;
   void show_busy(const layout::Control& row, bool busy) override;
   void focus_and_select(const layout::Control& row) override;
+  void show_hint(const layout::Control& row, std::string_view hint) override;
+  void put_on_clipboard(std::string_view text) override;
+  void show_on_top(bool on_top) override;
+  void show_help(std::string_view caption, std::string_view text) override;
+  void show_menu(POINT at);
   HWND hwnd_of(const layout::Control& row) const;
 
   HWND hwnd_ = nullptr;
@@ -97,6 +111,8 @@ class MainWindow : private session::View {
   bool mirroring_ = false;
   HWND busy_ = nullptr;
   PickPairing picks_;
+  HelpWindow help_;
+  HINSTANCE instance_ = nullptr;
   session::Session session_;
 };
 

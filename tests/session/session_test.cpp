@@ -1,0 +1,142 @@
+// The session's decisions on their own, against a view that only records
+// what it is told: what is copied, marked, noted and shown, and what is no
+// event at all.
+#include "ui/session/session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/behaviour/assistant.h"
+#include "ui/session/summary.h"
+
+namespace tessaloom::session {
+namespace {
+
+struct RecordingView final : View {
+  std::vector<std::string> calls;
+  void show_text(const layout::Control& c, std::string_view text) override {
+    calls.push_back("text " + std::string(c.name) + " " + std::string(text));
+  }
+  void show_slider(const layout::Control& c, int value) override {
+    calls.push_back("slider " + std::string(c.name) + " " + std::to_string(value));
+  }
+  void show_mark(const layout::Control* c, std::string_view) override {
+    calls.push_back("mark " + std::string(c ? c->name : "none"));
+  }
+  void show_note(const layout::Control* c, std::string_view note) override {
+    calls.push_back("note " + std::string(c ? c->name : "none") + " " + std::string(note));
+  }
+  void show_message(std::string_view caption, std::string_view text) override {
+    calls.push_back("message " + std::string(caption) + " " + std::string(text));
+  }
+  void show_busy(const layout::Control& c, bool busy) override {
+    calls.push_back("busy " + std::string(c.name) + (busy ? " on" : " off"));
+  }
+  void focus_and_select(const layout::Control& c) override {
+    calls.push_back("focus " + std::string(c.name));
+  }
+  void show_hint(const layout::Control& c, std::string_view) override {
+    calls.push_back("hint " + std::string(c.name));
+  }
+  void put_on_clipboard(std::string_view text) override {
+    calls.push_back("clipboard " + std::string(text));
+  }
+  void show_on_top(bool on_top) override { calls.push_back(on_top ? "top on" : "top off"); }
+  void show_help(std::string_view, std::string_view) override { calls.push_back("help"); }
+};
+
+const layout::Control& row(std::string_view name) {
+  return *layout::Find(name);
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  explicit SessionTest(std::unique_ptr<assist::Transport> transport = nullptr)
+      : session_(view_, std::move(transport)) {
+    session_.load();
+    view_.calls.clear();
+  }
+  RecordingView view_;
+  Session session_;
+};
+
+TEST(SessionLoad, LooksUpTheAssistantExplainsTheButtonAndFocusesStrength) {
+  RecordingView view;
+  Session session(view, nullptr);
+  session.load();
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"hint Command1", "focus txt_myStr"}));
+}
+
+TEST_F(SessionTest, ShowsOnlyWhatChangedAndNotTheBoxBeingTyped) {
+  session_.type(row("txt_myTAC"), "1");
+  // The box shows its typed text already; the rest changed with it.
+  EXPECT_EQ(view_.calls,
+            (std::vector<std::string>{
+                "text txt_myTotalDMG 101", "text lbl_myTACDMG 1", "text lbl_Spd(0) 10",
+                "text lbl_Spd(1) 12", "text lbl_Spd(2) 34", "text lbl_Spd(3) 67",
+                "text lbl_Spd(4) 123", "text lbl_Spd(5) 234", "text lbl_SPDat(0) 3",
+                "text lbl_SPDat(1) 2.5", "text lbl_SPDat(2) 2", "text lbl_SPDat(3) 1.5",
+                "text lbl_SPDat(4) 1", "text lbl_SPDat(5) 0.5", "slider sld_myTAC 1"}));
+}
+
+TEST_F(SessionTest, WhatIsNoEventRaisesNothing) {
+  session_.type(row("txt_myStr"), "75");  // a refused keystroke reported as an edit
+  session_.slide(row("sld_myLBJ"), 0);    // a step at the slider's end
+  session_.leave(row("txt_myStr"));       // only the speed box counts when left
+  session_.pick(row("cmb_myWepon1"), -1);
+  EXPECT_TRUE(view_.calls.empty());
+  EXPECT_EQ(session_.calculator().recalc_runs(), 0u);
+}
+
+TEST_F(SessionTest, AFailureMarksItsBoxOnceAndTheNextCleanEventTakesTheMarkAway) {
+  session_.type(row("txt_myStr"), "1e9");
+  session_.type(row("txt_myStr"), "1e8");
+  session_.type(row("txt_myStr"), "90");
+  std::vector<std::string> marks;
+  for (const std::string& call : view_.calls) {
+    if (call.rfind("mark", 0) == 0) marks.push_back(call);
+  }
+  EXPECT_EQ(marks, (std::vector<std::string>{"mark txt_myStr", "mark txt_myStr", "mark none"}));
+}
+
+TEST_F(SessionTest, WithoutAnAssistantAPressShowsTheMessageOnly) {
+  session_.press(row("Command1"));
+  EXPECT_EQ(view_.calls,
+            (std::vector<std::string>{"busy Command1 on", "message TSLMP UOAが起動していません",
+                                      "busy Command1 off"}));
+}
+
+TEST_F(SessionTest, CtrlCLeavesASelectionToItsBoxAndCopiesTheResultsOtherwise) {
+  EXPECT_FALSE(session_.copy_shortcut(true));
+  EXPECT_TRUE(view_.calls.empty());
+  EXPECT_TRUE(session_.copy_shortcut(false));
+  ASSERT_EQ(view_.calls.size(), 1u);
+  EXPECT_EQ(view_.calls[0], "clipboard " + results_summary(session_.calculator()));
+}
+
+TEST_F(SessionTest, KeepOnTopTogglesAndIsNotAnEvent) {
+  session_.choose(Command::kKeepOnTop);
+  session_.choose(Command::kKeepOnTop);
+  session_.choose(Command::kHelp);
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{"top on", "top off", "help"}));
+  EXPECT_EQ(session_.calculator().recalc_runs(), 0u);
+}
+
+TEST(ResultsSummary, ListsTheValuesTheWeaponAndTheTableInAlignedColumns) {
+  Calculator calc;
+  calc.write_text(Field::txt_myStr, "100");
+  calc.write_text(Field::txt_myTAC, "100");
+  calc.choose_weapon(1, 5);  // katana
+  EXPECT_EQ(results_summary(calc),
+            "STR 100  DEX 75  INT 75  TAC 100  ANA 0  LBJ 0\n"
+            "Damage increase 0%  Swing speed increase 0%\n"
+            "Weapon katana  SPD 46 / 46\n"
+            "Total damage increase 203%  Damage 22~26 (base 11~13)\n"
+            "Stamina  10 25  45 74 118 190 - - - -\n"
+            "Seconds 3.5  3 2.5  2 1.5   1 - - - -\n");
+}
+
+}  // namespace
+}  // namespace tessaloom::session

@@ -1,0 +1,112 @@
+#include "ui/win32/help_window.h"
+
+#include <cstring>
+
+#include "ui/win32/text.h"
+
+namespace tessaloom::win32 {
+namespace {
+
+constexpr wchar_t kHelpClass[] = L"TessaloomHelp";
+
+// The edit control wants Windows line ends.
+std::wstring with_crlf(const std::wstring& text) {
+  std::wstring out;
+  out.reserve(text.size() + text.size() / 16);
+  for (wchar_t c : text) {
+    if (c == L'\n') out += L'\r';
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace
+
+HelpWindow::~HelpWindow() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK HelpWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* self = reinterpret_cast<HelpWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  switch (message) {
+    case WM_NCCREATE: {
+      auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+      break;
+    }
+    case WM_SIZE:
+      if (self && self->page_) {
+        MoveWindow(self->page_, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+      }
+      return 0;
+    case WM_NCDESTROY:
+      if (self) {
+        self->hwnd_ = nullptr;
+        self->page_ = nullptr;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+void HelpWindow::show(HWND owner, HINSTANCE instance, HFONT font, const std::wstring& caption,
+                      const std::wstring& text) {
+  if (!hwnd_) {
+    WNDCLASSEXW window_class{};
+    window_class.cbSize = sizeof window_class;
+    window_class.lpfnWndProc = window_proc;
+    window_class.hInstance = instance;
+    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    window_class.lpszClassName = kHelpClass;
+    WNDCLASSEXW registered{};
+    registered.cbSize = sizeof registered;
+    if (!GetClassInfoExW(instance, kHelpClass, &registered)) RegisterClassExW(&window_class);
+    hwnd_ = CreateWindowExW(0, kHelpClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 760, 600, owner, nullptr, instance, this);
+    if (!hwnd_) return;
+    page_ = CreateWindowExW(0, L"EDIT", L"",
+                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                            0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
+    SendMessageW(page_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    MoveWindow(page_, 0, 0, client.right, client.bottom, FALSE);
+  }
+  SetWindowTextW(hwnd_, caption.c_str());
+  SetWindowTextW(page_, with_crlf(text).c_str());
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  SetForegroundWindow(hwnd_);
+}
+
+std::wstring HelpWindow::text() const {
+  if (!page_) return L"";
+  std::wstring shown = window_text(page_);
+  std::wstring out;
+  for (wchar_t c : shown) {
+    if (c != L'\r') out += c;
+  }
+  return out;
+}
+
+bool put_on_clipboard(HWND owner, const std::wstring& text) {
+  if (!OpenClipboard(owner)) return false;
+  EmptyClipboard();
+  const std::wstring crlf = with_crlf(text);
+  const std::size_t bytes = (crlf.size() + 1) * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  bool put = false;
+  if (memory) {
+    std::memcpy(GlobalLock(memory), crlf.c_str(), bytes);
+    GlobalUnlock(memory);
+    put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!put) GlobalFree(memory);
+  }
+  CloseClipboard();
+  return put;
+}
+
+}  // namespace tessaloom::win32
