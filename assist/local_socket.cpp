@@ -1,14 +1,17 @@
 #include "assist/local_socket.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "assist/transport.h"
 
@@ -31,7 +34,37 @@ bool Fail(std::string* error, std::string reason) {
   return false;
 }
 
-bool IsPrivate(const std::string& directory, std::string* error) {
+// The home directory from $HOME when it is absolute, else from the password
+// database.
+std::optional<std::string> HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home);
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir || found->pw_dir[0] != '/') {
+    return std::nullopt;
+  }
+  return std::string(found->pw_dir);
+}
+
+// The host's name as a safe file-name part: a home directory shared between
+// machines must not have them meet each other's sockets.
+std::string HostPart() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+  std::string part;
+  for (const char* c = name; *c; ++c) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' || *c == '.';
+    part.push_back(plain ? *c : '_');
+  }
+  return part;
+}
+
+}  // namespace
+
+bool IsPrivateDirectory(const std::string& directory, std::string* error) {
   struct stat info {};
   if (lstat(directory.c_str(), &info) != 0) {
     return Fail(error, directory + ": " + std::strerror(errno));
@@ -45,28 +78,29 @@ bool IsPrivate(const std::string& directory, std::string* error) {
   return true;
 }
 
-}  // namespace
-
 std::array<unsigned char, kRequestSize> EncodeRequest(const Request& request) {
   std::array<unsigned char, kRequestSize> bytes{};
-  PutLe32(request.message, bytes.data());
-  PutLe32(request.wparam, bytes.data() + 4);
-  PutLe32(request.lparam, bytes.data() + 8);
+  PutLe32(static_cast<std::int32_t>(request.sequence), bytes.data());
+  PutLe32(request.message, bytes.data() + 4);
+  PutLe32(request.wparam, bytes.data() + 8);
+  PutLe32(request.lparam, bytes.data() + 12);
   return bytes;
 }
 
 Request DecodeRequest(const unsigned char* bytes) {
-  return {GetLe32(bytes), GetLe32(bytes + 4), GetLe32(bytes + 8)};
+  return {static_cast<std::uint32_t>(GetLe32(bytes)), GetLe32(bytes + 4), GetLe32(bytes + 8),
+          GetLe32(bytes + 12)};
 }
 
-std::array<unsigned char, kReplySize> EncodeReply(std::int32_t reply) {
+std::array<unsigned char, kReplySize> EncodeReply(const Response& response) {
   std::array<unsigned char, kReplySize> bytes{};
-  PutLe32(reply, bytes.data());
+  PutLe32(static_cast<std::int32_t>(response.sequence), bytes.data());
+  PutLe32(response.reply, bytes.data() + 4);
   return bytes;
 }
 
-std::int32_t DecodeReply(const unsigned char* bytes) {
-  return GetLe32(bytes);
+Response DecodeReply(const unsigned char* bytes) {
+  return {static_cast<std::uint32_t>(GetLe32(bytes)), GetLe32(bytes + 4)};
 }
 
 std::optional<std::string> PrivateDirectory(bool create, std::string* error) {
@@ -79,7 +113,12 @@ std::optional<std::string> PrivateDirectory(bool create, std::string* error) {
       return std::nullopt;
     }
   } else {
-    directory = "/tmp/tessaloom-" + std::to_string(geteuid());
+    const std::optional<std::string> home = HomeDirectory();
+    if (!home) {
+      Fail(error, "XDG_RUNTIME_DIR is unset and there is no home directory");
+      return std::nullopt;
+    }
+    directory = *home + (home->back() == '/' ? "" : "/") + ".tessaloom-" + HostPart();
     // mkdir never follows a symlink at the final component, and the checks
     // below refuse whatever was there before us unless it is ours and private.
     if (create && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -87,7 +126,7 @@ std::optional<std::string> PrivateDirectory(bool create, std::string* error) {
       return std::nullopt;
     }
   }
-  if (!IsPrivate(directory, error)) return std::nullopt;
+  if (!IsPrivateDirectory(directory, error)) return std::nullopt;
   return directory;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "assist/link.h"
-#include "tests/assist/standin_process.h"
 #include "tests/qt/window_fixture.h"
+#include "tests/support/standin_process.h"
 
 namespace tessaloom::qt::testing {
 namespace {
@@ -73,7 +73,7 @@ class StandinWindowTest : public WindowTest {
     return reference;
   }
 
-  std::optional<assist::StandinProcess> standin_;
+  std::optional<test::StandinProcess> standin_;
 };
 
 TEST_F(StandinWindowTest, DataGetFillsTheSixBoxesAndRunsTheirChains) {

@@ -4,12 +4,15 @@
 #include <string>
 #include <thread>
 
-#include "tests/win32/standin_process.h"
+#include "tests/support/standin_process.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
 namespace {
+
+using test::find_assistant;
+using test::StandinProcess;
 
 constexpr wchar_t kCharacter[] =
     L"--str 120 --int 95 --dex 110 --anatomy 80.0 --tactics 100.0 --lumberjacking 45.5";
