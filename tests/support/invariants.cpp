@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 
 #include "calc/catalogue.h"
 #include "tests/support/model.h"
+#include "tests/support/plain_number.h"
 
 namespace tessaloom::checks {
 namespace {
@@ -34,7 +34,7 @@ std::string Quote(const Calculator& calc, Field field) {
 
 std::optional<std::int64_t> IntegerOf(std::string_view text) {
   if (!IsIntegerText(text) || text.size() > 18) return std::nullopt;
-  return std::strtoll(std::string(text).c_str(), nullptr, 10);
+  return PlainInteger(text);
 }
 
 bool IsInt16Text(std::string_view text) {
@@ -52,7 +52,7 @@ std::optional<double> SecondsOf(std::string_view text) {
   }
   if (!IsIntegerText(whole)) return std::nullopt;
   if (text == "-0") return std::nullopt;
-  return std::strtod(std::string(text).c_str(), nullptr);
+  return PlainNumber(text);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "tests/support/model.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
-#include "calc/numeric.h"  // IsNumericText only
+#include "tests/support/plain_number.h"
 
 namespace tessaloom::checks {
 namespace {
@@ -36,10 +35,9 @@ std::string HalfSeconds(std::int64_t tenths) {
 }  // namespace
 
 std::optional<std::int16_t> PlainToInt16(std::string_view text) {
-  if (!IsNumericText(text)) return std::nullopt;
-  const std::string copy(text);
-  const double value = std::strtod(copy.c_str(), nullptr);
-  const std::optional<std::int64_t> rounded = NearestEven(value);
+  const std::optional<double> value = PlainNumber(text);
+  if (!value) return std::nullopt;
+  const std::optional<std::int64_t> rounded = NearestEven(*value);
   if (!rounded || !Fits16(*rounded)) return std::nullopt;
   return static_cast<std::int16_t>(*rounded);
 }
@@ -94,7 +92,7 @@ ModelResult PlainRecalc(const Calculator& calc) {
 
   const auto increase = read(Field::Combo1);
   if (!increase) return fail(Field::Combo1);
-  const double base_speed = std::strtod(calc.text(Field::lbl_myWepSPD).c_str(), nullptr);
+  const double base_speed = PlainNumber(calc.text(Field::lbl_myWepSPD)).value_or(0.0);
   const double factor = 1 + (*increase / 100.0);
   const std::optional<std::int64_t> tenths = NearestEven((base_speed * factor) * 10);
   if (!tenths || !Fits32(*tenths)) return fail(Field::Combo1);
