@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "calc/catalogue.h"
 #include "tests/support/model.h"
@@ -155,13 +156,22 @@ void Invariants::check_weapon(std::vector<std::string>& broken) const {
     }
     return true;
   };
+  // The rows by name, in row order, so that the first row that matches is
+  // the one found (the lookup runs after every event).
+  static const std::unordered_multimap<std::string_view, int> kRowsByName = [] {
+    std::unordered_multimap<std::string_view, int> rows;
+    for (int row = kWeaponCount; row-- > 0;) {
+      rows.emplace(kWeaponCatalogue[static_cast<std::size_t>(row)].name, row);
+    }
+    return rows;
+  }();
   std::optional<int> shown;
-  for (int row = 0; row < kWeaponCount && !shown; ++row) {
-    const WeaponRow& w = kWeaponCatalogue[static_cast<std::size_t>(row)];
-    if (w.name != calc_.text(Field::lbl_myWepName)) continue;
+  const auto [first, last] = kRowsByName.equal_range(calc_.text(Field::lbl_myWepName));
+  for (auto it = first; it != last; ++it) {
+    const WeaponRow& w = kWeaponCatalogue[static_cast<std::size_t>(it->second)];
     const std::array<std::string_view, 7> texts = {w.name,    w.spm1,    w.spm2, w.req_str,
                                                    w.min_dmg, w.max_dmg, w.speed};
-    if (matches(texts)) shown = row;
+    if (matches(texts) && (!shown || it->second < *shown)) shown = it->second;
   }
   if (!shown && !(matches(kBareHands) && !picked_row_)) {
     broken.push_back("weapon labels are neither a catalogue row nor bare hands: " +
