@@ -105,7 +105,8 @@ class StandinProcess {
 class StandinProcess {
  public:
   struct Limits {
-    // The stand-in's descriptor limit (RLIMIT_NOFILE); 0 keeps the parent's.
+    // The stand-in's soft descriptor limit (RLIMIT_NOFILE); 0 keeps the
+    // parent's.
     rlim_t max_descriptors = 0;
   };
 
@@ -125,8 +126,11 @@ class StandinProcess {
       if (dup2(out[1], STDOUT_FILENO) < 0) _exit(127);
       close(out[0]);
       close(out[1]);
-      if (limits.max_descriptors > 0) {
-        const rlimit limit{limits.max_descriptors, limits.max_descriptors};
+      // The soft limit only: that is what accept() runs into, and valgrind,
+      // should the test run under it, refuses a change of the hard one.
+      rlimit limit{};
+      if (limits.max_descriptors > 0 && getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = limits.max_descriptors;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
       }
       execv(argv[0], argv.data());
