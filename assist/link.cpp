@@ -46,17 +46,35 @@ AssistLink::AssistLink(std::unique_ptr<Transport> transport, std::chrono::millis
 AssistLink::~AssistLink() = default;
 
 void AssistLink::lookup() {
-  found_ = transport_ && transport_->find();
-  refusal_ = found_ || !transport_ ? std::string() : transport_->refusal();
+  Transport* transport = transport_.get();
+  lookup_ = std::async(std::launch::async, [transport] { return transport && transport->find(); });
+}
+
+bool AssistLink::lookup_ended(Deadline deadline) const {
+  if (lookup_.valid()) {
+    if (lookup_.wait_until(deadline) == std::future_status::timeout) return false;
+    found_ = lookup_.get();
+    refusal_ = found_ || !transport_ ? std::string() : transport_->refusal();
+  }
+  return true;
 }
 
 bool AssistLink::found() const {
+  lookup_ended(Deadline::max());
   return found_;
 }
 
+const std::string& AssistLink::refusal() const {
+  lookup_ended(Deadline::max());
+  return refusal_;
+}
+
 PressResult AssistLink::data_get(Calculator& calculator) {
-  if (!found_) return {PressOutcome::kNotRunning, kNotRunningMessage, kNotRunningEnglish, refusal_};
   const Deadline deadline = std::chrono::steady_clock::now() + press_bound_;
+  // Still looking when the deadline came: the assistant has not answered yet.
+  if (!lookup_ended(deadline))
+    return {PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {}};
+  if (!found_) return {PressOutcome::kNotRunning, kNotRunningMessage, kNotRunningEnglish, refusal_};
   for (const Step& step : kSteps) {
     const Reply reply = transport_->query(step.query, deadline);
     if (reply.kind == Reply::Kind::kNoAnswer) {

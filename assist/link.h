@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -59,21 +60,32 @@ class AssistLink {
   AssistLink& operator=(const AssistLink&) = delete;
 
   // Run once while the window loads; the result is kept for the window's life.
+  // The lookup runs in the background, so that the window opens at once (an
+  // assistant under wine can take a second to answer it).
   void lookup();
+  // Wait for the lookup to end.
   bool found() const;
   // Why the lookup found nothing; empty when it found the assistant.
-  const std::string& refusal() const { return refusal_; }
+  const std::string& refusal() const;
 
   // The six queries in order, each answer written through
   // Calculator::write_text before the next query goes out; all six share one
-  // deadline, press_bound from the start of the press.
+  // deadline, press_bound from the start of the press. A press made while the
+  // lookup still runs waits for it within that deadline.
   PressResult data_get(Calculator& calculator);
 
  private:
+  // Takes the lookup's result once it has ended; false when the deadline came
+  // first.
+  bool lookup_ended(Deadline deadline) const;
+
   std::unique_ptr<Transport> transport_;
   std::chrono::milliseconds press_bound_;
-  bool found_ = false;
-  std::string refusal_;
+  // Declared after transport_: destroyed first, it waits for a lookup still
+  // running before the transport goes.
+  mutable std::future<bool> lookup_;
+  mutable bool found_ = false;
+  mutable std::string refusal_;
 };
 
 }  // namespace tessaloom::assist

@@ -1,39 +1,14 @@
-// The local stand-in for window messages: where the socket lives, what makes
-// its place trustworthy, and the bytes of one query and one reply. Shared by
-// the link and the stand-in assistant so both sides apply the same rules.
+// The local stand-in for window messages: where the socket lives and what
+// makes its place trustworthy. Shared by the link and the stand-in assistant
+// so both sides apply the same rules; the bytes on it are in assist/framing.h.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "assist/framing.h"
+
 namespace tessaloom::assist::local {
-
-// Every request carries a sequence number that its reply echoes, so that no
-// stray, surplus, short or late bytes can pass for the answer to the query
-// being asked. All fields are little-endian 32-bit integers.
-inline constexpr std::size_t kRequestSize = 16;  // sequence, message, wParam, lParam
-inline constexpr std::size_t kReplySize = 8;     // sequence, reply
-
-struct Request {
-  std::uint32_t sequence = 0;
-  std::int32_t message = 0;
-  std::int32_t wparam = 0;
-  std::int32_t lparam = 0;
-  bool operator==(const Request&) const = default;
-};
-
-struct Response {
-  std::uint32_t sequence = 0;
-  std::int32_t reply = 0;
-  bool operator==(const Response&) const = default;
-};
-
-std::array<unsigned char, kRequestSize> EncodeRequest(const Request& request);
-Request DecodeRequest(const unsigned char* bytes);
-std::array<unsigned char, kReplySize> EncodeReply(const Response& response);
-Response DecodeReply(const unsigned char* bytes);
 
 // $XDG_RUNTIME_DIR when set; else a directory of this user's own under the
 // home directory, ~/.tessaloom-<host>, where no other user can put anything

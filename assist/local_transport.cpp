@@ -33,10 +33,6 @@ bool PeerGone(int error) {
 
 }  // namespace
 
-std::unique_ptr<Transport> MakePlatformTransport() {
-  return std::make_unique<LocalTransport>();
-}
-
 LocalTransport::~LocalTransport() {
   drop();
 }

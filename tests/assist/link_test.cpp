@@ -132,6 +132,28 @@ TEST_F(DataGet, AllSixQueriesShareOneDeadlineFromTheStartOfThePress) {
   EXPECT_LT(log_.sent[0].deadline, log_.sent[6].deadline);
 }
 
+TEST_F(DataGet, APressDuringTheLookupWaitsForItWithinThePressDeadline) {
+  std::promise<void> open;
+  auto transport = std::make_unique<ScriptedTransport>(
+      true, Replies{V(100), V(90), V(80), V(1000), V(1200), V(955)}, &calc_, &log_);
+  transport->hold_find_until(open.get_future().share());
+  AssistLink link(std::move(transport), std::chrono::milliseconds(50));
+  link.lookup();  // returns at once: the window opens without waiting
+
+  // The lookup has not ended by the press's deadline: no query, no change.
+  const PressResult early = link.data_get(calc_);
+  EXPECT_EQ(early.outcome, PressOutcome::kNoAnswer);
+  EXPECT_EQ(early.english, kNoAnswerEnglish);
+  EXPECT_TRUE(log_.sent.empty());
+  EXPECT_EQ(LinkTexts(calc_), LinkTexts(Calculator{}));
+
+  open.set_value();
+  EXPECT_TRUE(link.found());
+  EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+  EXPECT_EQ(LinkTexts(calc_), (std::vector<std::string>{"100", "90", "80", "100", "120", "95"}));
+  EXPECT_EQ(log_.finds, 1);
+}
+
 struct StopCase {
   const char* name;
   Replies replies;

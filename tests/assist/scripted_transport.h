@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,12 @@ class ScriptedTransport final : public Transport {
       : present_(present), replies_(std::move(replies)), watched_(watched), log_(log) {}
 
   bool find() override {
+    if (find_gate_.valid()) find_gate_.wait();
     ++log_->finds;
     return present_;
   }
+  // The lookup waits until the gate opens (it runs on a thread of its own).
+  void hold_find_until(std::shared_future<void> gate) { find_gate_ = std::move(gate); }
   std::string refusal() const override { return present_ ? "" : kAbsentReason; }
 
   static constexpr const char* kAbsentReason = "nothing serves the assistant's place";
@@ -52,6 +56,7 @@ class ScriptedTransport final : public Transport {
 
  private:
   bool present_;
+  std::shared_future<void> find_gate_;
   std::deque<Reply> replies_;
   const Calculator* watched_;
   Log* log_;

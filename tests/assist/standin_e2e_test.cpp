@@ -84,6 +84,7 @@ TEST_F(Standin, NoneRunningAtLoadIsNotRunning) {
   Calculator calc;
   AssistLink link;
   link.lookup();
+  ASSERT_FALSE(link.found());  // the lookup has ended
   // Starting the assistant later changes nothing: the lookup ran at load.
   StandinProcess standin({});
   ASSERT_TRUE(standin.wait_ready());
@@ -101,6 +102,7 @@ TEST_F(Standin, GoneAfterLoadMakesEveryFieldZero) {
     StandinProcess standin({});
     ASSERT_TRUE(standin.wait_ready());
     link.lookup();
+    ASSERT_TRUE(link.found());
   }
   EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));

@@ -74,6 +74,7 @@ TEST(Win32Link, NoWindowAtLoadIsNotRunningEvenAfterItAppears) {
   Calculator calc;
   AssistLink link;
   link.lookup();
+  ASSERT_FALSE(link.found());  // the lookup has ended
   StandinProcess standin(std::string_view(""));
   ASSERT_TRUE(standin.ready());
 
@@ -91,6 +92,7 @@ TEST(Win32Link, WindowGoneAfterLoadMakesEveryFieldZero) {
     StandinProcess standin(std::string_view(""));
     ASSERT_TRUE(standin.ready());
     link.lookup();
+    ASSERT_TRUE(link.found());
   }
   EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
