@@ -104,15 +104,18 @@ class StandinProcess {
 
 class StandinProcess {
  public:
-  struct Limits {
+  struct Options {
     // The stand-in's soft descriptor limit (RLIMIT_NOFILE); 0 keeps the
     // parent's.
     rlim_t max_descriptors = 0;
+    // What runs it: the native stand-in, or e.g. {"wine", "…/tessaloom_standin.exe"}
+    // for the Win32 one in a wine session (its window then answers).
+    std::vector<std::string> program = {TESSALOOM_STANDIN_PATH};
   };
 
   explicit StandinProcess(std::vector<std::string> args) : StandinProcess(std::move(args), {}) {}
-  StandinProcess(std::vector<std::string> args, Limits limits) {
-    args.insert(args.begin(), TESSALOOM_STANDIN_PATH);
+  StandinProcess(std::vector<std::string> args, Options options) {
+    args.insert(args.begin(), options.program.begin(), options.program.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -129,11 +132,11 @@ class StandinProcess {
       // The soft limit only: that is what accept() runs into, and valgrind,
       // should the test run under it, refuses a change of the hard one.
       rlimit limit{};
-      if (limits.max_descriptors > 0 && getrlimit(RLIMIT_NOFILE, &limit) == 0) {
-        limit.rlim_cur = limits.max_descriptors;
+      if (options.max_descriptors > 0 && getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+        limit.rlim_cur = options.max_descriptors;
         if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(127);
       }
-      execv(argv[0], argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     close(out[1]);
