@@ -41,26 +41,52 @@ std::optional<std::string> Decode(Reading reading, std::int32_t reply) {
 }  // namespace
 
 AssistLink::AssistLink() : AssistLink(MakePlatformTransport()) {}
-AssistLink::AssistLink(std::unique_ptr<Transport> transport) : transport_(std::move(transport)) {}
+AssistLink::AssistLink(std::unique_ptr<Transport> transport, std::chrono::milliseconds press_bound)
+    : transport_(std::move(transport)), press_bound_(press_bound) {}
 AssistLink::~AssistLink() = default;
 
 void AssistLink::lookup() {
-  found_ = transport_ && transport_->find();
+  Transport* transport = transport_.get();
+  lookup_ = std::async(std::launch::async, [transport] { return transport && transport->find(); });
+}
+
+bool AssistLink::lookup_ended(Deadline deadline) const {
+  if (lookup_.valid()) {
+    if (lookup_.wait_until(deadline) == std::future_status::timeout) return false;
+    found_ = lookup_.get();
+    refusal_ = found_ || !transport_ ? std::string() : transport_->refusal();
+  }
+  return true;
 }
 
 bool AssistLink::found() const {
+  lookup_ended(Deadline::max());
   return found_;
 }
 
+const std::string& AssistLink::refusal() const {
+  lookup_ended(Deadline::max());
+  return refusal_;
+}
+
 PressResult AssistLink::data_get(Calculator& calculator) {
-  if (!found_) return {PressOutcome::kNotRunning, kNotRunningMessage};
+  const Deadline deadline = std::chrono::steady_clock::now() + press_bound_;
+  // Still looking when the deadline came: the assistant has not answered yet.
+  if (!lookup_ended(deadline))
+    return {PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {}};
+  if (!found_) return {PressOutcome::kNotRunning, kNotRunningMessage, kNotRunningEnglish, refusal_};
   for (const Step& step : kSteps) {
-    const std::optional<std::int32_t> reply = transport_->query(step.query);
-    if (!reply) return {PressOutcome::kNoAnswer, kNoAnswerMessage};
-    const std::optional<std::string> text = Decode(step.reading, *reply);
-    if (!text) return {PressOutcome::kUndecodable, kUndecodableMessage};
+    const Reply reply = transport_->query(step.query, deadline);
+    if (reply.kind == Reply::Kind::kNoAnswer) {
+      return {PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {}};
+    }
+    const std::optional<std::string> text =
+        reply.kind == Reply::Kind::kValue ? Decode(step.reading, reply.value) : std::nullopt;
+    if (!text) return {PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish, {}};
     calculator.write_text(step.field, *text);
-    if (calculator.failure()) return {PressOutcome::kStoppedByFailure, kStoppedMessage};
+    if (calculator.failure()) {
+      return {PressOutcome::kStoppedByFailure, kStoppedMessage, kStoppedEnglish, {}};
+    }
   }
   return {};
 }

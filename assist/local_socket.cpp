@@ -1,37 +1,59 @@
 #include "assist/local_socket.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "assist/transport.h"
 
 namespace tessaloom::assist::local {
 namespace {
 
-void PutLe32(std::int32_t value, unsigned char* out) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-std::int32_t GetLe32(const unsigned char* in) {
-  std::uint32_t bits = 0;
-  for (int i = 0; i < 4; ++i) bits |= std::uint32_t{in[i]} << (8 * i);
-  return static_cast<std::int32_t>(bits);
-}
-
 bool Fail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return false;
 }
 
-bool IsPrivate(const std::string& directory, std::string* error) {
+// The home directory from $HOME when it is absolute, else from the password
+// database.
+std::optional<std::string> HomeDirectory() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home);
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir || found->pw_dir[0] != '/') {
+    return std::nullopt;
+  }
+  return std::string(found->pw_dir);
+}
+
+// The host's name as a safe file-name part: a home directory shared between
+// machines must not have them meet each other's sockets.
+std::string HostPart() {
+  char name[256] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
+  std::string part;
+  for (const char* c = name; *c; ++c) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' || *c == '.';
+    part.push_back(plain ? *c : '_');
+  }
+  return part;
+}
+
+}  // namespace
+
+bool IsPrivateDirectory(const std::string& directory, std::string* error) {
   struct stat info {};
   if (lstat(directory.c_str(), &info) != 0) {
     return Fail(error, directory + ": " + std::strerror(errno));
@@ -45,30 +67,6 @@ bool IsPrivate(const std::string& directory, std::string* error) {
   return true;
 }
 
-}  // namespace
-
-std::array<unsigned char, kRequestSize> EncodeRequest(const Request& request) {
-  std::array<unsigned char, kRequestSize> bytes{};
-  PutLe32(request.message, bytes.data());
-  PutLe32(request.wparam, bytes.data() + 4);
-  PutLe32(request.lparam, bytes.data() + 8);
-  return bytes;
-}
-
-Request DecodeRequest(const unsigned char* bytes) {
-  return {GetLe32(bytes), GetLe32(bytes + 4), GetLe32(bytes + 8)};
-}
-
-std::array<unsigned char, kReplySize> EncodeReply(std::int32_t reply) {
-  std::array<unsigned char, kReplySize> bytes{};
-  PutLe32(reply, bytes.data());
-  return bytes;
-}
-
-std::int32_t DecodeReply(const unsigned char* bytes) {
-  return GetLe32(bytes);
-}
-
 std::optional<std::string> PrivateDirectory(bool create, std::string* error) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string directory;
@@ -79,7 +77,12 @@ std::optional<std::string> PrivateDirectory(bool create, std::string* error) {
       return std::nullopt;
     }
   } else {
-    directory = "/tmp/tessaloom-" + std::to_string(geteuid());
+    const std::optional<std::string> home = HomeDirectory();
+    if (!home) {
+      Fail(error, "XDG_RUNTIME_DIR is unset and there is no home directory");
+      return std::nullopt;
+    }
+    directory = *home + (home->back() == '/' ? "" : "/") + ".tessaloom-" + HostPart();
     // mkdir never follows a symlink at the final component, and the checks
     // below refuse whatever was there before us unless it is ours and private.
     if (create && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
@@ -87,7 +90,7 @@ std::optional<std::string> PrivateDirectory(bool create, std::string* error) {
       return std::nullopt;
     }
   }
-  if (!IsPrivate(directory, error)) return std::nullopt;
+  if (!IsPrivateDirectory(directory, error)) return std::nullopt;
   return directory;
 }
 

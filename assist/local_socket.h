@@ -1,35 +1,25 @@
-// The local stand-in for window messages: where the socket lives, what makes
-// its place trustworthy, and the bytes of one query and one reply. Shared by
-// the link and the stand-in assistant so both sides apply the same rules.
+// The local stand-in for window messages: where the socket lives and what
+// makes its place trustworthy. Shared by the link and the stand-in assistant
+// so both sides apply the same rules; the bytes on it are in assist/framing.h.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "assist/framing.h"
+
 namespace tessaloom::assist::local {
 
-inline constexpr std::size_t kRequestSize = 12;  // message, wParam, lParam
-inline constexpr std::size_t kReplySize = 4;
-
-struct Request {
-  std::int32_t message = 0;
-  std::int32_t wparam = 0;
-  std::int32_t lparam = 0;
-  bool operator==(const Request&) const = default;
-};
-
-std::array<unsigned char, kRequestSize> EncodeRequest(const Request& request);
-Request DecodeRequest(const unsigned char* bytes);
-std::array<unsigned char, kReplySize> EncodeReply(std::int32_t reply);
-std::int32_t DecodeReply(const unsigned char* bytes);
-
-// $XDG_RUNTIME_DIR when set, else /tmp/tessaloom-<uid>. The directory must be
-// a real directory (not a symlink) owned by this user with no group or other
-// access; with create set, a missing fallback directory is made 0700 first.
-// Empty, with the reason in *error, when the place cannot be trusted.
+// $XDG_RUNTIME_DIR when set; else a directory of this user's own under the
+// home directory, ~/.tessaloom-<host>, where no other user can put anything
+// first. The directory must be a real directory (not a symlink) owned by this
+// user with no group or other access; with create set, a missing fallback
+// directory is made 0700 first. Empty, with the reason in *error, when the
+// place cannot be trusted.
 std::optional<std::string> PrivateDirectory(bool create, std::string* error);
+
+// The checks PrivateDirectory applies, for a directory already chosen.
+bool IsPrivateDirectory(const std::string& directory, std::string* error);
 
 // The socket's path inside a directory: named after the assistant's window.
 std::string SocketPath(const std::string& directory);

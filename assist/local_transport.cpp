@@ -1,7 +1,6 @@
 #include "assist/local_transport.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -16,64 +15,75 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds left until the deadline, rounded up so poll never spins.
-int RemainingMs(Clock::time_point deadline) {
+// Milliseconds left until the deadline, rounded up so poll never wakes early.
+int RemainingMs(Deadline deadline) {
   const auto left = deadline - Clock::now();
   if (left <= Clock::duration::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
-bool WaitFor(int fd, short events, Clock::time_point deadline) {
-  for (;;) {
-    pollfd entry{fd, events, 0};
-    const int ready = poll(&entry, 1, RemainingMs(deadline));
-    if (ready > 0) return true;
-    if (ready == 0) return false;
-    if (errno != EINTR) return true;  // let the following call report the error
-  }
+bool WouldBlock(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
-// Finishes a connect that is still in progress; errno tells why not.
-bool Connected(int fd, Clock::time_point deadline) {
-  if (!WaitFor(fd, POLLOUT, deadline)) {
-    errno = ETIMEDOUT;
-    return false;
-  }
-  int error = 0;
-  socklen_t size = sizeof error;
-  if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return false;
-  errno = error;
-  return error == 0;
+// The peer has closed its end (the assistant went away).
+bool PeerGone(int error) {
+  return error == EPIPE || error == ECONNRESET;
 }
 
 }  // namespace
 
-std::unique_ptr<Transport> MakePlatformTransport() {
-  return std::make_unique<LocalTransport>();
-}
-
 LocalTransport::~LocalTransport() {
-  Close();
+  drop();
 }
 
-void LocalTransport::Close() {
+void LocalTransport::drop() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
 }
 
+// Every wait ends by the deadline: a poll that fails for any reason but a
+// signal ends it at once, and a deadline already passed is not waited on.
+LocalTransport::Wait LocalTransport::wait_for(short events, Deadline deadline) {
+  for (;;) {
+    const int left = RemainingMs(deadline);
+    if (left == 0) return Wait::kTimedOut;
+    pollfd entry{fd_, events, 0};
+    const int ready = poll_(&entry, 1, left);
+    if (ready > 0) return Wait::kReady;
+    if (ready < 0 && errno != EINTR) return Wait::kFailed;
+  }
+}
+
 bool LocalTransport::find() {
-  Close();
+  drop();
+  gone_ = false;
   const std::optional<std::string> directory = local::PrivateDirectory(false, &refusal_);
   if (!directory) return false;
-  const std::string path = local::SocketPath(*directory);
-  if (!local::IsOwnSocket(path, &refusal_)) return false;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) {
-    refusal_ = path + " is too long for a socket address";
+  directory_ = *directory;
+  path_ = local::SocketPath(directory_);
+  if (!connect(Clock::now() + kPressBound)) return false;
+  refusal_.clear();
+  return true;
+}
+
+// Connects to path_ after the same checks as at the lookup; refusal_ says why
+// not.
+bool LocalTransport::connect(Deadline deadline) {
+  drop();
+  connect_error_ = 0;
+  if (!local::IsPrivateDirectory(directory_, &refusal_)) return false;
+  if (!local::IsOwnSocket(path_, &refusal_)) {
+    connect_error_ = errno;
     return false;
   }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path_.size() >= sizeof address.sun_path) {
+    refusal_ = path_ + " is too long for a socket address";
+    return false;
+  }
+  std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
 
   fd_ = local::OpenStreamSocket();
   if (fd_ < 0) {
@@ -81,83 +91,136 @@ bool LocalTransport::find() {
     return false;
   }
   // Non-blocking from the start: a peer whose backlog is full, or that never
-  // accepts, must not hold the window at load either.
+  // accepts, must not hold the window either.
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
-  if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
-      !(errno == EINPROGRESS && Connected(fd_, Clock::now() + bound_))) {
-    refusal_ = path + ": " + std::strerror(errno);
-    Close();
-    return false;
+  if (::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    // EAGAIN here is a full backlog, not a connect under way: no waiting.
+    int error = errno;
+    if (error == EINPROGRESS) {
+      const Wait wait = wait_for(POLLOUT, deadline);
+      socklen_t size = sizeof error;
+      if (wait == Wait::kTimedOut) {
+        error = ETIMEDOUT;
+      } else if (wait == Wait::kFailed) {
+        // errno is poll's
+        error = errno;
+      } else if (getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
+        error = errno;
+      }
+    }
+    if (error != 0) {
+      connect_error_ = error;
+      refusal_ = path_ + ": " + std::strerror(error);
+      drop();
+      return false;
+    }
   }
   if (!local::PeerIsSameUser(fd_)) {
-    refusal_ = path + " is served by another user";
-    Close();
+    refusal_ = path_ + " is served by another user";
+    drop();
     return false;
   }
-  refusal_.clear();
   return true;
 }
 
-std::optional<std::int32_t> LocalTransport::query(const Query& query) {
-  // A peer that has gone answers 0, as a window that no longer exists does.
-  if (fd_ < 0) return 0;
-  const auto deadline = Clock::now() + bound_;
-  const auto request = local::EncodeRequest({query.message, query.wparam, 0});
-  outbox_.append(reinterpret_cast<const char*>(request.data()), request.size());
+Reply LocalTransport::query(const Query& query, Deadline deadline) {
+  if (gone_) return Reply::Value(0);
+  if (fd_ < 0 && !connect(deadline)) {
+    // Nothing listens there any more: the assistant has gone. Anything else
+    // (a place that no longer passes the checks, no room) is no answer.
+    if (connect_error_ == ECONNREFUSED || connect_error_ == ENOENT) {
+      gone_ = true;
+      return Reply::Value(0);
+    }
+    return Reply::NoAnswer();
+  }
 
-  std::int32_t reply = 0;
-  Io io = Flush(deadline);
-  if (io == Io::kDone) io = Receive(deadline, &reply);
+  // Bytes nobody asked for mean the stream cannot be trusted to line up.
+  bool unread = false;
+  Io io = peek_unread(&unread);
+  if (io == Io::kDone && unread) {
+    drop();
+    return Reply::Unreadable();
+  }
+
+  const std::uint32_t sequence = ++sequence_;
+  if (io == Io::kDone) {
+    const auto request = local::EncodeRequest({sequence, query.message, query.wparam, 0});
+    io = send_request(request.data(), request.size(), deadline);
+  }
+  unsigned char bytes[local::kReplySize];
+  std::size_t got = 0;
+  if (io == Io::kDone) io = receive_reply(bytes, sizeof bytes, &got, deadline);
+  // Surplus bytes after the reply; the assistant closing after it has
+  // answered is for the next query to find.
+  if (io == Io::kDone) peek_unread(&unread);
   switch (io) {
-    case Io::kDone:
-      return reply;
-    case Io::kClosed:
-      Close();
-      return 0;
+    case Io::kGone:
+      drop();
+      gone_ = true;
+      // A reply cut off by the assistant's end is no reply; a clean close
+      // between replies is the assistant gone.
+      return got == 0 ? Reply::Value(0) : Reply::Unreadable();
     case Io::kTimedOut:
+    case Io::kFailed:
+      // Whatever this query still brings would only confuse the next one.
+      drop();
+      return got == 0 ? Reply::NoAnswer() : Reply::Unreadable();
+    case Io::kDone:
       break;
   }
-  ++stale_replies_;
-  return std::nullopt;
+  const local::Response response = local::DecodeReply(bytes);
+  if (response.sequence != sequence || unread) {
+    drop();
+    return Reply::Unreadable();
+  }
+  return Reply::Value(response.reply);
 }
 
-LocalTransport::Io LocalTransport::Flush(Clock::time_point deadline) {
-  while (!outbox_.empty()) {
-    const long sent = local::SendNoSignal(fd_, outbox_.data(), outbox_.size());
-    if (sent > 0) {
-      outbox_.erase(0, static_cast<std::size_t>(sent));
-    } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      if (!WaitFor(fd_, POLLOUT, deadline)) return Io::kTimedOut;
+LocalTransport::Io LocalTransport::send_request(const unsigned char* bytes, std::size_t size,
+                                                Deadline deadline) {
+  std::size_t sent = 0;
+  while (sent < size) {
+    const long n = local::SendNoSignal(fd_, bytes + sent, size - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && WouldBlock(errno)) {
+      const Wait wait = wait_for(POLLOUT, deadline);
+      if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
-      return Io::kClosed;
+      return n < 0 && !PeerGone(errno) ? Io::kFailed : Io::kGone;
     }
   }
   return Io::kDone;
 }
 
-LocalTransport::Io LocalTransport::Receive(Clock::time_point deadline, std::int32_t* reply) {
-  for (;;) {
-    while (inbox_.size() >= local::kReplySize) {
-      const std::int32_t value =
-          local::DecodeReply(reinterpret_cast<const unsigned char*>(inbox_.data()));
-      inbox_.erase(0, local::kReplySize);
-      if (stale_replies_ > 0) {
-        --stale_replies_;
-        continue;
-      }
-      *reply = value;
-      return Io::kDone;
-    }
-    char buffer[64];
-    const long got = static_cast<long>(recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT));
-    if (got > 0) {
-      inbox_.append(buffer, static_cast<std::size_t>(got));
-    } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      if (!WaitFor(fd_, POLLIN, deadline)) return Io::kTimedOut;
+// Reads exactly one reply's bytes, never more, so that surplus bytes stay in
+// the socket where peek_unread finds them.
+LocalTransport::Io LocalTransport::receive_reply(unsigned char* bytes, std::size_t size,
+                                                 std::size_t* got, Deadline deadline) {
+  while (*got < size) {
+    const long n = static_cast<long>(recv(fd_, bytes + *got, size - *got, MSG_DONTWAIT));
+    if (n > 0) {
+      *got += static_cast<std::size_t>(n);
+    } else if (n < 0 && WouldBlock(errno)) {
+      const Wait wait = wait_for(POLLIN, deadline);
+      if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
-      return Io::kClosed;
+      return n < 0 && !PeerGone(errno) ? Io::kFailed : Io::kGone;
     }
   }
+  return Io::kDone;
+}
+
+// Whether bytes wait in the socket that no query asked for; a closed end
+// with nothing before it is the assistant gone.
+LocalTransport::Io LocalTransport::peek_unread(bool* unread) {
+  unsigned char byte = 0;
+  const long n = static_cast<long>(recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK));
+  *unread = n > 0;
+  if (n > 0 || (n < 0 && WouldBlock(errno))) return Io::kDone;
+  if (n == 0) return Io::kGone;
+  return PeerGone(errno) ? Io::kGone : Io::kFailed;
 }
 
 }  // namespace tessaloom::assist

@@ -1,8 +1,10 @@
 // The assistant over a Unix-domain socket, for systems without window
-// messages: connected once by find(), one request and one reply per query.
+// messages: connected by find(), one framed request and reply per query.
 #pragma once
 
-#include <chrono>
+#include <poll.h>
+
+#include <cstdint>
 #include <string>
 
 #include "assist/transport.h"
@@ -11,31 +13,38 @@ namespace tessaloom::assist {
 
 class LocalTransport final : public Transport {
  public:
-  explicit LocalTransport(std::chrono::milliseconds bound = kQueryBound) : bound_(bound) {}
+  // Every wait goes through poll_function, so that a test can make it fail.
+  using PollFunction = int (*)(pollfd* fds, nfds_t count, int timeout_ms);
+
+  explicit LocalTransport(PollFunction poll_function = &::poll) : poll_(poll_function) {}
   ~LocalTransport() override;
   LocalTransport(const LocalTransport&) = delete;
   LocalTransport& operator=(const LocalTransport&) = delete;
 
   bool find() override;
-  std::optional<std::int32_t> query(const Query& query) override;
-
-  // Why the last find() failed, for diagnostics.
-  const std::string& refusal() const { return refusal_; }
+  Reply query(const Query& query, Deadline deadline) override;
+  std::string refusal() const override { return refusal_; }
 
  private:
-  enum class Io { kDone, kTimedOut, kClosed };
-  Io Flush(std::chrono::steady_clock::time_point deadline);
-  Io Receive(std::chrono::steady_clock::time_point deadline, std::int32_t* reply);
-  void Close();
+  enum class Io { kDone, kTimedOut, kFailed, kGone };
+  enum class Wait { kReady, kTimedOut, kFailed };
+  Wait wait_for(short events, Deadline deadline);
+  bool connect(Deadline deadline);
+  Io send_request(const unsigned char* bytes, std::size_t size, Deadline deadline);
+  Io receive_reply(unsigned char* bytes, std::size_t size, std::size_t* got, Deadline deadline);
+  Io peek_unread(bool* unread);
+  void drop();
 
-  std::chrono::milliseconds bound_;
+  PollFunction poll_;
   int fd_ = -1;
+  std::string directory_, path_;  // where find() found the assistant
+  // The assistant closed its end: from then on it answers 0, as a window that
+  // no longer exists does. Otherwise a closed fd_ after find() is one this
+  // side dropped, and the next query connects again to the same path.
+  bool gone_ = false;
+  std::uint32_t sequence_ = 0;
+  int connect_error_ = 0;  // errno of the last failed connect, 0 when it was a check
   std::string refusal_;
-  std::string outbox_;  // request bytes not yet accepted by the socket
-  std::string inbox_;   // reply bytes not yet making a whole reply
-  // Replies still owed for queries that timed out; they arrive in order and
-  // are dropped, so a late answer never fills the wrong field.
-  int stale_replies_ = 0;
 };
 
 }  // namespace tessaloom::assist

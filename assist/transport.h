@@ -1,16 +1,19 @@
 // How the link reaches the assistant: found once, then asked one question at
-// a time, never waiting longer than kQueryBound for an answer.
+// a time, every wait ending by the deadline of the press it belongs to.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <string>
 
 namespace tessaloom::assist {
 
-// The longest one query may keep the window waiting.
-inline constexpr std::chrono::milliseconds kQueryBound{2000};
+using Deadline = std::chrono::steady_clock::time_point;
+
+// The longest one whole press of "data get" (all six queries together) may
+// keep the window waiting; the lookup at load has the same bound.
+inline constexpr std::chrono::milliseconds kPressBound{2000};
 
 inline constexpr const char* kAssistWindowName = "UOASSIST-TP-MSG-WND";
 inline constexpr std::int32_t kAttributeMessage = 1228;  // WM_USER + 204
@@ -24,14 +27,34 @@ struct Query {
   bool lparam_is_zeroed_int = false;
 };
 
+// What came back for one query.
+struct Reply {
+  enum class Kind {
+    kValue,      // the assistant's 32-bit answer in value
+    kNoAnswer,   // nothing came by the deadline, or the wait itself failed
+    kUnreadable  // bytes came that cannot be this query's answer
+  };
+  Kind kind = Kind::kNoAnswer;
+  std::int32_t value = 0;
+
+  static Reply Value(std::int32_t value) { return {Kind::kValue, value}; }
+  static Reply NoAnswer() { return {Kind::kNoAnswer, 0}; }
+  static Reply Unreadable() { return {Kind::kUnreadable, 0}; }
+  bool operator==(const Reply&) const = default;
+};
+
 class Transport {
  public:
   virtual ~Transport() = default;
-  // Looks the assistant up and keeps what it found for every later query.
+  // Looks the assistant up, waiting at most kPressBound, and keeps what it
+  // found for every later query.
   virtual bool find() = 0;
-  // The 32-bit reply; empty when none came within kQueryBound. An assistant
-  // that has gone away since find() answers 0.
-  virtual std::optional<std::int32_t> query(const Query& query) = 0;
+  // One query, waiting no later than the deadline. An assistant that has
+  // gone away since find() answers 0, as a window that no longer exists does.
+  virtual Reply query(const Query& query, Deadline deadline) = 0;
+  // Why the last find() found nothing, in words for the player; empty when
+  // the transport cannot tell.
+  virtual std::string refusal() const { return {}; }
 };
 
 // Window messages on Windows, the local socket elsewhere.

@@ -1,6 +1,8 @@
 // The real thing: UOAssist's message window, found by name and asked with
-// window messages that give up after the bound.
+// window messages that give up at the press's deadline.
 #include <windows.h>
+
+#include <chrono>
 
 #include "assist/transport.h"
 
@@ -14,23 +16,26 @@ class Win32Transport final : public Transport {
     return window_ != nullptr;
   }
 
-  std::optional<std::int32_t> query(const Query& query) override {
+  Reply query(const Query& query, Deadline deadline) override {
     // A window that has closed since the lookup answers 0.
-    if (!IsWindow(window_)) return 0;
+    if (!IsWindow(window_)) return Reply::Value(0);
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return Reply::NoAnswer();
     std::int32_t scratch = 0;
     const LPARAM lparam = query.lparam_is_zeroed_int ? reinterpret_cast<LPARAM>(&scratch) : 0;
     DWORD_PTR result = 0;
-    const auto timeout = static_cast<UINT>(kQueryBound.count());
+    const auto timeout = static_cast<UINT>(left.count());
     SetLastError(ERROR_SUCCESS);
     if (SendMessageTimeoutA(window_, static_cast<UINT>(query.message),
                             static_cast<WPARAM>(query.wparam), lparam,
                             SMTO_ABORTIFHUNG | SMTO_BLOCK, timeout, &result) != 0) {
       // LRESULT is pointer-wide; the reply is its low 32 bits.
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(result));
+      return Reply::Value(static_cast<std::int32_t>(static_cast<std::uint32_t>(result)));
     }
     // The window may have gone while we waited; otherwise it is hung or slow.
-    if (!IsWindow(window_)) return 0;
-    return std::nullopt;
+    if (!IsWindow(window_)) return Reply::Value(0);
+    return Reply::NoAnswer();
   }
 
  private:

@@ -1,6 +1,6 @@
 // Number reading on arbitrary bytes: whatever ToInt16 accepts is numeric,
 // its result reads back from its own number text, ParseNumber and a plain
-// strtod agree with it, and nothing throws.
+// locale-free reading agree with it, and nothing throws.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/numeric.h"
+#include "tests/support/plain_number.h"
 
 namespace {
 
@@ -34,12 +35,14 @@ void Check(std::string_view text) {
   if (!number) return;
   if (std::isnan(*number)) Broken("a numeric text reads as NaN", text);
 
-  // The plain reading: strtod skips the leading blanks itself; rounding to
-  // nearest in the default environment puts halves on the even neighbour.
-  const std::string copy(text);
-  const double plain = std::strtod(copy.c_str(), nullptr);
+  // The plain reading (std::from_chars, as strtod in the "C" locale would
+  // read it); rounding to nearest in the default environment puts halves on
+  // the even neighbour.
+  const std::optional<double> read = checks::PlainNumber(text);
+  if (!read) Broken("a numeric text the plain reading refuses", text);
+  const double plain = *read;
   const bool subnormal = std::fpclassify(plain) == FP_SUBNORMAL;
-  if (!subnormal && plain != *number) Broken("ParseNumber differs from strtod", text);
+  if (!subnormal && plain != *number) Broken("ParseNumber differs from the plain reading", text);
   const bool fits = std::isfinite(plain) && std::fabs(plain) < 65536.0 &&
                     std::nearbyint(plain) >= -32768 && std::nearbyint(plain) <= 32767;
   if (fits != value.has_value())

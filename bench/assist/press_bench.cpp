@@ -2,18 +2,15 @@
 // round trips, each with its write, change handling and recalculation,
 // against the same six writes with no assistant at all.
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "assist/link.h"
-
-extern char** environ;
+#include "tests/support/standin_process.h"
 
 namespace {
 
@@ -29,25 +26,11 @@ class Standin {
     std::string pattern = std::filesystem::temp_directory_path() / "tessaloom-bench-XXXXXX";
     dir_ = mkdtemp(pattern.data()) ? pattern : "";
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
-    int out[2];
-    if (pipe(out) != 0) return;
-    char path[] = TESSALOOM_STANDIN_PATH;
-    char* argv[] = {path, nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (posix_spawn(&pid_, path, &actions, nullptr, argv, environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    char first = 0;  // the "ready" line's first byte comes once it listens
-    ready_ = pid_ > 0 && read(out[0], &first, 1) == 1 && first == 'r';
-    close(out[0]);
+    process_.emplace(std::vector<std::string>{});
+    ready_ = process_->wait_ready();
   }
   ~Standin() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    process_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -55,7 +38,7 @@ class Standin {
 
  private:
   std::string dir_;
-  pid_t pid_ = -1;
+  std::optional<tessaloom::test::StandinProcess> process_;
   bool ready_ = false;
 };
 

@@ -12,7 +12,13 @@
 namespace tessaloom::assist {
 namespace {
 
-using Replies = std::deque<std::optional<std::int32_t>>;
+using Replies = std::deque<Reply>;
+
+Reply V(std::int32_t value) {
+  return Reply::Value(value);
+}
+const Reply kNone = Reply::NoAnswer();
+const Reply kBad = Reply::Unreadable();
 
 using testing_support::Snapshot;
 
@@ -20,9 +26,11 @@ using testing_support::LinkTexts;
 
 class DataGet : public ::testing::Test {
  protected:
-  AssistLink& Connect(bool present, Replies replies) {
+  AssistLink& Connect(bool present, Replies replies,
+                      std::chrono::milliseconds press_bound = kPressBound) {
     link_ = std::make_unique<AssistLink>(
-        std::make_unique<ScriptedTransport>(present, std::move(replies), &calc_, &log_));
+        std::make_unique<ScriptedTransport>(present, std::move(replies), &calc_, &log_),
+        press_bound);
     link_->lookup();
     return *link_;
   }
@@ -33,7 +41,7 @@ class DataGet : public ::testing::Test {
 };
 
 TEST_F(DataGet, AsksInTableOrderAndWritesEachAnswerBeforeTheNextQuery) {
-  AssistLink& link = Connect(true, {(7 << 16) | 100, 90, 80, 1000, 1200, 955});
+  AssistLink& link = Connect(true, {V((7 << 16) | 100), V(90), V(80), V(1000), V(1200), V(955)});
   const std::uint64_t runs_before = calc_.recalc_runs();
 
   const PressResult result = link.data_get(calc_);
@@ -74,7 +82,7 @@ TEST_F(DataGet, AsksInTableOrderAndWritesEachAnswerBeforeTheNextQuery) {
 }
 
 TEST_F(DataGet, NothingFoundAtLoadSendsNoQueryAndChangesNothing) {
-  AssistLink& link = Connect(false, {100, 90, 80, 1000, 1200, 955});
+  AssistLink& link = Connect(false, {V(100), V(90), V(80), V(1000), V(1200), V(955)});
   const auto before = Snapshot(calc_);
   const std::uint64_t runs_before = calc_.recalc_runs();
 
@@ -82,7 +90,11 @@ TEST_F(DataGet, NothingFoundAtLoadSendsNoQueryAndChangesNothing) {
     const PressResult result = link.data_get(calc_);
     EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
     EXPECT_EQ(result.message, kNotRunningMessage);
+    EXPECT_EQ(result.english, kNotRunningEnglish);
+    // The window adds why to the message box's fixed text.
+    EXPECT_EQ(result.detail, ScriptedTransport::kAbsentReason);
   }
+  EXPECT_EQ(link.refusal(), ScriptedTransport::kAbsentReason);
 
   EXPECT_FALSE(link.found());
   EXPECT_EQ(log_.finds, 1) << "the lookup runs once, at load";
@@ -103,13 +115,57 @@ TEST_F(DataGet, AssistantClosedAfterLoadMakesEveryFieldZero) {
   EXPECT_EQ(calc_.slider(Slider::sld_myTAC), 0);
 }
 
+TEST_F(DataGet, AllSixQueriesShareOneDeadlineFromTheStartOfThePress) {
+  constexpr std::chrono::milliseconds kBound{700};
+  AssistLink& link = Connect(true, {}, kBound);
+  for (int press = 0; press < 2; ++press) {
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+    const auto after = std::chrono::steady_clock::now();
+    ASSERT_EQ(log_.sent.size(), 6u * (press + 1));
+    const Deadline deadline = log_.sent[6 * press].deadline;
+    EXPECT_GE(deadline, before + kBound);
+    EXPECT_LE(deadline, after + kBound);
+    for (int step = 1; step < 6; ++step) EXPECT_EQ(log_.sent[6 * press + step].deadline, deadline);
+  }
+  // Each press has a deadline of its own.
+  EXPECT_LT(log_.sent[0].deadline, log_.sent[6].deadline);
+}
+
+TEST_F(DataGet, APressDuringTheLookupWaitsForItWithinThePressDeadline) {
+  std::promise<void> open;
+  auto transport = std::make_unique<ScriptedTransport>(
+      true, Replies{V(100), V(90), V(80), V(1000), V(1200), V(955)}, &calc_, &log_);
+  transport->hold_find_until(open.get_future().share());
+  AssistLink link(std::move(transport), std::chrono::milliseconds(50));
+  link.lookup();  // returns at once: the window opens without waiting
+
+  // The lookup has not ended by the press's deadline: no query, no change.
+  const PressResult early = link.data_get(calc_);
+  EXPECT_EQ(early.outcome, PressOutcome::kNoAnswer);
+  EXPECT_EQ(early.english, kNoAnswerEnglish);
+  EXPECT_TRUE(log_.sent.empty());
+  EXPECT_EQ(LinkTexts(calc_), LinkTexts(Calculator{}));
+
+  open.set_value();
+  EXPECT_TRUE(link.found());
+  EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+  EXPECT_EQ(LinkTexts(calc_), (std::vector<std::string>{"100", "90", "80", "100", "120", "95"}));
+  EXPECT_EQ(log_.finds, 1);
+}
+
 struct StopCase {
   const char* name;
   Replies replies;
   PressOutcome outcome;
   const char* message;
+  const char* english;
   std::vector<std::string> written;  // the fields before the stop, in table order
 };
+
+void PrintTo(const StopCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DataGetStops : public DataGet, public ::testing::WithParamInterface<StopCase> {};
 
@@ -121,6 +177,8 @@ TEST_P(DataGetStops, KeepsWhatWasWrittenAndTheCalculatorGoesOn) {
 
   EXPECT_EQ(result.outcome, c.outcome);
   EXPECT_EQ(result.message, c.message);
+  EXPECT_EQ(result.english, c.english);
+  EXPECT_EQ(result.detail, "");
   EXPECT_EQ(log_.sent.size(), c.replies.size()) << "no query after the stop";
   std::vector<std::string> expected = LinkTexts(Calculator{});
   std::copy(c.written.begin(), c.written.end(), expected.begin());
@@ -137,16 +195,19 @@ TEST_P(DataGetStops, KeepsWhatWasWrittenAndTheCalculatorGoesOn) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DataGetStops, ::testing::Values(
-    StopCase{"no_answer_to_strength", {std::nullopt},
-             PressOutcome::kNoAnswer, kNoAnswerMessage, {}},
-    StopCase{"no_answer_to_anatomy", {100, 90, 80, std::nullopt},
-             PressOutcome::kNoAnswer, kNoAnswerMessage, {"100", "90", "80"}},
-    StopCase{"attribute_reply_at_int32_max", {100, 90, INT32_MAX},
-             PressOutcome::kUndecodable, kUndecodableMessage, {"100", "90"}},
-    StopCase{"skill_reply_beyond_int16", {100, 90, 80, 1000, 40000},
-             PressOutcome::kUndecodable, kUndecodableMessage, {"100", "90", "80", "100"}},
-    StopCase{"strength_32768_fails_its_change_handling", {0x28000},
-             PressOutcome::kStoppedByFailure, kStoppedMessage, {"32768"}}),
+    StopCase{"no_answer_to_strength", {kNone},
+             PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {}},
+    StopCase{"no_answer_to_anatomy", {V(100), V(90), V(80), kNone},
+             PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {"100", "90", "80"}},
+    StopCase{"unreadable_reply_to_intelligence", {V(100), kBad},
+             PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish, {"100"}},
+    StopCase{"attribute_reply_at_int32_max", {V(100), V(90), V(INT32_MAX)},
+             PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish, {"100", "90"}},
+    StopCase{"skill_reply_beyond_int16", {V(100), V(90), V(80), V(1000), V(40000)},
+             PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish,
+             {"100", "90", "80", "100"}},
+    StopCase{"strength_32768_fails_its_change_handling", {V(0x28000)},
+             PressOutcome::kStoppedByFailure, kStoppedMessage, kStoppedEnglish, {"32768"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

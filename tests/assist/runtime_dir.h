@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "assist/local_socket.h"
@@ -21,9 +22,16 @@ class RuntimeDirTest : public ::testing::Test {
     dir_ = pattern;
     ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    if (const char* home = getenv("HOME")) home_ = home;
   }
   void TearDown() override {
     unsetenv("XDG_RUNTIME_DIR");
+    // A test may move the home directory to see the fallback place.
+    if (home_) {
+      setenv("HOME", home_->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -31,6 +39,7 @@ class RuntimeDirTest : public ::testing::Test {
   std::string socket_path() const { return local::SocketPath(dir_); }
 
   std::string dir_;
+  std::optional<std::string> home_;
 };
 
 }  // namespace tessaloom::assist

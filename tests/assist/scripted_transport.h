@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace tessaloom::assist {
 
 struct Sent {
   Query query;
+  Deadline deadline;
   std::vector<std::string> texts;  // the six link fields, in table order
   std::uint64_t recalc_runs;
 };
@@ -27,21 +29,26 @@ class ScriptedTransport final : public Transport {
     std::vector<Sent> sent;
   };
 
-  ScriptedTransport(bool present, std::deque<std::optional<std::int32_t>> replies,
-                    const Calculator* watched, Log* log)
+  ScriptedTransport(bool present, std::deque<Reply> replies, const Calculator* watched, Log* log)
       : present_(present), replies_(std::move(replies)), watched_(watched), log_(log) {}
 
   bool find() override {
+    if (find_gate_.valid()) find_gate_.wait();
     ++log_->finds;
     return present_;
   }
+  // The lookup waits until the gate opens (it runs on a thread of its own).
+  void hold_find_until(std::shared_future<void> gate) { find_gate_ = std::move(gate); }
+  std::string refusal() const override { return present_ ? "" : kAbsentReason; }
 
-  std::optional<std::int32_t> query(const Query& query) override {
-    Sent sent{query, {}, watched_->recalc_runs()};
+  static constexpr const char* kAbsentReason = "nothing serves the assistant's place";
+
+  Reply query(const Query& query, Deadline deadline) override {
+    Sent sent{query, deadline, {}, watched_->recalc_runs()};
     for (Field field : kLinkFields) sent.texts.push_back(watched_->text(field));
     log_->sent.push_back(std::move(sent));
     // Past the end of the script the assistant has gone: it answers 0.
-    if (replies_.empty()) return 0;
+    if (replies_.empty()) return Reply::Value(0);
     const auto reply = replies_.front();
     replies_.pop_front();
     return reply;
@@ -49,7 +56,8 @@ class ScriptedTransport final : public Transport {
 
  private:
   bool present_;
-  std::deque<std::optional<std::int32_t>> replies_;
+  std::shared_future<void> find_gate_;
+  std::deque<Reply> replies_;
   const Calculator* watched_;
   Log* log_;
 };

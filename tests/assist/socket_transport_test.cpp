@@ -1,6 +1,7 @@
 // The socket transport against a peer played by the test itself, so that the
 // peer's every move (late, split or missing replies, who owns what) is exact.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "assist/local_transport.h"
@@ -33,9 +36,9 @@ int Bind(const std::string& path, bool listen_now = true) {
   return fd;
 }
 
-void WriteReply(int fd, std::int32_t value) {
-  const auto bytes = local::EncodeReply(value);
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), 4);
+void WriteReply(int fd, std::uint32_t sequence, std::int32_t value) {
+  const auto bytes = local::EncodeReply({sequence, value});
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), 8);
 }
 
 local::Request ReadRequest(int fd) {
@@ -43,15 +46,20 @@ local::Request ReadRequest(int fd) {
   std::size_t got = 0;
   while (got < sizeof bytes) {
     const ssize_t n = read(fd, bytes + got, sizeof bytes - got);
-    if (n <= 0) return {-1, -1, -1};
+    if (n <= 0) return {0, -1, -1, -1};
     got += static_cast<std::size_t>(n);
   }
   return local::DecodeRequest(bytes);
 }
 
+Deadline In(std::chrono::milliseconds bound) {
+  return std::chrono::steady_clock::now() + bound;
+}
+
+// The assistant's side, played on a thread of the test: the script gets the
+// listener and the connection the transport's find() made.
 class SocketTransport : public RuntimeDirTest {
  protected:
-  // Listens, lets the transport connect, and takes the connection.
   void Connect(LocalTransport& transport) {
     listener_ = Bind(socket_path());
     ASSERT_GE(listener_, 0);
@@ -59,7 +67,11 @@ class SocketTransport : public RuntimeDirTest {
     peer_ = accept(listener_, nullptr, nullptr);
     ASSERT_GE(peer_, 0);
   }
+  void Play(std::function<void(int listener, int peer)> script) {
+    peer_thread_ = std::thread([this, script] { script(listener_, peer_); });
+  }
   void TearDown() override {
+    if (peer_thread_.joinable()) peer_thread_.join();
     if (peer_ >= 0) close(peer_);
     if (listener_ >= 0) close(listener_);
     RuntimeDirTest::TearDown();
@@ -67,30 +79,53 @@ class SocketTransport : public RuntimeDirTest {
 
   int listener_ = -1;
   int peer_ = -1;
+  std::thread peer_thread_;
 };
 
-TEST_F(SocketTransport, SendsOneFixedRequestAndReadsASplitReply) {
+TEST_F(SocketTransport, SendsFramedRequestsAndReadsASplitReply) {
   LocalTransport transport;
   Connect(transport);
-  const auto reply = local::EncodeReply(-15);
-  // Half the reply now, half later: the transport must wait for the rest.
-  ASSERT_EQ(write(peer_, reply.data(), 2), 2);
-  ASSERT_EQ(write(peer_, reply.data() + 2, 2), 2);
+  std::vector<local::Request> seen;
+  Play([&](int, int peer) {
+    seen.push_back(ReadRequest(peer));
+    // Half the reply now, half later: the transport must wait for the rest.
+    const auto reply = local::EncodeReply({seen.back().sequence, -15});
+    ASSERT_EQ(write(peer, reply.data(), 3), 3);
+    ASSERT_EQ(write(peer, reply.data() + 3, 5), 5);
+    seen.push_back(ReadRequest(peer));
+    WriteReply(peer, seen.back().sequence, 1200);
+  });
 
-  EXPECT_EQ(transport.query(kTactics), -15);
-  EXPECT_EQ(ReadRequest(peer_), (local::Request{1227, 27, 0}));
+  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::Value(-15));
+  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::Value(1200));
+  peer_thread_.join();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (local::Request{1, 1227, 27, 0}));
+  EXPECT_EQ(seen[1], (local::Request{2, 1228, 0, 0}));
 }
 
-TEST_F(SocketTransport, ALateReplyIsDroppedNotGivenToTheNextQuery) {
-  LocalTransport transport(std::chrono::milliseconds(50));
+TEST_F(SocketTransport, AQueryPastItsDeadlineDropsTheConnectionAndTheNextOneConnectsAgain) {
+  LocalTransport transport;
   Connect(transport);
+  local::Request second;
+  Play([&](int listener, int peer) {
+    const local::Request first = ReadRequest(peer);
+    // The transport gives up and hangs up; the late answer goes nowhere.
+    char byte = 0;
+    EXPECT_EQ(read(peer, &byte, 1), 0);
+    const auto late = local::EncodeReply({first.sequence, 111});
+    EXPECT_LT(local::SendNoSignal(peer, late.data(), late.size()), 0);
+    const int again = accept(listener, nullptr, nullptr);
+    ASSERT_GE(again, 0);
+    second = ReadRequest(again);
+    WriteReply(again, second.sequence, 222);
+    close(again);
+  });
 
-  EXPECT_EQ(transport.query(kStrength), std::nullopt);
-  WriteReply(peer_, 111);  // the answer to the query that gave up
-  WriteReply(peer_, 222);
-  EXPECT_EQ(transport.query(kTactics), 222);
-  EXPECT_EQ(ReadRequest(peer_), (local::Request{1228, 0, 0}));
-  EXPECT_EQ(ReadRequest(peer_), (local::Request{1227, 27, 0}));
+  EXPECT_EQ(transport.query(kStrength, In(std::chrono::milliseconds(50))), Reply::NoAnswer());
+  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::Value(222));
+  peer_thread_.join();
+  EXPECT_EQ(second, (local::Request{2, 1227, 27, 0}));
 }
 
 TEST_F(SocketTransport, AClosedPeerAnswersZeroFromThenOn) {
@@ -101,18 +136,20 @@ TEST_F(SocketTransport, AClosedPeerAnswersZeroFromThenOn) {
   close(listener_);
   listener_ = -1;
 
-  EXPECT_EQ(transport.query(kStrength), 0);
-  EXPECT_EQ(transport.query(kTactics), 0);
+  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::Value(0));
+  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::Value(0));
 }
 
 TEST_F(SocketTransport, NothingListeningIsNotFound) {
   LocalTransport transport;
   EXPECT_FALSE(transport.find());
+  EXPECT_NE(transport.refusal().find("No such file"), std::string::npos) << transport.refusal();
   // A socket file with no listener behind it, as a crashed assistant leaves.
   const int fd = Bind(socket_path(), false);
   ASSERT_GE(fd, 0);
   close(fd);
   EXPECT_FALSE(transport.find());
+  EXPECT_NE(transport.refusal().find("refused"), std::string::npos) << transport.refusal();
 }
 
 TEST_F(SocketTransport, APeerThatNeverAcceptsDoesNotHoldTheLookup) {
@@ -123,11 +160,75 @@ TEST_F(SocketTransport, APeerThatNeverAcceptsDoesNotHoldTheLookup) {
   std::vector<std::unique_ptr<LocalTransport>> queued;
   bool refused = false;
   for (int i = 0; i < 64 && !refused; ++i) {
-    queued.push_back(std::make_unique<LocalTransport>(std::chrono::milliseconds(50)));
+    queued.push_back(std::make_unique<LocalTransport>());
     refused = !queued.back()->find();
   }
   EXPECT_TRUE(refused);
 }
+
+using PollResult = std::pair<int, int>;  // what poll returns, and errno
+
+// A poll that answers from a script, through the transport's seam: each
+// entry is one call's result; past the end every call gives the fallback.
+struct PollScript {
+  std::vector<PollResult> results;
+  PollResult fallback;
+  std::size_t calls = 0;
+};
+PollScript* g_poll_script = nullptr;
+
+int ScriptedPoll(pollfd* fds, nfds_t count, int) {
+  PollScript& script = *g_poll_script;
+  const std::size_t call = script.calls++;
+  const auto [result, error] =
+      call < script.results.size() ? script.results[call] : script.fallback;
+  if (result > 0) {
+    for (nfds_t i = 0; i < count; ++i) fds[i].revents = fds[i].events;
+  }
+  errno = error;
+  return result;
+}
+
+struct PollCase {
+  const char* name;
+  std::vector<PollResult> results;
+  PollResult fallback;
+  // The assistant never answers, and the deadline is far away unless the
+  // case needs to see it pass: only the poll results decide how this ends.
+  std::chrono::milliseconds bound;
+  std::size_t calls;  // 0: any number (a poll that keeps saying "ready")
+};
+
+void PrintTo(const PollCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class PollFailure : public SocketTransport, public ::testing::WithParamInterface<PollCase> {};
+
+TEST_P(PollFailure, EndsTheQueryAsNoAnswerByItsDeadline) {
+  const PollCase& c = GetParam();
+  PollScript script{c.results, c.fallback, 0};
+  g_poll_script = &script;
+  LocalTransport transport(&ScriptedPoll);
+  Connect(transport);
+
+  EXPECT_EQ(transport.query(kStrength, In(c.bound)), Reply::NoAnswer());
+  if (c.calls > 0) {
+    EXPECT_EQ(script.calls, c.calls);
+  }
+  // The request went out before the wait.
+  EXPECT_EQ(ReadRequest(peer_).message, 1228);
+  g_poll_script = nullptr;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, PollFailure, ::testing::Values(
+    PollCase{"out_of_memory", {}, {-1, ENOMEM}, std::chrono::hours(1), 1},
+    PollCase{"bad_descriptor", {}, {-1, EBADF}, std::chrono::hours(1), 1},
+    PollCase{"a_signal_then_out_of_memory", {{-1, EINTR}}, {-1, ENOMEM}, std::chrono::hours(1), 2},
+    PollCase{"ready_for_ever_but_nothing_to_read", {}, {1, 0}, std::chrono::milliseconds(50), 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct RefusalCase {
   const char* name;
@@ -137,6 +238,10 @@ struct RefusalCase {
   // arrangement; returns the pid of a peer process to reap, or 0.
   std::function<pid_t(const std::string& dir, const std::string& socket)> arrange;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class SocketRefusal : public RuntimeDirTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -158,6 +263,17 @@ TEST_P(SocketRefusal, IsNotFound) {
 
 pid_t Listening(const std::string& socket) {
   return Bind(socket) >= 0 ? 0 : -1;
+}
+
+// Without XDG_RUNTIME_DIR the place is under the home directory: here the
+// test's own directory. Returns the fallback directory, made as the stand-in
+// makes it, or empty.
+std::string AtHome(const std::string& dir) {
+  unsetenv("XDG_RUNTIME_DIR");
+  setenv("HOME", dir.c_str(), 1);
+  std::string error;
+  const auto place = local::PrivateDirectory(true, &error);
+  return place && place->rfind(dir + "/", 0) == 0 ? *place : std::string();
 }
 
 // clang-format off
@@ -197,6 +313,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketRefusal, ::testing::Values(
     RefusalCase{"socket_owned_by_another_user", true, "belongs to another user",
         [](const std::string&, const std::string& socket) {
           return Listening(socket) == 0 && chown(socket.c_str(), kNobody, kNobody) == 0 ? 0 : -1;
+        }},
+    RefusalCase{"fallback_at_home_is_a_symlink", false, "symbolic link",
+        [](const std::string& dir, const std::string&) {
+          const std::string fallback = AtHome(dir);
+          const std::string real = dir + "/real";
+          if (fallback.empty() || rmdir(fallback.c_str()) != 0 || mkdir(real.c_str(), 0700) != 0 ||
+              Listening(local::SocketPath(real)) != 0) {
+            return -1;
+          }
+          return symlink(real.c_str(), fallback.c_str()) == 0 ? 0 : -1;
+        }},
+    RefusalCase{"fallback_at_home_open_to_others", false, "open to other users",
+        [](const std::string& dir, const std::string&) {
+          const std::string fallback = AtHome(dir);
+          if (fallback.empty() || Listening(local::SocketPath(fallback)) != 0) return -1;
+          return chmod(fallback.c_str(), 0755) == 0 ? 0 : -1;
+        }},
+    RefusalCase{"fallback_at_home_made_by_another_user", true, "belongs to another user",
+        [](const std::string& dir, const std::string&) {
+          const std::string fallback = AtHome(dir);
+          if (fallback.empty() || Listening(local::SocketPath(fallback)) != 0) return -1;
+          return chown(fallback.c_str(), kNobody, kNobody) == 0 ? 0 : -1;
         }},
     RefusalCase{"served_by_another_user", true, "served by another user",
         // The socket file is ours, but the process listening on it is not:

@@ -9,6 +9,7 @@
 #include "assist/link.h"
 #include "assist/transport.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/standin_process.h"
 
 namespace tessaloom::assist {
 namespace {
@@ -16,59 +17,12 @@ namespace {
 using testing_support::LinkTexts;
 const std::vector<std::string>& kInitial = testing_support::kFirstLinkTexts;
 
-// The build hands us the stand-in's host path; under wine a Unix path is
-// reached through the Z: drive.
-std::string StandinPath() {
-  const std::string built = TESSALOOM_STANDIN_PATH;
-  if (built.empty() || built.front() != '/') return built;
-  std::string path = "Z:";
-  for (char c : built) path.push_back(c == '/' ? '\\' : c);
-  return path;
-}
+using test::find_assistant;
+using test::StandinProcess;
 
 bool AssistWindowExists() {
-  return FindWindowA(kAssistWindowName, kAssistWindowName) != nullptr;
+  return find_assistant() != nullptr;
 }
-
-class StandinWindow {
- public:
-  explicit StandinWindow(const std::string& args) {
-    std::string command(1, '"');
-    command.append(StandinPath()).append("\" ").append(args);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    started_ = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                              &startup, &process_) != 0;
-    if (started_) CloseHandle(process_.hThread);
-  }
-  ~StandinWindow() { end(); }
-  StandinWindow(const StandinWindow&) = delete;
-  StandinWindow& operator=(const StandinWindow&) = delete;
-
-  // Polls for the window; the limit only guards against a stand-in that
-  // never comes up.
-  bool wait_window() {
-    for (int tries = 0; started_ && tries < 600; ++tries) {
-      if (AssistWindowExists()) return true;
-      if (WaitForSingleObject(process_.hProcess, 50) == WAIT_OBJECT_0) return false;
-    }
-    return false;
-  }
-
-  // Ends the stand-in and waits until it and its window are gone.
-  void end() {
-    if (!started_) return;
-    TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, INFINITE);
-    CloseHandle(process_.hProcess);
-    started_ = false;
-    for (int tries = 0; tries < 600 && AssistWindowExists(); ++tries) Sleep(50);
-  }
-
- private:
-  PROCESS_INFORMATION process_{};
-  bool started_ = false;
-};
 
 struct PressCase {
   const char* name;
@@ -77,13 +31,17 @@ struct PressCase {
   std::vector<std::string> texts;
 };
 
+void PrintTo(const PressCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class Win32Press : public ::testing::TestWithParam<PressCase> {};
 
 TEST_P(Win32Press, EndsAsExpectedAndTheCalculatorGoesOn) {
   const PressCase& c = GetParam();
   ASSERT_FALSE(AssistWindowExists()) << "another assistant window is up";
-  StandinWindow standin(c.args);
-  ASSERT_TRUE(standin.wait_window());
+  StandinProcess standin(std::string_view(c.args));
+  ASSERT_TRUE(standin.ready());
   Calculator calc;
   AssistLink link;
   link.lookup();
@@ -116,8 +74,9 @@ TEST(Win32Link, NoWindowAtLoadIsNotRunningEvenAfterItAppears) {
   Calculator calc;
   AssistLink link;
   link.lookup();
-  StandinWindow standin("");
-  ASSERT_TRUE(standin.wait_window());
+  ASSERT_FALSE(link.found());  // the lookup has ended
+  StandinProcess standin(std::string_view(""));
+  ASSERT_TRUE(standin.ready());
 
   const PressResult result = link.data_get(calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
@@ -130,9 +89,10 @@ TEST(Win32Link, WindowGoneAfterLoadMakesEveryFieldZero) {
   Calculator calc;
   AssistLink link;
   {
-    StandinWindow standin("");
-    ASSERT_TRUE(standin.wait_window());
+    StandinProcess standin(std::string_view(""));
+    ASSERT_TRUE(standin.ready());
     link.lookup();
+    ASSERT_TRUE(link.found());
   }
   EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));

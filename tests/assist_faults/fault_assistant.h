@@ -1,7 +1,10 @@
-// An assistant that misbehaves on purpose, in a child process: it can hold
-// back its first answer until the next query arrives (a reply after the
-// bound) and can serve as another user. The stand-in covers honest answers,
-// delays and hanging; these are the orders of events it cannot produce.
+// An assistant that misbehaves on purpose, in a child process: on its first
+// connection it breaks the framing in one chosen way (bytes nobody asked
+// for, too many or too few, a reply for another query, a reply held past the
+// deadline), and can serve as another user. Every later connection is served
+// honestly, so a test sees whether the next press recovers. The stand-in
+// covers honest answers, delays and hanging; these are the orders of events
+// it cannot produce.
 #pragma once
 
 #include <signal.h>
@@ -19,12 +22,21 @@
 
 namespace tessaloom::assist {
 
+enum class Fault {
+  kNone,
+  kUnsolicitedBytes,  // four bytes on connecting, before any query
+  kSurplusBytes,      // each reply followed by four more bytes in the same write
+  kStrayThenGood,     // two stray bytes before the first reply, then good replies
+  kCutShort,          // the first reply's first two bytes, then silence
+  kEarlierReply,      // the second query answered with the first query's reply
+  kHoldFirstAnswer,   // the first query answered only once the next one arrives
+};
+
 class FaultAssistant {
  public:
   struct Options {
-    bool hold_first_answer = false;  // answer query 1 only when query 2 arrives
-    std::int32_t late_answer = 0;    // what the held answer says
-    bool other_user = false;         // listen as uid 65534 (needs root)
+    Fault fault = Fault::kNone;
+    bool other_user = false;  // listen as uid 65534 (needs root)
   };
 
   // The answers to the six queries, by (message, wParam).
@@ -47,7 +59,7 @@ class FaultAssistant {
       if (options.other_user && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
       if (listen(listener, 4) != 0) _exit(4);
       if (write(ready[1], "r", 1) != 1) _exit(5);
-      Serve(listener, answers, options);
+      Serve(listener, answers, options.fault);
       _exit(0);
     }
     close(listener);
@@ -76,28 +88,45 @@ class FaultAssistant {
     }
     return true;
   }
-  static void Reply(int fd, std::int32_t value) {
-    const auto bytes = local::EncodeReply(value);
+  static void Send(int fd, const std::string& bytes) {
     [[maybe_unused]] const auto ignored = local::SendNoSignal(fd, bytes.data(), bytes.size());
   }
-  static void Serve(int listener, const Answers& answers, const Options& options) {
-    for (;;) {
+  static std::string Frame(std::uint32_t sequence, std::int32_t value) {
+    const auto bytes = local::EncodeReply({sequence, value});
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  static void ServeOne(int client, const Answers& answers, Fault fault) {
+    if (fault == Fault::kUnsolicitedBytes) Send(client, "\x01\x02\x03\x04");
+    std::string previous, held;
+    unsigned char bytes[local::kRequestSize];
+    for (int query = 1; ReadAll(client, bytes, sizeof bytes); ++query) {
+      const local::Request request = local::DecodeRequest(bytes);
+      const auto found = answers.find({request.message, request.wparam});
+      const std::string frame = Frame(request.sequence, found == answers.end() ? 0 : found->second);
+      std::string out = frame;
+      if (fault == Fault::kSurplusBytes) out += std::string(4, '\0');
+      if (fault == Fault::kStrayThenGood && query == 1) out = frame.substr(0, 2) + frame;
+      if (fault == Fault::kCutShort && query == 1) out = frame.substr(0, 2);
+      if (fault == Fault::kCutShort && query > 1) out.clear();
+      if (fault == Fault::kEarlierReply && query == 2) out = previous;
+      if (fault == Fault::kHoldFirstAnswer && query == 1) {
+        held = frame;
+        out.clear();
+      } else if (!held.empty()) {
+        out = held + out;
+        held.clear();
+      }
+      if (!out.empty()) Send(client, out);
+      previous = frame;
+    }
+  }
+
+  static void Serve(int listener, const Answers& answers, Fault fault) {
+    for (Fault now = fault;; now = Fault::kNone) {
       const int client = accept(listener, nullptr, nullptr);
       if (client < 0) return;
-      bool holding = options.hold_first_answer;
-      int queries = 0;
-      unsigned char bytes[local::kRequestSize];
-      while (ReadAll(client, bytes, sizeof bytes)) {
-        const local::Request request = local::DecodeRequest(bytes);
-        const auto found = answers.find({request.message, request.wparam});
-        const std::int32_t answer = found == answers.end() ? 0 : found->second;
-        if (holding && ++queries == 1) continue;
-        if (holding) {
-          Reply(client, options.late_answer);
-          holding = false;
-        }
-        Reply(client, answer);
-      }
+      ServeOne(client, answers, now);
       close(client);
     }
   }

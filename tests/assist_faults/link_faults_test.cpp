@@ -12,9 +12,9 @@
 #include "assist/local_transport.h"
 #include "fault_assistant.h"
 #include "tests/assist/runtime_dir.h"
-#include "tests/assist/standin_process.h"
 #include "tests/support/invariants.h"
 #include "tests/support/snapshot.h"
+#include "tests/support/standin_process.h"
 
 namespace tessaloom::assist {
 namespace {
@@ -28,14 +28,15 @@ const Texts kCharacterTexts = {"110", "95", "85", "100", "120", "95"};
 const FaultAssistant::Answers kCharacterAnswers = {{{1228, 0}, 110},   {{1228, 1}, 95},
                                                    {{1228, 2}, 85},    {{1227, 1}, 1000},
                                                    {{1227, 27}, 1200}, {{1227, 44}, 955}};
-// Short enough to keep the run quick; the waits end on the bound, never on a
-// measured duration.
+// Short enough to keep the run quick; the waits end on the deadline, never on
+// a measured duration.
 constexpr std::chrono::milliseconds kShortBound{100};
 
+using test::StandinProcess;
 using testing_support::LinkTexts;
 
-std::unique_ptr<AssistLink> Link(std::chrono::milliseconds bound = kQueryBound) {
-  auto link = std::make_unique<AssistLink>(std::make_unique<LocalTransport>(bound));
+std::unique_ptr<AssistLink> Link(std::chrono::milliseconds press_bound = kPressBound) {
+  auto link = std::make_unique<AssistLink>(std::make_unique<LocalTransport>(), press_bound);
   link->lookup();
   return link;
 }
@@ -75,23 +76,61 @@ TEST_F(LinkFault, AssistantKilledInTheMiddleOfAPress) {
   ExpectCalculatorWorks(calc);
 }
 
-TEST_F(LinkFault, ReplyAfterTheBoundNeverFillsALaterField) {
-  FaultAssistant assistant(socket_path(), kCharacterAnswers,
-                           {.hold_first_answer = true, .late_answer = 77});
+// Whatever bytes a faulty assistant sends, no field gets a value meant for
+// another: the press stops, the fields written before the fault keep their
+// texts, the connection is dropped, and the next press connects again to the
+// same place and works.
+struct FramingCase {
+  const char* name;
+  Fault fault;
+  std::chrono::milliseconds press_bound;
+  PressOutcome outcome;
+  Texts texts;  // after the faulty press
+};
+
+void PrintTo(const FramingCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FaultyFraming : public RuntimeDirTest, public ::testing::WithParamInterface<FramingCase> {};
+
+TEST_P(FaultyFraming, NeverFillsAWrongBoxAndTheNextPressWorks) {
+  const FramingCase& c = GetParam();
+  FaultAssistant assistant(socket_path(), kCharacterAnswers, {.fault = c.fault});
   ASSERT_TRUE(assistant.ready());
   Calculator calc;
-  auto link = Link(kShortBound);
+  auto link = Link(c.press_bound);
   ASSERT_TRUE(link->found());
 
-  const PressResult late = link->data_get(calc);
-  EXPECT_EQ(late.outcome, PressOutcome::kNoAnswer);
-  EXPECT_FALSE(late.message.empty());
-  EXPECT_EQ(LinkTexts(calc), kInitial);
-  // The held answer arrives just before the next press's first answer.
+  const PressResult faulty = link->data_get(calc);
+  EXPECT_EQ(faulty.outcome, c.outcome);
+  EXPECT_FALSE(faulty.message.empty());
+  EXPECT_FALSE(faulty.english.empty());
+  EXPECT_EQ(LinkTexts(calc), c.texts);
+
   EXPECT_EQ(link->data_get(calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), kCharacterTexts);
   ExpectCalculatorWorks(calc);
 }
+
+const Texts kStrengthOnly = {"110", "75", "75", "0", "0", "0"};
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, FaultyFraming, ::testing::Values(
+    FramingCase{"unsolicited_bytes_before_the_first_query", Fault::kUnsolicitedBytes,
+                kPressBound, PressOutcome::kUndecodable, kInitial},
+    FramingCase{"reply_with_four_bytes_too_many", Fault::kSurplusBytes,
+                kPressBound, PressOutcome::kUndecodable, kInitial},
+    FramingCase{"two_stray_bytes_then_good_replies", Fault::kStrayThenGood,
+                kPressBound, PressOutcome::kUndecodable, kInitial},
+    FramingCase{"reply_cut_short_after_two_bytes", Fault::kCutShort,
+                kShortBound, PressOutcome::kUndecodable, kInitial},
+    FramingCase{"reply_for_an_earlier_query", Fault::kEarlierReply,
+                kPressBound, PressOutcome::kUndecodable, kStrengthOnly},
+    FramingCase{"reply_after_the_deadline", Fault::kHoldFirstAnswer,
+                kShortBound, PressOutcome::kNoAnswer, kInitial}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(LinkFault, AssistantThatAcceptsAndNeverAnswers) {
   StandinProcess standin({"--hang"});
@@ -116,6 +155,10 @@ struct Untrusted {
   std::function<std::shared_ptr<void>(const std::string& dir, const std::string& socket)> arrange;
 };
 
+void PrintTo(const Untrusted& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class UntrustedPlace : public RuntimeDirTest, public ::testing::WithParamInterface<Untrusted> {};
 
 TEST_P(UntrustedPlace, IsNotTheAssistant) {
@@ -128,6 +171,8 @@ TEST_P(UntrustedPlace, IsNotTheAssistant) {
   const PressResult result = link->data_get(calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
   EXPECT_EQ(result.message, kNotRunningMessage);
+  // The window can say why, beside the message.
+  EXPECT_FALSE(result.detail.empty());
   EXPECT_EQ(LinkTexts(calc), kInitial);
   EXPECT_EQ(calc.recalc_runs(), 0u);
   ExpectCalculatorWorks(calc);

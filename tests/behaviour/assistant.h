@@ -22,10 +22,11 @@ class ScriptedAssistant final : public assist::Transport {
 
   bool find() override { return true; }
 
-  std::optional<std::int32_t> query(const assist::Query&) override {
+  assist::Reply query(const assist::Query&, assist::Deadline) override {
     const std::size_t step = static_cast<std::size_t>((*queries_)++) % replies_.size();
     if (delay_.count() > 0) std::this_thread::sleep_for(delay_);
-    return replies_[step];
+    const std::optional<std::int32_t> reply = replies_[step];
+    return reply ? assist::Reply::Value(*reply) : assist::Reply::NoAnswer();
   }
 
  private:

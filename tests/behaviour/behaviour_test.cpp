@@ -404,7 +404,8 @@ TEST_F(Behaviour, DataGetWithoutAnAssistantShowsTheModalMessageAndChangesNothing
 struct StopCase {
   const char* name;
   std::vector<std::optional<std::int32_t>> replies;
-  const char* note;
+  const char* message;  // the note beside the button, with its English sentence
+  const char* english;
   int written;             // boxes written before the press stopped
   const char* marked_box;  // the box whose text stopped it, or ""
 };
@@ -422,7 +423,7 @@ TEST_P(StoppedPresses, KeepWhatTheyWroteAndSayWhyBesideTheButton) {
   open_with_assistant(c.replies);
   window_->click("Command1");
   EXPECT_TRUE(window_->messages().empty());
-  EXPECT_EQ(window_->note(), c.note);
+  EXPECT_EQ(window_->note(), std::string(c.message) + " — " + c.english);
   EXPECT_EQ(window_->marked(), c.marked_box);
   const char* const boxes[] = {"txt_myStr", "txt_myInt", "txt_myDex",
                                "txt_myANA", "txt_myTAC", "txt_myLBJ"};
@@ -439,20 +440,25 @@ TEST_P(StoppedPresses, KeepWhatTheyWroteAndSayWhyBesideTheButton) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, StoppedPresses,
-    ::testing::Values(
-        StopCase{"NoAnswerToTheFourthQuery",
-                 {120, 95, 110, std::nullopt, 0, 0},
-                 assist::kNoAnswerMessage,
-                 3,
-                 ""},
-        StopCase{
-            "UndecodableSkill", {120, 95, 110, 1000000, 0, 0}, assist::kUndecodableMessage, 3, ""},
-        // A low half with only its top bit set decodes to 32768, one past 16 bits.
-        StopCase{"StrengthBeyondSixteenBitsStopsItsChain",
-                 {0x8000, 95, 110, 800, 1000, 455},
-                 assist::kStoppedMessage,
-                 1,
-                 "txt_myStr"}),
+    ::testing::Values(StopCase{"NoAnswerToTheFourthQuery",
+                               {120, 95, 110, std::nullopt, 0, 0},
+                               assist::kNoAnswerMessage,
+                               assist::kNoAnswerEnglish,
+                               3,
+                               ""},
+                      StopCase{"UndecodableSkill",
+                               {120, 95, 110, 1000000, 0, 0},
+                               assist::kUndecodableMessage,
+                               assist::kUndecodableEnglish,
+                               3,
+                               ""},
+                      // A low half with only its top bit set decodes to 32768, one past 16 bits.
+                      StopCase{"StrengthBeyondSixteenBitsStopsItsChain",
+                               {0x8000, 95, 110, 800, 1000, 455},
+                               assist::kStoppedMessage,
+                               assist::kStoppedEnglish,
+                               1,
+                               "txt_myStr"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Beside the calculator: copying the results, keeping the window on top, help.

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "assist/link.h"
-#include "tests/assist/standin_process.h"
 #include "tests/qt/window_fixture.h"
+#include "tests/support/standin_process.h"
 
 namespace tessaloom::qt::testing {
 namespace {
@@ -73,7 +73,7 @@ class StandinWindowTest : public WindowTest {
     return reference;
   }
 
-  std::optional<assist::StandinProcess> standin_;
+  std::optional<test::StandinProcess> standin_;
 };
 
 TEST_F(StandinWindowTest, DataGetFillsTheSixBoxesAndRunsTheirChains) {
@@ -91,13 +91,15 @@ TEST_F(StandinWindowTest, UndecodableReplyIsShownOnTheButtonWithoutADialog) {
   Start({"--raw", "1227:1=1000000"});
   EXPECT_FALSE(PressAndCloseBox(as<QPushButton>("Command1")).has_value()) << "no dialog";
   EXPECT_EQ(window_->marked(), nullptr) << "no input of the player's is at fault";
-  EXPECT_EQ(window_->session().note(), assist::kUndecodableMessage);
-  EXPECT_EQ(widget("Command1")->toolTip(), QString::fromUtf8(assist::kUndecodableMessage));
+  const std::string note =
+      std::string(assist::kUndecodableMessage) + " — " + assist::kUndecodableEnglish;
+  EXPECT_EQ(window_->session().note(), note);
+  EXPECT_EQ(widget("Command1")->toolTip().toStdString(), note);
   ExpectMirrors(ReferencePress(assist::PressOutcome::kUndecodable));
   // The next event takes the note away.
   Type("txt_myDex", "99");
   EXPECT_EQ(window_->session().note(), "");
-  EXPECT_NE(widget("Command1")->toolTip(), QString::fromUtf8(assist::kUndecodableMessage));
+  EXPECT_NE(widget("Command1")->toolTip().toStdString(), note);
 }
 
 }  // namespace

@@ -70,6 +70,10 @@ const ModelCase kModelCases[] = {
      "100", "13", "15", "50", nullptr, nullptr},
 };
 
+void PrintTo(const ModelCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ModelTest : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(ModelTest, ReproducesTheKnownOutcomeAndTheCore) {
@@ -120,6 +124,10 @@ const FaultCase kFaultCases[] = {
      },
      "weapon labels do not show the row picked last"},
 };
+
+void PrintTo(const FaultCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 

@@ -156,14 +156,34 @@ std::string EventPlayer::make_text() {
   }
 }
 
-void EventPlayer::note(std::string what) {
-  recent_.push_back(std::move(what));
-  if (recent_.size() > 12) recent_.pop_front();
+EventPlayer::Note& EventPlayer::note(Note::Kind kind) {
+  Note& slot = recent_[noted_++ % kHistory];
+  slot.kind = kind;
+  slot.text.clear();
+  return slot;
+}
+
+std::string EventPlayer::Describe(const Note& note) {
+  const std::string name(note.name);
+  switch (note.kind) {
+    case Note::Kind::kType:
+      return "type " + name + " " + Escaped(note.text);
+    case Note::Kind::kScroll:
+      return "scroll " + name + " " + std::to_string(note.first);
+    case Note::Kind::kPickWeapon:
+      return "pick weapon " + std::to_string(note.first) + "/" + std::to_string(note.second);
+    case Note::Kind::kPickSpeed:
+      return "pick speed " + std::to_string(note.first);
+    case Note::Kind::kValidateSpeed:
+      return "validate speed";
+    case Note::Kind::kPress:
+      break;
+  }
+  return "press data get";
 }
 
 template <typename Event>
-void EventPlayer::event(std::string what, Event&& body, std::vector<std::string>& broken) {
-  note(std::move(what));
+void EventPlayer::event(Event&& body, std::vector<std::string>& broken) {
   ++events_;
   for (std::string& line : invariants_.run(std::forward<Event>(body))) {
     broken.push_back(std::move(line));
@@ -172,9 +192,10 @@ void EventPlayer::event(std::string what, Event&& body, std::vector<std::string>
 
 void EventPlayer::type(Field field, const std::string& text, std::vector<std::string>& broken) {
   invariants_.typed(field, text);
-  event(
-      "type " + std::string(Info(field).name) + " " + Escaped(text),
-      [&] { calc_.write_text(field, text); }, broken);
+  Note& typed = note(Note::Kind::kType);
+  typed.name = Info(field).name;
+  typed.text.assign(text);  // into the slot's own capacity: no allocation once warm
+  event([&] { calc_.write_text(field, text); }, broken);
 }
 
 // One event per keystroke: every prefix, then sometimes back-spacing away.
@@ -199,9 +220,10 @@ void EventPlayer::scroll(std::vector<std::string>& broken) {
                                   static_cast<std::uint32_t>(info.maximum - info.minimum + 7)));
   const int shown = std::clamp(value, info.minimum, info.maximum);
   invariants_.typed(info.paired, std::to_string(shown));
-  event(
-      "scroll " + std::string(info.name) + " " + std::to_string(value),
-      [&] { calc_.scroll(slider, value); }, broken);
+  Note& moved = note(Note::Kind::kScroll);
+  moved.name = info.name;
+  moved.first = value;
+  event([&] { calc_.scroll(slider, value); }, broken);
 }
 
 void EventPlayer::pick_weapon(std::vector<std::string>& broken) {
@@ -209,9 +231,10 @@ void EventPlayer::pick_weapon(std::vector<std::string>& broken) {
   const int position = static_cast<int>(choices_.below(
       static_cast<std::uint32_t>(kWeaponCategories[static_cast<std::size_t>(group - 1)].size)));
   invariants_.picked(group, position);
-  event(
-      "pick weapon " + std::to_string(group) + "/" + std::to_string(position),
-      [&] { calc_.choose_weapon(group, position); }, broken);
+  Note& picked = note(Note::Kind::kPickWeapon);
+  picked.first = group;
+  picked.second = position;
+  event([&] { calc_.choose_weapon(group, position); }, broken);
 }
 
 std::vector<std::string> EventPlayer::play_one() {
@@ -227,8 +250,8 @@ std::vector<std::string> EventPlayer::play_one() {
     pick_weapon(broken);
   } else if (kind < 81) {
     const int index = static_cast<int>(choices_.below(kSpeedIncreaseList.size()));
-    event(
-        "pick speed " + std::to_string(index), [&] { calc_.choose_speed(index); }, broken);
+    note(Note::Kind::kPickSpeed).first = index;
+    event([&] { calc_.choose_speed(index); }, broken);
   } else if (kind < 92) {
     const std::string text = make_text();
     if (kind < 86) {
@@ -237,17 +260,19 @@ std::vector<std::string> EventPlayer::play_one() {
       keystrokes(Field::Combo1, text, broken);
     }
     if (broken.empty() && kind != 91) {
-      event(
-          "validate speed", [&] { calc_.validate_speed(); }, broken);
+      note(Note::Kind::kValidateSpeed);
+      event([&] { calc_.validate_speed(); }, broken);
     }
   } else {
-    note("press data get");
+    note(Note::Kind::kPress);
     ++events_;
     press_(calc_, invariants_, choices_, broken);
   }
   if (!broken.empty()) {
     std::string history = "after:";
-    for (const std::string& line : recent_) history += "\n    " + line;
+    for (std::size_t i = noted_ > kHistory ? noted_ - kHistory : 0; i < noted_; ++i) {
+      history += "\n    " + Describe(recent_[i % kHistory]);
+    }
     for (std::string& line : broken) line = history + "\n  broken: " + line;
   }
   return broken;

@@ -4,10 +4,11 @@
 // presses of "data get" where a link is attached.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/calculator.h"
@@ -46,16 +47,28 @@ class EventPlayer {
   void keystrokes(Field field, const std::string& text, std::vector<std::string>& broken);
   void scroll(std::vector<std::string>& broken);
   void pick_weapon(std::vector<std::string>& broken);
-  void note(std::string what);
+  // What the recent events were, kept as their parts and put into words only
+  // when something broke: the player runs many events for every report.
+  struct Note {
+    enum class Kind { kType, kScroll, kPickWeapon, kPickSpeed, kValidateSpeed, kPress };
+    Kind kind = Kind::kType;
+    std::string_view name;  // the control's
+    std::int64_t first = 0, second = 0;
+    std::string text;  // reused from note to note
+  };
+  Note& note(Note::Kind kind);
+  static std::string Describe(const Note& note);
   template <typename Event>
-  void event(std::string what, Event&& body, std::vector<std::string>& broken);
+  void event(Event&& body, std::vector<std::string>& broken);
 
   Calculator& calc_;
   Choices& choices_;
   Press press_;
   Invariants invariants_;
   std::uint64_t events_ = 0;
-  std::deque<std::string> recent_;
+  static constexpr std::size_t kHistory = 12;
+  std::array<Note, kHistory> recent_;
+  std::size_t noted_ = 0;
 };
 
 // Printable form of any bytes, for messages.

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
+#include <unordered_map>
 
 #include "calc/catalogue.h"
 #include "tests/support/model.h"
+#include "tests/support/plain_number.h"
 
 namespace tessaloom::checks {
 namespace {
@@ -34,7 +35,7 @@ std::string Quote(const Calculator& calc, Field field) {
 
 std::optional<std::int64_t> IntegerOf(std::string_view text) {
   if (!IsIntegerText(text) || text.size() > 18) return std::nullopt;
-  return std::strtoll(std::string(text).c_str(), nullptr, 10);
+  return PlainInteger(text);
 }
 
 bool IsInt16Text(std::string_view text) {
@@ -52,7 +53,7 @@ std::optional<double> SecondsOf(std::string_view text) {
   }
   if (!IsIntegerText(whole)) return std::nullopt;
   if (text == "-0") return std::nullopt;
-  return std::strtod(std::string(text).c_str(), nullptr);
+  return PlainNumber(text);
 }
 
 }  // namespace
@@ -155,13 +156,22 @@ void Invariants::check_weapon(std::vector<std::string>& broken) const {
     }
     return true;
   };
+  // The rows by name, in row order, so that the first row that matches is
+  // the one found (the lookup runs after every event).
+  static const std::unordered_multimap<std::string_view, int> kRowsByName = [] {
+    std::unordered_multimap<std::string_view, int> rows;
+    for (int row = kWeaponCount; row-- > 0;) {
+      rows.emplace(kWeaponCatalogue[static_cast<std::size_t>(row)].name, row);
+    }
+    return rows;
+  }();
   std::optional<int> shown;
-  for (int row = 0; row < kWeaponCount && !shown; ++row) {
-    const WeaponRow& w = kWeaponCatalogue[static_cast<std::size_t>(row)];
-    if (w.name != calc_.text(Field::lbl_myWepName)) continue;
+  const auto [first, last] = kRowsByName.equal_range(calc_.text(Field::lbl_myWepName));
+  for (auto it = first; it != last; ++it) {
+    const WeaponRow& w = kWeaponCatalogue[static_cast<std::size_t>(it->second)];
     const std::array<std::string_view, 7> texts = {w.name,    w.spm1,    w.spm2, w.req_str,
                                                    w.min_dmg, w.max_dmg, w.speed};
-    if (matches(texts)) shown = row;
+    if (matches(texts) && (!shown || it->second < *shown)) shown = it->second;
   }
   if (!shown && !(matches(kBareHands) && !picked_row_)) {
     broken.push_back("weapon labels are neither a catalogue row nor bare hands: " +

@@ -1,10 +1,10 @@
 #include "tests/support/model.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
+#include <unordered_map>
 
-#include "calc/numeric.h"  // IsNumericText only
+#include "tests/support/plain_number.h"
 
 namespace tessaloom::checks {
 namespace {
@@ -33,13 +33,47 @@ std::string HalfSeconds(std::int64_t tenths) {
   return (tenths < 0 ? "-" : "") + std::to_string(size / 10) + (size % 10 != 0 ? ".5" : "");
 }
 
+struct Table {
+  std::array<std::string, 10> stamina, seconds;
+};
+
+Table Breakpoints(std::int64_t speed) {
+  Table out;
+  out.stamina.fill("-");
+  out.seconds.fill("-");
+  std::int64_t best = 999;
+  int column = 0;
+  for (std::int64_t stamina = 10; stamina < 300; ++stamina) {
+    const std::int64_t n = 40000 - speed * (stamina + 100);
+    const std::int64_t d = (stamina + 100) * speed * 2;
+    const std::optional<std::int64_t> r = NearestEven(static_cast<double>(n) / d * 1000);
+    const std::int64_t t = (*r / 500 + 1) * 5;
+    if (t >= best) continue;
+    if (column == 10) break;
+    best = t;
+    out.stamina[column] = Text(stamina);
+    out.seconds[column] = HalfSeconds(t);
+    ++column;
+  }
+  return out;
+}
+
+// The table depends on the speed alone, and the checker asks for it after
+// every recalculation of every event: each speed's table is worked out once.
+const Table& PlainTable(std::int64_t speed) {
+  thread_local std::unordered_map<std::int64_t, Table> known;
+  if (known.size() > 4096) known.clear();  // speeds from random texts
+  auto [entry, inserted] = known.try_emplace(speed);
+  if (inserted) entry->second = Breakpoints(speed);
+  return entry->second;
+}
+
 }  // namespace
 
 std::optional<std::int16_t> PlainToInt16(std::string_view text) {
-  if (!IsNumericText(text)) return std::nullopt;
-  const std::string copy(text);
-  const double value = std::strtod(copy.c_str(), nullptr);
-  const std::optional<std::int64_t> rounded = NearestEven(value);
+  const std::optional<double> value = PlainNumber(text);
+  if (!value) return std::nullopt;
+  const std::optional<std::int64_t> rounded = NearestEven(*value);
   if (!rounded || !Fits16(*rounded)) return std::nullopt;
   return static_cast<std::int16_t>(*rounded);
 }
@@ -94,7 +128,7 @@ ModelResult PlainRecalc(const Calculator& calc) {
 
   const auto increase = read(Field::Combo1);
   if (!increase) return fail(Field::Combo1);
-  const double base_speed = std::strtod(calc.text(Field::lbl_myWepSPD).c_str(), nullptr);
+  const double base_speed = PlainNumber(calc.text(Field::lbl_myWepSPD)).value_or(0.0);
   const double factor = 1 + (*increase / 100.0);
   const std::optional<std::int64_t> tenths = NearestEven((base_speed * factor) * 10);
   if (!tenths || !Fits32(*tenths)) return fail(Field::Combo1);
@@ -102,22 +136,9 @@ ModelResult PlainRecalc(const Calculator& calc) {
   out.speed = Text(speed);
   if (speed == 0) return fail(Field::Combo1);
 
-  out.stamina.fill("-");
-  out.seconds.fill("-");
-  std::int64_t best = 999;
-  int column = 0;
-  for (std::int64_t stamina = 10; stamina < 300; ++stamina) {
-    const std::int64_t n = 40000 - speed * (stamina + 100);
-    const std::int64_t d = (stamina + 100) * speed * 2;
-    const std::optional<std::int64_t> r = NearestEven(static_cast<double>(n) / d * 1000);
-    const std::int64_t t = (*r / 500 + 1) * 5;
-    if (t >= best) continue;
-    if (column == 10) break;
-    best = t;
-    out.stamina[column] = Text(stamina);
-    out.seconds[column] = HalfSeconds(t);
-    ++column;
-  }
+  const Table& table = PlainTable(speed);
+  out.stamina = table.stamina;
+  out.seconds = table.seconds;
   return out;
 }
 

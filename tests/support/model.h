@@ -1,7 +1,6 @@
 // A deliberately plain second reading of the recalculation rules, used to
 // cross-check the calculator after events that completed without a failure.
-// It favours the obvious formula over speed and shares no code with calc/
-// beyond the numeric grammar test.
+// It favours the obvious formula over speed and shares no code with calc/.
 #pragma once
 
 #include <array>
@@ -14,7 +13,7 @@
 
 namespace tessaloom::checks {
 
-// strtod-based reading with halves to even; empty when not numeric or out of
+// A locale-free reading with halves to even; empty when not numeric or out of
 // the 16-bit range after rounding.
 std::optional<std::int16_t> PlainToInt16(std::string_view text);
 

@@ -33,28 +33,31 @@ struct Script {
   Choices* choices = nullptr;
   Invariants* invariants = nullptr;
   std::vector<std::string>* broken = nullptr;
-  std::vector<std::optional<std::int32_t>> replies;
+  std::vector<assist::Reply> replies;
 };
 
 class ChoiceTransport final : public assist::Transport {
  public:
   explicit ChoiceTransport(Script& script) : script_(script) {}
   bool find() override { return script_.choices->below(8) != 0; }
-  std::optional<std::int32_t> query(const assist::Query&) override {
+  assist::Reply query(const assist::Query&, assist::Deadline) override {
     // The link's previous write was one event of its own.
     if (!script_.replies.empty()) script_.invariants->check(*script_.broken);
     script_.invariants->begin();
     Choices& c = *script_.choices;
-    std::optional<std::int32_t> reply;
-    switch (c.below(8)) {
+    assist::Reply reply;
+    switch (c.below(9)) {
       case 0:
-        break;  // no answer within the bound
+        break;  // no answer by the deadline
+      case 8:
+        reply = assist::Reply::Unreadable();  // bytes that are not this query's reply
+        break;
       case 1:
       case 2:
-        reply = static_cast<std::int32_t>(c.bits32());
+        reply = assist::Reply::Value(static_cast<std::int32_t>(c.bits32()));
         break;
       default:  // what UOAssist sends: a small value, skills in tenths
-        reply = static_cast<std::int32_t>(c.below(1300)) - 50;
+        reply = assist::Reply::Value(static_cast<std::int32_t>(c.below(1300)) - 50);
     }
     script_.replies.push_back(reply);
     return reply;
@@ -66,8 +69,8 @@ class ChoiceTransport final : public assist::Transport {
 
 // What the press result and the fields must show for the replies given.
 void CheckPress(const Calculator& calc, const assist::PressResult& result, bool found,
-                const std::vector<std::optional<std::int32_t>>& replies,
-                const std::array<std::string, 6>& before, std::vector<std::string>& broken) {
+                const std::vector<assist::Reply>& replies, const std::array<std::string, 6>& before,
+                std::vector<std::string>& broken) {
   auto expect = [&](bool holds, const std::string& what) {
     if (!holds) broken.push_back("data get: " + what);
   };
@@ -82,9 +85,12 @@ void CheckPress(const Calculator& calc, const assist::PressResult& result, bool 
   PressOutcome expected = PressOutcome::kDone;
   for (std::size_t i = 0; i < replies.size(); ++i) {
     const std::string name(Info(kPressFields[i]).name);
-    if (!replies[i]) {
+    using Kind = assist::Reply::Kind;
+    if (replies[i].kind == Kind::kNoAnswer) {
       expected = PressOutcome::kNoAnswer;
-    } else if (const auto text = PlainDecode(i, *replies[i]); !text) {
+    } else if (replies[i].kind == Kind::kUnreadable) {
+      expected = PressOutcome::kUndecodable;
+    } else if (const auto text = PlainDecode(i, replies[i].value); !text) {
       expected = PressOutcome::kUndecodable;
     } else {
       expect(calc.text(kPressFields[i]) == *text,
@@ -106,6 +112,8 @@ void CheckPress(const Calculator& calc, const assist::PressResult& result, bool 
              ", the replies give " + std::to_string(static_cast<int>(expected)));
   expect(result.outcome == PressOutcome::kDone || !result.message.empty(),
          "a press that stopped says nothing to the player");
+  expect(result.outcome == PressOutcome::kDone || !result.english.empty(),
+         "a press that stopped has no English sentence");
 }
 
 struct PressState {

@@ -2,13 +2,16 @@
 // its own process, and the message box when no assistant was there at load.
 #include <string>
 
+#include "tests/support/standin_process.h"
 #include "tests/win32/message_box_closer.h"
-#include "tests/win32/standin_process.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
 namespace {
+
+using test::find_assistant;
+using test::StandinProcess;
 
 constexpr wchar_t kCharacter[] =
     L"--str 120 --int 95 --dex 110 --anatomy 80.0 --tactics 100.0 --lumberjacking 45.5";
@@ -95,7 +98,8 @@ TEST_F(DataGetTest, AValueLongerThanTheBoxLimitIsShownWhole) {
 struct UnfinishedPress {
   const char* name;
   const wchar_t* standin_arguments;
-  const char* note;
+  const char* note;  // beside the button, with its English sentence
+  const char* english;
   int fields_written;  // of the six, in their order, before the press stopped
 };
 
@@ -115,7 +119,7 @@ TEST_P(UnfinishedPressTest, LeavesANoteBesideTheButtonAndNoMessageBox) {
   press();
   closer.finish();
   EXPECT_FALSE(closer.seen());
-  EXPECT_EQ(window->link_note(), widen(c.note));
+  EXPECT_EQ(window->link_note(), widen(std::string(c.note) + " — " + c.english));
   for (int i = 0; i < c.fields_written; ++i) {
     reference.write_text(kCharacterWrites[i].first, kCharacterWrites[i].second);
   }
@@ -127,13 +131,13 @@ TEST_P(UnfinishedPressTest, LeavesANoteBesideTheButtonAndNoMessageBox) {
   EXPECT_EQ(window->link_note(), L"");
 }
 
-INSTANTIATE_TEST_SUITE_P(Link, UnfinishedPressTest,
-                         ::testing::Values(UnfinishedPress{"AnAssistantThatNeverAnswers", L"--hang",
-                                                           assist::kNoAnswerMessage, 0},
-                                           UnfinishedPress{"ASkillReplyBeyondSixteenBits",
-                                                           L"--raw 1227:1=100000",
-                                                           assist::kUndecodableMessage, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Link, UnfinishedPressTest,
+    ::testing::Values(UnfinishedPress{"AnAssistantThatNeverAnswers", L"--hang",
+                                      assist::kNoAnswerMessage, assist::kNoAnswerEnglish, 0},
+                      UnfinishedPress{"ASkillReplyBeyondSixteenBits", L"--raw 1227:1=100000",
+                                      assist::kUndecodableMessage, assist::kUndecodableEnglish, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tessaloom::win32::testing

@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/win32/standin_process.h"
+#include "tests/support/standin_process.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
 namespace {
 
+using test::find_assistant;
+using test::StandinProcess;
+
 std::filesystem::path windows_path(const char* unix_path) {
-  std::wstring path = widen(unix_path);
-  for (wchar_t& c : path) {
-    if (c == L'/') c = L'\\';
-  }
-  return path.front() == L'\\' ? L"Z:" + path : path;
+  return test::Widen(test::WinePath(unix_path));
 }
 
 struct Found {

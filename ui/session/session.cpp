@@ -21,8 +21,18 @@ const layout::Control& require(std::string_view name) {
 class NoAssistant final : public assist::Transport {
  public:
   bool find() override { return false; }
-  std::optional<std::int32_t> query(const assist::Query&) override { return std::nullopt; }
+  assist::Reply query(const assist::Query&, assist::Deadline) override {
+    return assist::Reply::NoAnswer();
+  }
 };
+
+// The Japanese message, the English sentence, and the reason where there is one.
+std::string note_text(const assist::PressResult& result) {
+  std::string note = result.message;
+  if (!result.english.empty()) note += " — " + result.english;
+  if (!result.detail.empty()) note += " (" + result.detail + ")";
+  return note;
+}
 
 }  // namespace
 
@@ -116,12 +126,14 @@ void Session::press(const layout::Control& button) {
       break;
     case assist::PressOutcome::kNotRunning:
       view_.show_message(assist::kMessageCaption, result.message);
+      // Where the link found a place it would not trust, the player learns why.
+      if (!result.detail.empty()) set_note(note_text(result));
       break;
     case assist::PressOutcome::kStoppedByFailure:
     case assist::PressOutcome::kNoAnswer:
     case assist::PressOutcome::kUndecodable:
       // Beside the button, not in a dialog: the player may be typing already.
-      set_note(result.message);
+      set_note(note_text(result));
       break;
   }
   busy_ = false;

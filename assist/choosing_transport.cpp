@@ -1,0 +1,94 @@
+#include "assist/choosing_transport.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
+
+#include "assist/local_transport.h"
+#include "assist/relay_transport.h"
+#include "assist/wine_session.h"
+
+namespace tessaloom::assist {
+namespace {
+
+bool Exists(const std::string& path) {
+  return access(path.c_str(), R_OK) == 0;
+}
+
+std::string Joined(const std::string& first, const std::string& second) {
+  return first.empty() ? second : second.empty() ? first : first + "; " + second;
+}
+
+}  // namespace
+
+std::unique_ptr<Transport> MakePlatformTransport() {
+  return std::make_unique<ChoosingTransport>();
+}
+
+std::optional<std::string> DefaultRelayProgram() {
+  std::vector<std::string> candidates;
+  char self[PATH_MAX] = {};
+  const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (size > 0) {
+    const std::string program(self, static_cast<std::size_t>(size));
+    candidates.push_back(program.substr(0, program.rfind('/') + 1) + "tessaloom_relay.exe");
+  }
+#ifdef TESSALOOM_RELAY_INSTALLED
+  candidates.emplace_back(TESSALOOM_RELAY_INSTALLED);
+#endif
+#ifdef TESSALOOM_RELAY_BUILT
+  candidates.emplace_back(TESSALOOM_RELAY_BUILT);
+#endif
+  for (const std::string& candidate : candidates) {
+    if (Exists(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+bool ChoosingTransport::find() {
+  chosen_.reset();
+  route_ = Route::kNone;
+  auto socket = std::make_unique<LocalTransport>();
+  if (socket->find()) {
+    chosen_ = std::move(socket);
+    route_ = Route::kSocket;
+    refusal_.clear();
+    return true;
+  }
+  refusal_ = socket->refusal();
+
+  // Nothing here may start wine: any wine command starts a wineserver, and
+  // makes a prefix where there is none.
+  const std::optional<std::string> wine = wine::FindWine();
+  const std::optional<std::string> relay = relay_program_ ? relay_program_ : DefaultRelayProgram();
+  const std::optional<std::string> prefix = wine::PrefixInUse();
+  std::string why;
+  if (!wine) {
+    refusal_ = Joined(refusal_, "wine is not installed");
+  } else if (!relay || !Exists(*relay)) {
+    refusal_ = Joined(refusal_, "tessaloom_relay.exe was not found");
+  } else if (!prefix) {
+    refusal_ = Joined(refusal_, "there is no wine prefix");
+  } else if (!wine::SessionRunning(*prefix, &why)) {
+    refusal_ = Joined(refusal_, why);
+  } else {
+    auto relayed = std::make_unique<RelayTransport>(std::vector<std::string>{*wine, *relay});
+    if (relayed->find()) {
+      chosen_ = std::move(relayed);
+      route_ = Route::kRelay;
+      refusal_.clear();
+      return true;
+    }
+    refusal_ = Joined(refusal_, relayed->refusal());
+  }
+  return false;
+}
+
+Reply ChoosingTransport::query(const Query& query, Deadline deadline) {
+  // Never asked without a find() that succeeded; an assistant that is not
+  // there answers 0 like one that has gone.
+  return chosen_ ? chosen_->query(query, deadline) : Reply::Value(0);
+}
+
+}  // namespace tessaloom::assist

@@ -1,0 +1,41 @@
+// Which assistant a window without window messages asks, decided once, at the
+// lookup: one serving the local socket first; else one in a wine session that
+// is already running for the prefix in use, through the relay, when wine is
+// installed and the relay is found; else none, with the reasons.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "assist/transport.h"
+
+namespace tessaloom::assist {
+
+class ChoosingTransport final : public Transport {
+ public:
+  enum class Route { kNone, kSocket, kRelay };
+
+  // relay_program: tessaloom_relay.exe, or empty to look for it where it is
+  // installed (see DefaultRelayProgram).
+  explicit ChoosingTransport(std::optional<std::string> relay_program = std::nullopt)
+      : relay_program_(std::move(relay_program)) {}
+
+  bool find() override;
+  Reply query(const Query& query, Deadline deadline) override;
+  std::string refusal() const override { return refusal_; }
+
+  Route route() const { return route_; }
+
+ private:
+  std::optional<std::string> relay_program_;
+  std::unique_ptr<Transport> chosen_;
+  Route route_ = Route::kNone;
+  std::string refusal_;
+};
+
+// tessaloom_relay.exe beside the running program, else where the install
+// puts it, else in this source tree's Windows build; empty when none exists.
+std::optional<std::string> DefaultRelayProgram();
+
+}  // namespace tessaloom::assist

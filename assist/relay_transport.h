@@ -1,0 +1,60 @@
+// The assistant in a wine session, reached through the relay: a small Win32
+// program (tessaloom_relay.exe) started under wine with two pipes as its
+// standard input and output, framed as the local socket is. The relay looks
+// the assistant's window up when it starts and asks it with window messages.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assist/transport.h"
+
+namespace tessaloom::assist {
+
+// How long the relay may take to start and answer the lookup: wine's first
+// start in a session takes about a second, more on a busy machine.
+inline constexpr std::chrono::milliseconds kRelayStartBound{10000};
+
+class RelayTransport final : public Transport {
+ public:
+  // command: the program and its arguments that start the relay, e.g.
+  // {"/usr/bin/wine", "/usr/libexec/tessaloom/tessaloom_relay.exe"}.
+  explicit RelayTransport(std::vector<std::string> command) : command_(std::move(command)) {}
+  // Closes the relay's input, which ends it, and makes sure it has ended.
+  ~RelayTransport() override;
+  RelayTransport(const RelayTransport&) = delete;
+  RelayTransport& operator=(const RelayTransport&) = delete;
+
+  bool find() override;
+  Reply query(const Query& query, Deadline deadline) override;
+  std::string refusal() const override { return refusal_; }
+
+  // The running relay's process id, or -1.
+  pid_t relay_pid() const { return pid_; }
+
+ private:
+  enum class Io { kDone, kTimedOut, kFailed };
+  // Starts the relay and reads its answer to the lookup: 1 found, 0 not.
+  std::optional<bool> start(Deadline deadline);
+  void stop();
+  Io read_exactly(unsigned char* bytes, std::size_t size, std::size_t* got, Deadline deadline);
+  Io write_all(const unsigned char* bytes, std::size_t size, Deadline deadline);
+  bool unread();
+
+  std::vector<std::string> command_;
+  pid_t pid_ = -1;
+  int to_relay_ = -1, from_relay_ = -1;
+  bool found_ = false;
+  // The assistant's window was not there when the relay last started: from
+  // then on it answers 0, as a window that no longer exists does.
+  bool gone_ = false;
+  std::uint32_t sequence_ = 0;
+  std::string refusal_;
+};
+
+}  // namespace tessaloom::assist

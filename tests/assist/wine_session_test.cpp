@@ -1,0 +1,189 @@
+// Telling a running wine session from the traces an ended one leaves, without
+// running wine: the server directories are laid out here by the test, with a
+// child process holding the lock as a live wineserver does.
+#include "assist/wine_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace tessaloom::assist {
+namespace {
+
+// Holds a write lock on a file from another process, as a wineserver does
+// for as long as it runs (a process never sees its own lock with F_GETLK).
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0 || write(ready[1], "l", 1) != 1) _exit(1);
+      pause();
+      _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    held_ = pid_ > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+  }
+  ~LockHolder() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool held() const { return held_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
+
+struct Layout {
+  std::string tmp, prefix;
+  std::string server_name() const {
+    struct stat info {};
+    stat(prefix.c_str(), &info);
+    char name[64];
+    std::snprintf(name, sizeof name, "server-%llx-%llx",
+                  static_cast<unsigned long long>(info.st_dev),
+                  static_cast<unsigned long long>(info.st_ino));
+    return name;
+  }
+};
+
+bool MakeSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return bound;
+}
+
+// A server directory under parent (made 0700), with its socket and lock
+// file; returns the directory.
+std::string ServerDir(const std::string& parent, const Layout& layout, bool socket = true) {
+  mkdir(parent.c_str(), 0700);
+  const std::string dir = parent + "/" + layout.server_name();
+  mkdir(dir.c_str(), 0700);
+  if (socket) MakeSocket(dir + "/socket");
+  const int lock = open((dir + "/lock").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+  close(lock);
+  return dir;
+}
+
+struct SessionCase {
+  const char* name;
+  bool running;
+  // Lays the traces out; returns what must stay alive during the check.
+  std::function<std::shared_ptr<void>(const Layout&)> arrange;
+};
+
+void PrintTo(const SessionCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WineSession : public ::testing::TestWithParam<SessionCase> {
+ protected:
+  void SetUp() override {
+    std::string pattern = std::filesystem::temp_directory_path() / "tessaloom-wine-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    layout_ = {root_ + "/tmp", root_ + "/prefix"};
+    ASSERT_EQ(mkdir(layout_.tmp.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(layout_.prefix.c_str(), 0755), 0);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  std::string root_;
+  Layout layout_;
+};
+
+TEST_P(WineSession, IsToldFromItsTraces) {
+  const std::shared_ptr<void> keep = GetParam().arrange(layout_);
+  ASSERT_TRUE(keep);
+  setenv("TMPDIR", layout_.tmp.c_str(), 1);
+  std::string why;
+  EXPECT_EQ(wine::SessionRunning(layout_.prefix, &why), GetParam().running) << why;
+  if (!GetParam().running) {
+    EXPECT_NE(why.find(layout_.prefix), std::string::npos) << why;
+  }
+  unsetenv("TMPDIR");
+}
+
+std::shared_ptr<void> Held(const std::string& dir) {
+  auto holder = std::make_shared<LockHolder>(dir + "/lock");
+  return holder->held() ? holder : nullptr;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Cases, WineSession, ::testing::Values(
+    SessionCase{"running_under_a_wine_xxxxxx_directory", true, [](const Layout& l) {
+      return Held(ServerDir(l.tmp + "/wine-Ab3dE9", l));
+    }},
+    SessionCase{"running_under_the_older_dot_wine_uid_directory", true, [](const Layout& l) {
+      return Held(ServerDir(l.tmp + "/.wine-" + std::to_string(geteuid()), l));
+    }},
+    SessionCase{"left_behind_by_an_ended_session", false, [](const Layout& l) {
+      ServerDir(l.tmp + "/wine-Ab3dE9", l, false);
+      return std::make_shared<int>(0);
+    }},
+    SessionCase{"socket_left_but_no_lock_held", false, [](const Layout& l) {
+      ServerDir(l.tmp + "/wine-Ab3dE9", l);
+      return std::make_shared<int>(0);
+    }},
+    SessionCase{"lock_held_but_no_socket", false, [](const Layout& l) {
+      return Held(ServerDir(l.tmp + "/wine-Ab3dE9", l, false));
+    }},
+    SessionCase{"running_for_another_prefix", false, [](const Layout& l) {
+      const Layout other{l.tmp, l.prefix + "-other"};
+      if (mkdir(other.prefix.c_str(), 0755) != 0) return std::shared_ptr<void>();
+      return Held(ServerDir(l.tmp + "/wine-Ab3dE9", other));
+    }},
+    SessionCase{"server_directory_open_to_others", false, [](const Layout& l) {
+      const std::string dir = ServerDir(l.tmp + "/wine-Ab3dE9", l);
+      return chmod(dir.c_str(), 0755) == 0 ? Held(dir) : nullptr;
+    }},
+    SessionCase{"no_prefix_at_all", false, [](const Layout& l) {
+      std::filesystem::remove(l.prefix);
+      return std::make_shared<int>(0);
+    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST(WinePrefix, IsWineprefixElseDotWineAtHome) {
+  const char* saved_prefix = getenv("WINEPREFIX");
+  const std::string kept = saved_prefix ? saved_prefix : "";
+  setenv("WINEPREFIX", "/somewhere/prefix", 1);
+  EXPECT_EQ(wine::PrefixInUse(), "/somewhere/prefix");
+  unsetenv("WINEPREFIX");
+  const char* home = getenv("HOME");
+  if (home && home[0] == '/') {
+    EXPECT_EQ(wine::PrefixInUse(), std::string(home) + "/.wine");
+  }
+  if (saved_prefix) setenv("WINEPREFIX", kept.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tessaloom::assist
