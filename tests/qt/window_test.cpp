@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "tests/qt/window_fixture.h"
+#include "ui/session/help.h"
 
 namespace tessaloom::qt::testing {
 namespace {
@@ -41,6 +42,9 @@ TEST_F(WindowTest, OpensWithEveryControlsFirstText) {
   EXPECT_EQ(QApplication::focusWidget(), widget("txt_myStr"));
   EXPECT_EQ(window_->calculator().recalc_runs(), 0u);
   EXPECT_EQ(as<QPushButton>("Command1")->geometry().left(), 104);
+  // The button says what it reaches on this platform.
+  EXPECT_EQ(widget("Command1")->toolTip().toStdString(), session::data_get_hint());
+  EXPECT_NE(session::data_get_hint().find("wine"), std::string_view::npos);
 }
 
 TEST_F(WindowTest, ControlsSitWhereTheTableSaysInPixels) {
