@@ -338,7 +338,7 @@ void MainWindow::show_help(std::string_view caption, std::string_view text) {
     auto* page = new QPlainTextEdit(dialog);
     page->setReadOnly(true);
     page->setFont(FontFor(layout::FontMark::G9));
-    page->setLineWrapMode(QPlainTextEdit::NoWrap);
+    page->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto* column = new QVBoxLayout(dialog);
     column->addWidget(page);
     dialog->resize(720, 560);

@@ -1,7 +1,8 @@
 // Renders the window into a PNG, without a display:
 //   QT_QPA_PLATFORM=offscreen tessaloom_screenshot out.png [--in-use]
 // As it opens, or with --in-use after a player has typed a character in and
-// picked a weapon, so that filled tables can be checked by eye too.
+// picked a weapon, so that filled tables can be checked by eye too; or the
+// help page, with --help-page.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,8 +17,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const bool in_use = argc == 3 && std::strcmp(argv[2], "--in-use") == 0;
-  if (argc != 2 && !in_use) {
-    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png [--in-use]\n");
+  const bool help_page = argc == 3 && std::strcmp(argv[2], "--help-page") == 0;
+  if (argc != 2 && !in_use && !help_page) {
+    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png [--in-use | --help-page]\n");
     return 2;
   }
   tessaloom::qt::InstallFontSubstitutes();
@@ -41,7 +43,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 3; ++i) QTest::keyClick(speed, Qt::Key_Down);  // "15"
     QApplication::processEvents();
   }
-  if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
+  if (help_page) {
+    QTest::keyClick(&window, Qt::Key_F1);
+    QApplication::processEvents();
+  }
+  QWidget* shown = help_page ? window.help_window() : &window;
+  if (shown == nullptr || !shown->grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::fprintf(stderr, "tessaloom_screenshot: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -29,7 +29,7 @@ constexpr std::string_view kCaptions =
     "Captions\n"
     "  STR, DEX, INT    strength, dexterity, intelligence\n"
     "  TAC, ANA, LBJ    Tactics, Anatomy, Lumberjacking skills\n"
-    "  the boxes right of the sliders    damage bonus of each, in percent\n"
+    "  bonus boxes      right of the sliders: the damage bonus of each, in percent\n"
     "                   (Lumberjacking counts for axes only)\n"
     "  DMG増加          damage increase from items, in percent\n"
     "  ダメージ増加率   total damage increase, in percent\n"

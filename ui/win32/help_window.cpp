@@ -68,8 +68,9 @@ void HelpWindow::show(HWND owner, HINSTANCE instance, HFONT font, const std::wst
                             CW_USEDEFAULT, 760, 600, owner, nullptr, instance, this);
     if (!hwnd_) return;
     page_ = CreateWindowExW(0, L"EDIT", L"",
-                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                                ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                            // Without a horizontal scroll, long lines wrap at the edge.
+                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
+                                ES_AUTOVSCROLL,
                             0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
     SendMessageW(page_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     RECT client;
