@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "calc/breakpoints.h"
 #include "calc/catalogue.h"
 #include "calc/damage.h"
 #include "calc/numeric.h"
@@ -287,34 +288,14 @@ void Calculator::DamageRangeStep() {
 // StaminaCounter is the window's own variable: it keeps the stamina where the
 // loop stopped, and 10 when a run fails inside it.
 void Calculator::BreakpointTable() {
-  std::int32_t best = kNoTimeYet;
-  std::int32_t next_column = 0;
   // Nothing writes the adjusted speed during the loop, so one read serves
   // every pass.
   const std::int16_t speed = Read16(Field::lbl_myWepSPD2, Field::Combo1);
-  // The counter lives in a local during the loop (nothing else reads it
-  // meanwhile) and goes back to the window's variable wherever the loop ends.
-  std::int32_t stamina = stamina_counter_;
-  while (stamina < kStaminaEnd) {
-    if (stamina < kFirstStamina + kBreakpointColumns) {
-      Write(SpdField(stamina - kFirstStamina), "-");
-      Write(SpdAtField(stamina - kFirstStamina), "-");
-    }
-    const std::optional<std::int32_t> time = SwingTimeUnits(stamina, speed);
-    if (!time) {
-      stamina_counter_ = stamina;
-      throw StepFailure{Field::Combo1, kSpeedZero};
-    }
-    if (*time < best) {
-      if (next_column > kBreakpointColumns - 1) break;
-      best = *time;
-      Write(SpdField(next_column), NumberText(stamina));
-      Write(SpdAtField(next_column), TenthsText(*time));  // *time / 10 as a double
-      ++next_column;
-    }
-    ++stamina;
-  }
-  stamina_counter_ = stamina;
+  const bool filled = FillBreakpointTable(
+      speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
+        Write(row == TableRow::kStamina ? SpdField(column) : SpdAtField(column), text);
+      });
+  if (!filled) throw StepFailure{Field::Combo1, kSpeedZero};
 }
 
 }  // namespace tessaloom
