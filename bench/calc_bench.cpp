@@ -124,9 +124,22 @@ void PutHalves(TightTexts& t, int slot, int halves) {
 }
 
 // Only for positive speeds, which is all this floor is run with.
-int HalfSeconds(int speed, int stamina) {
-  return std::max((40'000'000 / (speed * (stamina + 100)) + 1) / 1000, 1);
+int HalfSeconds(int load) {
+  return std::max((40'000'000 / load + 1) / 1000, 1);
 }
+
+// The time at a load known to be at most h half seconds, by products alone.
+int HalfSecondsAtMost(int load, int halves) {
+  while (halves > 1 && std::int64_t{1000 * halves - 1} * load > 40'000'000) --halves;
+  return halves;
+}
+
+// Index h: the largest speed × (stamina + 100) whose time is above h half seconds.
+constexpr auto kLoadAbove = [] {
+  std::array<int, 200> loads{};
+  for (int half = 0; half < 200; ++half) loads[half] = 40'000'000 / (1000 * half + 999);
+  return loads;
+}();
 
 void TightFloor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int low, int high,
                 int base, int increase, bool axe) {
@@ -139,24 +152,36 @@ void TightFloor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int
   Put(t, 1, low * total / 100);
   Put(t, 2, high * total / 100);
   Put(t, 3, speed);
+  // Division by the speed as a product with its rounded-up inverse (exact for
+  // the table's dividends).
+  const std::uint64_t inverse = (std::uint64_t{1} << 32) / static_cast<unsigned>(speed) + 1;
+  const auto first_at_most = [&](int halves) {
+    return static_cast<int>((static_cast<std::uint64_t>(kLoadAbove[halves]) * inverse) >> 32) - 99;
+  };
   int stamina = 10;
-  int halves = HalfSeconds(speed, stamina);
+  int halves = HalfSeconds(speed * (stamina + 100));
   if (halves > 199) {
-    stamina = 40'000'000 / 199'999 / speed - 99;
-    halves = HalfSeconds(speed, stamina);
+    stamina = first_at_most(199);
+    halves = HalfSecondsAtMost(speed * (stamina + 100), 199);
   }
+  std::array<int, 10> staminas{}, times{};
   int columns = 0;
   while (stamina < 300 && columns < 10) {
-    Put(t, 4 + columns, stamina);
-    PutHalves(t, 14 + columns, halves);
+    staminas[columns] = stamina;
+    times[columns] = halves;
     ++columns;
     if (halves == 1) break;
-    stamina = 40'000'000 / (1000 * halves - 1) / speed - 99;
-    halves = HalfSeconds(speed, stamina);
+    stamina = first_at_most(halves - 1);
+    halves = HalfSecondsAtMost(speed * (stamina + 100), halves - 1);
   }
-  for (; columns < 10; ++columns) {
-    PutDash(t, 4 + columns);
-    PutDash(t, 14 + columns);
+  for (int column = 0; column < 10; ++column) {
+    if (column < columns) {
+      Put(t, 4 + column, staminas[column]);
+      PutHalves(t, 14 + column, times[column]);
+    } else {
+      PutDash(t, 4 + column);
+      PutDash(t, 14 + column);
+    }
   }
 }
 

@@ -293,7 +293,10 @@ void Calculator::BreakpointTable() {
   const std::int16_t speed = Read16(Field::lbl_myWepSPD2, Field::Combo1);
   const bool filled = FillBreakpointTable(
       speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
-        Write(row == TableRow::kStamina ? SpdField(column) : SpdAtField(column), text);
+        const Field cell = row == TableRow::kStamina ? SpdField(column) : SpdAtField(column);
+        // A label written with its own text changes nothing, and most cells
+        // keep theirs from one run to the next: skip the general write.
+        if (texts_[Index(cell)] != text) Write(cell, text);
       });
   if (!filled) throw StepFailure{Field::Combo1, kSpeedZero};
 }
