@@ -56,8 +56,8 @@ bool MainWindow::create(HINSTANCE instance) {
   dpi_ = window_dpi(hwnd_);
   fonts_.build(layout_fonts(), dpi_);
   tooltips_ = std::make_unique<Tooltips>(hwnd_, instance);
-  create_controls(instance);
-  place_controls();
+  place_controls();           // with no children yet, this sizes the window alone
+  create_controls(instance);  // each child at its place, with its font
   calculator_.set_observer([this](std::span<const std::string_view> changed) { mirror(changed); });
   // The window's Load: the assistant is looked up once, before the player can press anything.
   link_.lookup();
@@ -83,7 +83,8 @@ void MainWindow::create_controls(HINSTANCE instance) {
   int id = kFirstControlId;
   for (const layout::Control* row : creation_order()) {
     const int slider_value = row->slider ? calculator_.slider(*row->slider) : 0;
-    HWND hwnd = create_control(hwnd_, *row, id++, slider_value, instance);
+    HWND hwnd = create_control(hwnd_, *row, id++, slider_value, fonts_[font_index(row->font)], dpi_,
+                               instance);
     controls_.push_back({row, hwnd});
     if (!row->hint.empty()) tooltips_->set_hint(hwnd, widen(row->hint));
   }
