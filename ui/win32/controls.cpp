@@ -42,7 +42,9 @@ Native native_for(const layout::Control& row) {
       return {TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0};
     case Kind::kCombo:
       return {L"COMBOBOX",
-              CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | (row.sorted ? CBS_SORT : 0u), 0};
+              CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | WS_VSCROLL |
+                  (row.sorted ? CBS_SORT : 0u),
+              0};
     case Kind::kButton:
       return {L"BUTTON", BS_PUSHBUTTON, 0};
     case Kind::kList:
