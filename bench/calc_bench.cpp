@@ -1,9 +1,12 @@
-// Recalculation through the field texts against the bare arithmetic floor.
+// Recalculation through the field texts against two floors: the bare arithmetic
+// of the rules' loop, and the least work that gives the same texts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "calc/calculator.h"
 
@@ -77,6 +80,143 @@ void BM_Floor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Floor);
+
+// The same results with the table solved per column and every text Recalc
+// writes put into fixed buffers: the least work that still yields the texts.
+struct TightTexts {
+  // Total, low, high, speed, the twenty cells, the Lumberjacking bonus.
+  std::array<std::array<char, 8>, 25> text;
+  std::array<std::uint8_t, 25> size;
+};
+
+int PutDigits(char* out, int value) {
+  char reversed[8];
+  int count = 0;
+  const bool negative = value < 0;
+  unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  int size = 0;
+  if (negative) out[size++] = '-';
+  while (count > 0) out[size++] = reversed[--count];
+  return size;
+}
+
+void Put(TightTexts& t, int slot, int value) {
+  t.size[slot] = static_cast<std::uint8_t>(PutDigits(t.text[slot].data(), value));
+}
+
+void PutDash(TightTexts& t, int slot) {
+  t.text[slot][0] = '-';
+  t.size[slot] = 1;
+}
+
+// Half seconds h as seconds: "3", "2.5".
+void PutHalves(TightTexts& t, int slot, int halves) {
+  int size = PutDigits(t.text[slot].data(), halves / 2);
+  if (halves % 2 != 0) {
+    t.text[slot][size++] = '.';
+    t.text[slot][size++] = '5';
+  }
+  t.size[slot] = static_cast<std::uint8_t>(size);
+}
+
+// Only for positive speeds, which is all this floor is run with.
+int HalfSeconds(int load) {
+  return std::max((40'000'000 / load + 1) / 1000, 1);
+}
+
+// The time at a load known to be at most h half seconds, by products alone.
+int HalfSecondsAtMost(int load, int halves) {
+  while (halves > 1 && std::int64_t{1000 * halves - 1} * load > 40'000'000) --halves;
+  return halves;
+}
+
+// Index h: the largest speed × (stamina + 100) whose time is above h half seconds.
+constexpr auto kLoadAbove = [] {
+  std::array<int, 200> loads{};
+  for (int half = 0; half < 200; ++half) loads[half] = 40'000'000 / (1000 * half + 999);
+  return loads;
+}();
+
+void TightFloor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int low, int high,
+                int base, int increase, bool axe) {
+  const int lbj_bonus = axe ? Bonus(lbj, 0.2, 10) : 0;
+  Put(t, 24, lbj_bonus);
+  const int total =
+      100 + Bonus(str, 0.3, 5) + Bonus(tac, 0.62, 6) + Bonus(ana, 0.49, 5) + lbj_bonus + flat;
+  const int speed = static_cast<int>(std::nearbyint(base * (1.0 + increase / 100.0) * 10.0)) / 10;
+  Put(t, 0, total);
+  Put(t, 1, low * total / 100);
+  Put(t, 2, high * total / 100);
+  Put(t, 3, speed);
+  // Division by the speed as a product with its rounded-up inverse (exact for
+  // the table's dividends).
+  const std::uint64_t inverse = (std::uint64_t{1} << 32) / static_cast<unsigned>(speed) + 1;
+  const auto first_at_most = [&](int halves) {
+    return static_cast<int>((static_cast<std::uint64_t>(kLoadAbove[halves]) * inverse) >> 32) - 99;
+  };
+  int stamina = 10;
+  int halves = HalfSeconds(speed * (stamina + 100));
+  if (halves > 199) {
+    stamina = first_at_most(199);
+    halves = HalfSecondsAtMost(speed * (stamina + 100), 199);
+  }
+  std::array<int, 10> staminas{}, times{};
+  int columns = 0;
+  while (stamina < 300 && columns < 10) {
+    staminas[columns] = stamina;
+    times[columns] = halves;
+    ++columns;
+    if (halves == 1) break;
+    stamina = first_at_most(halves - 1);
+    halves = HalfSecondsAtMost(speed * (stamina + 100), halves - 1);
+  }
+  for (int column = 0; column < 10; ++column) {
+    if (column < columns) {
+      Put(t, 4 + column, staminas[column]);
+      PutHalves(t, 14 + column, times[column]);
+    } else {
+      PutDash(t, 4 + column);
+      PutDash(t, 14 + column);
+    }
+  }
+}
+
+std::string_view Text(const TightTexts& t, int slot) {
+  return {t.text[slot].data(), t.size[slot]};
+}
+
+void BM_TightFloor(benchmark::State& state) {
+  int inputs[] = {100, 100, 100, 100, 0, 13, 15, 36, 0, 0};
+  TightTexts texts{};
+  // The floor must give the calculator's texts, or it measures something else.
+  TightFloor(texts, inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6],
+             inputs[7], inputs[8], inputs[9] != 0);
+  const Calculator calc = SetUpCharacter();
+  using tessaloom::Field;
+  const Field slots[4] = {Field::txt_myTotalDMG, Field::lbl_myWepMinDMG2, Field::lbl_myWepMaxDMG2,
+                          Field::lbl_myWepSPD2};
+  for (int slot = 0; slot < 25; ++slot) {
+    const Field field = slot < 4    ? slots[slot]
+                        : slot < 14 ? tessaloom::SpdField(slot - 4)
+                        : slot < 24 ? tessaloom::SpdAtField(slot - 14)
+                                    : Field::lbl_myLBJDMG;
+    if (Text(texts, slot) != calc.text(field)) {
+      state.SkipWithError("the tight floor's texts differ from the calculator's");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(inputs);
+    TightFloor(texts, inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6],
+               inputs[7], inputs[8], inputs[9] != 0);
+    benchmark::DoNotOptimize(texts);
+  }
+}
+BENCHMARK(BM_TightFloor);
 
 // A player's slider step: the scroll, the box's change handling and Recalc.
 void BM_SliderStep(benchmark::State& state) {

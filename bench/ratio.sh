@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
-# Runs the core benchmarks and prints Recalc against the arithmetic floor.
-# The fastest of ten repetitions is taken: on a shared machine the slower ones
-# measure the neighbours, not the code.
+# Runs the core benchmarks and prints Recalc against both floors, measured in
+# the same run: the rules' arithmetic with its stamina loop, and the tight
+# floor (the table solved per column and the texts written into buffers).
+#   bench/ratio.sh [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/fastest.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target bench_calc >/dev/null
-build/bench/bench/bench_calc --benchmark_repetitions=10 --benchmark_format=csv 2>/dev/null | awk -F, '
-  $1 ~ /^"BM_[A-Za-z]+"$/ {
-    name = $1; gsub(/"/, "", name)
-    if (!(name in ns) || $3 < ns[name]) ns[name] = $3
-  }
+fastest_of "${1:-10}" build/bench/bench/bench_calc | sort | awk '
+  { ns[$1] = $2; printf "%-14s %10.1f %s\n", $1, $2, $3 }
   END {
-    for (k in ns) printf "%-14s %10.1f ns\n", k, ns[k]
-    printf "Recalc / floor ratio: %.2f\n", ns["BM_Recalc"] / ns["BM_Floor"]
+    printf "Recalc / floor ratio:       %.2f\n", ns["BM_Recalc"] / ns["BM_Floor"]
+    printf "Recalc / tight floor ratio: %.2f (target <= 4)\n", ns["BM_Recalc"] / ns["BM_TightFloor"]
   }'

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "calc/breakpoints.h"
 #include "calc/catalogue.h"
 #include "calc/damage.h"
 #include "calc/numeric.h"
@@ -300,34 +301,17 @@ void Calculator::damage_range_step() {
 // StaminaCounter is the window's own variable: it keeps the stamina where the
 // loop stopped, and 10 when a run fails inside it.
 void Calculator::BreakpointTable() {
-  std::int32_t best = kNoTimeYet;
-  std::int32_t next_column = 0;
   // Nothing writes the adjusted speed during the loop, so one read serves
   // every pass.
   const std::int16_t speed = read16(Field::lbl_myWepSPD2, Field::Combo1);
-  // The counter lives in a local during the loop (nothing else reads it
-  // meanwhile) and goes back to the window's variable wherever the loop ends.
-  std::int32_t stamina = stamina_counter_;
-  while (stamina < kStaminaEnd) {
-    if (stamina < kFirstStamina + kBreakpointColumns) {
-      write(SpdField(stamina - kFirstStamina), "-");
-      write(SpdAtField(stamina - kFirstStamina), "-");
-    }
-    const std::optional<std::int32_t> time = SwingTimeUnits(stamina, speed);
-    if (!time) {
-      stamina_counter_ = stamina;
-      throw StepFailure{Field::Combo1, kSpeedZero};
-    }
-    if (*time < best) {
-      if (next_column > kBreakpointColumns - 1) break;
-      best = *time;
-      write(SpdField(next_column), NumberText(stamina));
-      write(SpdAtField(next_column), TenthsText(*time));  // *time / 10 as a double
-      ++next_column;
-    }
-    ++stamina;
-  }
-  stamina_counter_ = stamina;
+  const bool filled = FillBreakpointTable(
+      speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
+        const Field cell = row == TableRow::kStamina ? SpdField(column) : SpdAtField(column);
+        // A label written with its own text changes nothing, and most cells
+        // keep theirs from one run to the next: skip the general write.
+        if (texts_[index(cell)] != text) write(cell, text);
+      });
+  if (!filled) throw StepFailure{Field::Combo1, kSpeedZero};
 }
 
 }  // namespace tessaloom

@@ -30,21 +30,4 @@ std::int32_t LbjBonus(std::int16_t lumberjacking) {
   return Bonus(lumberjacking, 0.2, 10);
 }
 
-std::optional<std::int16_t> TotalDamageIncrease(std::int16_t str_bonus, std::int16_t tac_bonus,
-                                                std::int16_t ana_bonus, std::int16_t lbj_bonus,
-                                                std::int16_t flat_increase) {
-  std::optional<std::int16_t> total = 100;
-  for (const std::int16_t term : {str_bonus, tac_bonus, ana_bonus, lbj_bonus, flat_increase}) {
-    total = Add16(*total, term);
-    if (!total) return std::nullopt;
-  }
-  return total;
-}
-
-std::optional<std::int16_t> ScaledDamage(std::int16_t base, std::int16_t total) {
-  const std::optional<std::int16_t> product = Mul16(base, total);
-  if (!product) return std::nullopt;
-  return static_cast<std::int16_t>(*product / 100);  // C++ division truncates toward zero
-}
-
 }  // namespace tessaloom

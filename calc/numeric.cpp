@@ -96,21 +96,9 @@ std::optional<double> ParseNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::optional<std::int16_t> ToInt16(std::string_view text) {
-  // Short plain integers are by far the most common texts; read them directly.
-  if (text.size() <= 4 && !text.empty()) {
-    std::size_t i = text.front() == '-' ? 1 : 0;
-    int value = 0;
-    bool plain = i < text.size();
-    for (std::size_t k = i; k < text.size(); ++k) {
-      if (!IsDigit(text[k])) {
-        plain = false;
-        break;
-      }
-      value = value * 10 + (text[k] - '0');
-    }
-    if (plain) return static_cast<std::int16_t>(i == 1 ? -value : value);
-  }
+namespace detail {
+
+std::optional<std::int16_t> ToInt16General(std::string_view text) {
   const std::optional<double> number = ParseNumber(text);
   if (!number || std::isinf(*number)) return std::nullopt;
   const std::optional<std::int32_t> rounded = RoundToInt32(*number);
@@ -120,6 +108,8 @@ std::optional<std::int16_t> ToInt16(std::string_view text) {
   }
   return static_cast<std::int16_t>(*rounded);
 }
+
+}  // namespace detail
 
 std::string NumberText(std::int64_t value) {
   char buffer[24];

@@ -32,9 +32,29 @@ bool IsNumericText(std::string_view text);
 // Magnitudes beyond the double range read as infinity, tiny ones as zero.
 std::optional<double> ParseNumber(std::string_view text);
 
+namespace detail {
+std::optional<std::int16_t> ToInt16General(std::string_view text);
+}  // namespace detail
+
 // Reads the text as a double, rounds half to even and checks the int16 range
 // on the rounded value.
-std::optional<std::int16_t> ToInt16(std::string_view text);
+// Short plain integers are by far the most common texts; they are read here,
+// inline, where the caller keeps the result in registers (returned from a
+// call, the optional goes through memory in two parts and stalls its reload).
+inline std::optional<std::int16_t> ToInt16(std::string_view text) {
+  if (!text.empty() && text.size() <= 4) {
+    const std::size_t first = text.front() == '-' ? 1 : 0;
+    int value = 0;
+    bool plain = first < text.size();
+    for (std::size_t k = first; plain && k < text.size(); ++k) {
+      const unsigned digit = static_cast<unsigned>(text[k] - '0');
+      plain = digit <= 9;
+      value = value * 10 + static_cast<int>(digit);
+    }
+    if (plain) return static_cast<std::int16_t>(first == 1 ? -value : value);
+  }
+  return detail::ToInt16General(text);
+}
 
 // Nearest integer, halves to the even neighbour; empty outside int32 or NaN.
 // nearbyint rounds in the current mode, and nothing here leaves the default

@@ -1,6 +1,6 @@
 // Starts each program in turn, times process creation to its first visible
 // top-level window, closes it, and prints the median and fastest of each and
-// the ratio of the medians. Usage: launch_timer RUNS PROGRAM...
+// the ratios of the medians and of the fastest. Usage: launch_timer RUNS PROGRAM...
 #include <windows.h>
 
 #include <algorithm>
@@ -82,17 +82,20 @@ int wmain(int argc, wchar_t** argv) {
       times[static_cast<std::size_t>(p)].push_back(ms);
     }
   }
-  std::vector<double> medians;
+  std::vector<double> medians, fastest;
   for (int p = 0; p < programs; ++p) {
     std::vector<double>& t = times[static_cast<std::size_t>(p)];
     std::sort(t.begin(), t.end());
     medians.push_back(t[t.size() / 2]);
+    fastest.push_back(t.front());
     std::wprintf(L"%-40ls median %7.1f ms  fastest %7.1f ms  (%d runs)\n", argv[p + 2],
                  medians.back(), t.front(), runs);
   }
   for (int p = 1; p < programs; ++p) {
     std::wprintf(L"ratio of medians, program 1 / program %d: %.2f\n", p + 1,
                  medians[0] / medians[static_cast<std::size_t>(p)]);
+    std::wprintf(L"ratio of fastest, program 1 / program %d: %.2f\n", p + 1,
+                 fastest[0] / fastest[static_cast<std::size_t>(p)]);
   }
   return 0;
 }

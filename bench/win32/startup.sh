@@ -7,14 +7,13 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs="${1:-20}"
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw --target tessaloom_win32 >/dev/null
+cmake --build --preset mingw --target tessaloom_win32 bench_win32_bare_window \
+  bench_win32_launch_timer >/dev/null
 exe=build/mingw/ui/win32/tessaloom_win32.exe
 out=build/bench-win32
 mkdir -p "$out"
-cxx=x86_64-w64-mingw32-g++-posix
-flags=(-O2 -municode -static -Wall -Wextra -Wpedantic -Werror)
-"$cxx" "${flags[@]}" -mwindows -o "$out/bare_window.exe" bench/win32/bare_window.cpp
-"$cxx" "${flags[@]}" -o "$out/launch_timer.exe" bench/win32/launch_timer.cpp
+cp build/mingw/bench/win32/bench_win32_bare_window.exe "$out/bare_window.exe"
+cp build/mingw/bench/win32/bench_win32_launch_timer.exe "$out/launch_timer.exe"
 
 echo "tessaloom_win32.exe: $(stat -c %s "$exe") bytes ($(du -h "$exe" | cut -f1))"
 echo "imports: $(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name/ {print $3}' | paste -sd' ')"

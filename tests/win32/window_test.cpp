@@ -77,6 +77,29 @@ TEST_F(WindowTest, TheClientAreaAndEveryControlSitAtTheirTwipsAt96Dpi) {
   }
 }
 
+// The boxes keep the height they are made with instead of one trimmed to whole
+// entries, which spares wine a resize of each list window; so the height must
+// hold every entry, or the last ones would hide behind a scroll bar.
+TEST_F(WindowTest, EveryDroppedListShowsAllItsEntries) {
+  for (const layout::Control& row : layout::kControls) {
+    if (row.kind != layout::Kind::kCombo) continue;
+    SCOPED_TRACE(std::string(row.name));
+    HWND combo = control(row.name);
+    SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(combo, &info));
+    RECT list;
+    GetClientRect(info.hwndList, &list);
+    const LRESULT entries = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    const LRESULT entry_height = SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0);
+    EXPECT_GE(list.bottom, entries * entry_height);
+    SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+    pump(window.get());
+  }
+  EXPECT_EQ(calculator().recalc_runs(), 0u);  // opening and closing a list picks nothing
+}
+
 TEST_F(WindowTest, MovingToAMonitorOfAnotherDpiLaysTheWindowOutAgain) {
   RECT suggested;
   GetWindowRect(window->hwnd(), &suggested);

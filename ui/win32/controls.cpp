@@ -42,7 +42,9 @@ Native native_for(const layout::Control& row) {
       return {TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0};
     case Kind::kCombo:
       return {L"COMBOBOX",
-              CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | (row.sorted ? CBS_SORT : 0u), 0};
+              CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | WS_VSCROLL |
+                  (row.sorted ? CBS_SORT : 0u),
+              0};
     case Kind::kButton:
       return {L"BUTTON", BS_PUSHBUTTON, 0};
     case Kind::kList:
@@ -66,6 +68,26 @@ void fill_list(const layout::Control& row, HWND hwnd) {
     SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     const std::wstring text = widen(row.text);
     SetWindowTextW(hwnd, text.c_str());
+  }
+}
+
+// The control's rectangle in its parent at dpi.
+RECT control_rect(const layout::Control& row, int dpi) {
+  RECT pixels = twips_to_pixels(layout::ClientRect(row), dpi);
+  // A combo box's height includes its dropped-down list; the closed box
+  // takes the height its font gives it.
+  if (row.kind == layout::Kind::kCombo)
+    pixels.bottom = pixels.top + (pixels.bottom - pixels.top) * 10;
+  return pixels;
+}
+
+void apply_font(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
+  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  if (row.kind == layout::Kind::kTextBox) {
+    // The font's own margins would clip "100" in the large total box,
+    // which is only a little wider than its text.
+    const int margin = MulDiv(1, dpi, 96);
+    SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
   }
 }
 
@@ -130,8 +152,8 @@ std::vector<const layout::Control*> creation_order() {
   return order;
 }
 
-HWND create_control(HWND parent, const layout::Control& row, int id, int slider_value,
-                    HINSTANCE instance) {
+HWND create_control(HWND parent, const layout::Control& row, int id, int slider_value, HFONT font,
+                    int dpi, HINSTANCE instance) {
   const Native native = native_for(row);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style;
   if (row.visible) style |= WS_VISIBLE;
@@ -139,9 +161,11 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
   if (in_tab_order(row.name)) style |= WS_TABSTOP;
   // Creating a control with its text sends no change notification.
   const std::wstring text = widen(row.text);
-  HWND hwnd =
-      CreateWindowExW(native.ex_style, native.window_class, text.c_str(), style, 0, 0, 0, 0, parent,
-                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  const RECT place = control_rect(row, dpi);
+  HWND hwnd = CreateWindowExW(native.ex_style, native.window_class, text.c_str(), style, place.left,
+                              place.top, place.right - place.left, place.bottom - place.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  apply_font(hwnd, row, font, dpi);
   if (row.kind == layout::Kind::kTextBox && row.max_length > 0) {
     // Limits what the player types or pastes; texts the program writes keep their length.
     SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(row.max_length), 0);
@@ -159,19 +183,10 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
 }
 
 void place_control(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
-  const RECT pixels = twips_to_pixels(layout::ClientRect(row), dpi);
-  int height = pixels.bottom - pixels.top;
-  // A combo box's height includes its dropped-down list; the closed box
-  // takes the height its font gives it.
-  if (row.kind == layout::Kind::kCombo) height *= 10;
-  MoveWindow(hwnd, pixels.left, pixels.top, pixels.right - pixels.left, height, FALSE);
-  SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  if (row.kind == layout::Kind::kTextBox) {
-    // The font's own margins would clip "100" in the large total box,
-    // which is only a little wider than its text.
-    const int margin = MulDiv(1, dpi, 96);
-    SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
-  }
+  const RECT place = control_rect(row, dpi);
+  MoveWindow(hwnd, place.left, place.top, place.right - place.left, place.bottom - place.top,
+             FALSE);
+  apply_font(hwnd, row, font, dpi);
 }
 
 }  // namespace tessaloom::win32

@@ -25,12 +25,14 @@ bool in_tab_order(std::string_view name);
 // Every row of the table, in the order the controls must be created.
 std::vector<const layout::Control*> creation_order();
 
-// The control with its first text, list and settings, not yet placed.
+// The control with its first text, list and settings, made at its place for
+// dpi and given its font: under wine each later move of a child (a combo box
+// moves its list window with it) costs more than making it there.
 // Creating it sends no notification the window would take for a player's.
-HWND create_control(HWND parent, const layout::Control& row, int id, int slider_value,
-                    HINSTANCE instance);
+HWND create_control(HWND parent, const layout::Control& row, int id, int slider_value, HFONT font,
+                    int dpi, HINSTANCE instance);
 
-// Moves and sizes the control for dpi and gives it its font.
+// Moves and sizes the control for a new dpi and gives it that dpi's font.
 void place_control(HWND hwnd, const layout::Control& row, HFONT font, int dpi);
 
 }  // namespace tessaloom::win32

@@ -50,4 +50,11 @@ void adjust_window_rect(RECT& client, DWORD style, DWORD ex_style, int dpi) {
   AdjustWindowRectEx(&client, style, FALSE, ex_style);
 }
 
+SIZE window_size(DWORD style, DWORD ex_style, int dpi) {
+  const SIZE client = twips_to_pixels(SIZE{layout::kClientWidth, layout::kClientHeight}, dpi);
+  RECT outer{0, 0, client.cx, client.cy};
+  adjust_window_rect(outer, style, ex_style, dpi);
+  return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
 }  // namespace tessaloom::win32

@@ -18,4 +18,8 @@ SIZE twips_to_pixels(SIZE twips, int dpi);
 // The outer rectangle of a window whose client area is client, at dpi.
 void adjust_window_rect(RECT& client, DWORD style, DWORD ex_style, int dpi);
 
+// The outer size of a window of these styles whose client area is the
+// layout's at dpi.
+SIZE window_size(DWORD style, DWORD ex_style, int dpi);
+
 }  // namespace tessaloom::win32

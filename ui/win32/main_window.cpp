@@ -61,10 +61,13 @@ bool MainWindow::create(HINSTANCE instance) {
   }
 
   const std::wstring caption = widen(layout::kCaption);
-  // Sized later, once the DPI of the monitor it lands on is known.
+  // Made at its size for the system's DPI, which nearly always is the DPI of
+  // the monitor it lands on: under wine each resize of a top-level window
+  // costs a new window surface. place_controls corrects it where it is not.
+  const SIZE size = window_size(WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT, window_dpi(nullptr));
   hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                          nullptr, instance, this);
+                          CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
+                          instance, this);
   if (!hwnd_) return false;
   instance_ = instance;
   // Keep on top, in the window's own system menu.
@@ -75,8 +78,8 @@ bool MainWindow::create(HINSTANCE instance) {
   dpi_ = window_dpi(hwnd_);
   fonts_.build(layout_fonts(), dpi_);
   tooltips_ = std::make_unique<Tooltips>(hwnd_, instance);
-  create_controls(instance);
-  place_controls();
+  place_controls();           // with no children yet, this sizes the window alone
+  create_controls(instance);  // each child at its place, with its font
   // The window's Load: the assistant is looked up once, before the player can press anything.
   session_.load();
   return true;
@@ -133,7 +136,8 @@ void MainWindow::create_controls(HINSTANCE instance) {
   int id = kFirstControlId;
   for (const layout::Control* row : creation_order()) {
     const int slider_value = row->slider ? session_.calculator().slider(*row->slider) : 0;
-    HWND hwnd = create_control(hwnd_, *row, id++, slider_value, instance);
+    HWND hwnd = create_control(hwnd_, *row, id++, slider_value, fonts_[font_index(row->font)], dpi_,
+                               instance);
     controls_.push_back({row, hwnd});
     by_row_[row_index(*row)] = hwnd;
     if (!row->hint.empty()) tooltips_->set_hint(hwnd, widen(row->hint));
@@ -142,19 +146,21 @@ void MainWindow::create_controls(HINSTANCE instance) {
 
 void MainWindow::place_controls() {
   const SIZE client = twips_to_pixels(SIZE{layout::kClientWidth, layout::kClientHeight}, dpi_);
-  RECT outer{0, 0, client.cx, client.cy};
-  adjust_window_rect(outer, GetWindowLongW(hwnd_, GWL_STYLE), GetWindowLongW(hwnd_, GWL_EXSTYLE),
-                     dpi_);
-  SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const SIZE size =
+      window_size(GetWindowLongW(hwnd_, GWL_STYLE), GetWindowLongW(hwnd_, GWL_EXSTYLE), dpi_);
+  RECT now;
+  GetWindowRect(hwnd_, &now);
+  if (now.right - now.left != size.cx || now.bottom - now.top != size.cy) {
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx, size.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   // The frame drawn may differ from the one computed for the DPI (wine keeps
   // the system's): correct by what the client area actually came out as.
   RECT got;
   GetClientRect(hwnd_, &got);
   if (got.right != client.cx || got.bottom != client.cy) {
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left + client.cx - got.right,
-                 outer.bottom - outer.top + client.cy - got.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, 0, 0, size.cx + client.cx - got.right,
+                 size.cy + client.cy - got.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   for (const Control& c : controls_) {
     place_control(c.hwnd, *c.row, fonts_[font_index(c.row->font)], dpi_);

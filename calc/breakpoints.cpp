@@ -1,0 +1,148 @@
+#include "calc/breakpoints.h"
+
+#include <algorithm>
+
+namespace tessaloom {
+namespace {
+
+// With L = speed × (stamina + 100), the loop's thousandths are
+// R = round(20,000,000 / L) - 500 and its time is T = (R \ 500 + 1) × 5,
+// never below 5 for a positive speed. So T / 5 = h holds exactly where
+// (1000h - 1) × L <= 40,000,000 < (1000h + 999) × L. No boundary of that
+// kind is a rounding tie (1000h - 1 is odd and not a multiple of 5, so it
+// never divides 40,000,000), and the doubles of the loop land at least
+// 1 / (2L) away from one, far beyond their error: the integer forms below
+// give the loop's times, as the test over every 16-bit speed shows.
+constexpr std::int32_t kScaledNumerator = 40'000'000;
+
+// The slowest time the table lets in, in half seconds: 995 tenths, below the
+// 999 that the loop starts from.
+constexpr std::int32_t kSlowestHalfSeconds = (kNoTimeYet - 1) / 5;
+
+std::int32_t Load(std::int32_t speed, std::int32_t stamina) {
+  return speed * (stamina + 100);
+}
+
+// T / 5 at a load, by the one division the solve cannot avoid.
+std::int32_t HalfSeconds(std::int32_t load) {
+  return std::max((kScaledNumerator / load + 1) / 1000, 1);
+}
+
+// T / 5 at a load known to give at most h: the largest value from h down
+// whose boundary the load still meets. A column's time is nearly always just
+// one step below the previous one, so this is mostly a single product.
+std::int32_t HalfSecondsAtMost(std::int32_t load, std::int32_t half_seconds) {
+  while (half_seconds > 1 && std::int64_t{1000 * half_seconds - 1} * load > kScaledNumerator) {
+    --half_seconds;
+  }
+  return half_seconds;
+}
+
+// Index h holds the largest L whose T / 5 is still above h.
+constexpr auto kLargestLoadAbove = [] {
+  std::array<std::int32_t, kSlowestHalfSeconds + 1> loads{};
+  for (std::int32_t half = 0; half <= kSlowestHalfSeconds; ++half) {
+    loads[static_cast<std::size_t>(half)] = kScaledNumerator / (1000 * half + 999);
+  }
+  return loads;
+}();
+
+// Division by the speed as a product with its rounded-up inverse. That is
+// exact for every dividend below 2^32 / speed (the error of the inverse adds
+// less than 1 / speed), and the dividends are table entries, at most 40,040,
+// while 2^32 / 32767 is above 131,000.
+class SpeedDivisor {
+ public:
+  explicit SpeedDivisor(std::int32_t speed)
+      : inverse_((std::uint64_t{1} << 32) / static_cast<std::uint32_t>(speed) + 1) {}
+  std::int32_t divide(std::int32_t dividend) const {
+    return static_cast<std::int32_t>((static_cast<std::uint64_t>(dividend) * inverse_) >> 32);
+  }
+
+ private:
+  std::uint64_t inverse_;
+};
+
+// The lowest stamina (possibly below 10 or past 299) whose T / 5 is at most h.
+std::int32_t FirstStaminaAtMost(const SpeedDivisor& speed, std::int32_t half_seconds) {
+  return speed.divide(kLargestLoadAbove[static_cast<std::size_t>(half_seconds)]) - 99;
+}
+
+struct ShortText {
+  std::array<char, 4> chars{};
+  std::uint8_t size = 0;
+};
+
+constexpr ShortText Digits(std::int32_t value) {
+  ShortText text;
+  char reversed[4] = {};
+  int count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count > 0) text.chars[text.size++] = reversed[--count];
+  return text;
+}
+
+constexpr auto kStaminaTexts = [] {
+  std::array<ShortText, kStaminaEnd> texts{};
+  for (std::int32_t stamina = kFirstStamina; stamina < kStaminaEnd; ++stamina) {
+    texts[static_cast<std::size_t>(stamina)] = Digits(stamina);
+  }
+  return texts;
+}();
+
+// Index h holds the text of h half seconds: "0.5", "1", … "99.5".
+constexpr auto kSecondsTexts = [] {
+  std::array<ShortText, kSlowestHalfSeconds + 1> texts{};
+  for (std::int32_t half = 1; half <= kSlowestHalfSeconds; ++half) {
+    ShortText text = Digits(half / 2);
+    if (half % 2 != 0) {
+      text.chars[text.size++] = '.';
+      text.chars[text.size++] = '5';
+    }
+    texts[static_cast<std::size_t>(half)] = text;
+  }
+  return texts;
+}();
+
+std::string_view View(const ShortText& text) {
+  return {text.chars.data(), text.size};
+}
+
+}  // namespace
+
+std::optional<SolvedBreakpoints> SolveBreakpoints(std::int16_t speed) {
+  if (speed <= 0) return std::nullopt;
+  std::optional<SolvedBreakpoints> solved(std::in_place);  // built in place, not copied
+  SolvedBreakpoints& table = *solved;
+  const SpeedDivisor divisor(speed);
+  std::int32_t stamina = kFirstStamina;
+  std::int32_t half_seconds = HalfSeconds(Load(speed, stamina));
+  if (half_seconds > kSlowestHalfSeconds) {
+    stamina = FirstStaminaAtMost(divisor, kSlowestHalfSeconds);
+    half_seconds = HalfSecondsAtMost(Load(speed, stamina), kSlowestHalfSeconds);
+  }
+  while (stamina < kStaminaEnd) {
+    if (table.count == kBreakpointColumns) {
+      table.end_stamina = stamina;  // an eleventh drop stops the loop here
+      return solved;
+    }
+    table.columns[static_cast<std::size_t>(table.count++)] = {stamina, half_seconds * 5};
+    if (half_seconds == 1) break;  // half a second is the shortest time there is
+    stamina = FirstStaminaAtMost(divisor, half_seconds - 1);
+    half_seconds = HalfSecondsAtMost(Load(speed, stamina), half_seconds - 1);
+  }
+  return solved;
+}
+
+std::string_view StaminaText(std::int32_t stamina) {
+  return View(kStaminaTexts[static_cast<std::size_t>(stamina)]);
+}
+
+std::string_view SecondsText(std::int32_t tenths) {
+  return View(kSecondsTexts[static_cast<std::size_t>(tenths / 5)]);
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,80 @@
+// The speed table's columns, solved per column where the adjusted speed is
+// positive, and the stamina loop kept for every other speed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "calc/numeric.h"
+#include "calc/speed.h"
+
+namespace tessaloom {
+
+struct Breakpoint {
+  std::int32_t stamina;
+  std::int32_t tenths;  // swing time in tenths of a second
+};
+
+struct SolvedBreakpoints {
+  std::array<Breakpoint, kBreakpointColumns> columns{};
+  int count = 0;
+  // Where the loop would leave the stamina counter: the stamina of an
+  // eleventh drop, else one past the last stamina.
+  std::int32_t end_stamina = kStaminaEnd;
+};
+
+// For a positive speed the time never rises with stamina, so each column is
+// the first stamina below the previous time: a few integer divisions each.
+// Empty for a speed of 0 or below, which the loop handles.
+std::optional<SolvedBreakpoints> SolveBreakpoints(std::int16_t speed);
+
+// The texts the solved columns show, from tables: a stamina from 10 to 299,
+// and a time from 5 to 995 tenths (a multiple of 5).
+std::string_view StaminaText(std::int32_t stamina);
+std::string_view SecondsText(std::int32_t tenths);
+
+enum class TableRow : std::uint8_t { kStamina, kSeconds };
+
+// Fills the ten columns as the stamina loop does, from the counter's value
+// (Recalc has just set it to 10), calling write(row, column, text) for each
+// cell written. False when a swing time fails (the speed is 0); the counter
+// then holds the stamina of the failing pass.
+template <typename CellWriter>
+bool FillBreakpointTable(std::int16_t speed, std::int32_t& stamina_counter, CellWriter&& write) {
+  if (stamina_counter == kFirstStamina) {
+    if (const std::optional<SolvedBreakpoints> solved = SolveBreakpoints(speed)) {
+      // The loop's first ten passes clear every column before it could stop,
+      // so only each cell's last text remains: write just that one.
+      for (int column = 0; column < kBreakpointColumns; ++column) {
+        const bool filled = column < solved->count;
+        const Breakpoint& point = solved->columns[static_cast<std::size_t>(column)];
+        write(TableRow::kStamina, column, filled ? StaminaText(point.stamina) : "-");
+        write(TableRow::kSeconds, column, filled ? SecondsText(point.tenths) : "-");
+      }
+      stamina_counter = solved->end_stamina;
+      return true;
+    }
+  }
+  std::int32_t best = kNoTimeYet;
+  int next_column = 0;
+  for (std::int32_t& stamina = stamina_counter; stamina < kStaminaEnd; ++stamina) {
+    if (stamina < kFirstStamina + kBreakpointColumns) {
+      write(TableRow::kStamina, stamina - kFirstStamina, "-");
+      write(TableRow::kSeconds, stamina - kFirstStamina, "-");
+    }
+    const std::optional<std::int32_t> time = SwingTimeUnits(stamina, speed);
+    if (!time) return false;
+    if (*time < best) {
+      if (next_column > kBreakpointColumns - 1) break;  // the counter stays on this stamina
+      best = *time;
+      write(TableRow::kStamina, next_column, NumberText(stamina));
+      write(TableRow::kSeconds, next_column, TenthsText(*time));  // *time / 10 as a double
+      ++next_column;
+    }
+  }
+  return true;
+}
+
+}  // namespace tessaloom
