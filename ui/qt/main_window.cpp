@@ -13,6 +13,7 @@
 
 #include "ui/qt/controls.h"
 #include "ui/qt/entry_validator.h"
+#include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
 
 #if TESSALOOM_HAVE_ASSIST
@@ -177,25 +178,14 @@ void MainWindow::Mirror(std::span<const std::string_view> changed) {
     const QString text = Q(calculator_.text(name));
     switch (it->second.kind) {
       case Kind::kLabel:
-        static_cast<QLabel*>(widget)->setText(text);
+        show_text(static_cast<QLabel*>(widget), *layout::Find(name), text);
         break;
-      case Kind::kTextBox: {
-        auto* box = static_cast<QLineEdit*>(widget);
-        // Rewriting an equal text would throw the player's cursor to the end.
-        if (box->text() == text) break;
-        if (auto* entry =
-                dynamic_cast<EntryValidator*>(const_cast<QValidator*>(box->validator()))) {
-          entry->write(text);
-        } else {
-          box->setText(text);
-        }
+      case Kind::kTextBox:
+        show_text(static_cast<QLineEdit*>(widget), *layout::Find(name), text);
         break;
-      }
-      case Kind::kCombo: {
-        auto* combo = static_cast<QComboBox*>(widget);
-        if (combo->currentText() != text) combo->setEditText(text);
+      case Kind::kCombo:
+        show_text(static_cast<QComboBox*>(widget), *layout::Find(name), text);
         break;
-      }
       case Kind::kSlider:
       case Kind::kFrame:
       case Kind::kButton:
