@@ -5,6 +5,8 @@
 #include "ui/layout/fit.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPixmap>
 
 #include "calc/speed.h"
 #include "tests/qt/window_fixture.h"
@@ -163,6 +165,37 @@ TEST_F(WindowTest, NeighbouringBreakpointCellsKeepAVisibleGap) {
         }
       }
     }
+  }
+}
+
+// How much ink a label's text lays down, in unscaled pixels of full black.
+double InkOf(const QFont& font) {
+  QLabel label("ダメージ増加率 1292");
+  label.setFont(font);
+  label.resize(240, 40);
+  const QImage image = label.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+  double ink = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) ink += 255 - qGray(image.pixel(x, y));
+  }
+  return ink / 255 / (image.devicePixelRatio() * image.devicePixelRatio());
+}
+
+// The bold faces have no bold file: the emboldening must not thin out when
+// the screen is scaled. At scale 1 the bold marks lay down 18 to 35 % more
+// ink than the same face regular; drawn through a scale of 2 that fell to
+// 9 to 17 %, at 1.5 to 12 to 23 %.
+TEST(BoldFaces, KeepTheirWeightAtEveryScale) {
+  struct Case {
+    layout::FontMark mark;
+    double more_ink;
+  };
+  for (const Case& k : {Case{layout::FontMark::G15B, 1.3}, Case{layout::FontMark::P14B, 1.27},
+                        Case{layout::FontMark::P11B, 1.21}, Case{layout::FontMark::P9B, 1.15}}) {
+    const QFont bold = FontFor(k.mark);
+    QFont regular = bold;
+    regular.setWeight(QFont::Normal);
+    EXPECT_GE(InkOf(bold) / InkOf(regular), k.more_ink) << layout::Font(k.mark).points << " pt";
   }
 }
 

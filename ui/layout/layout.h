@@ -164,7 +164,7 @@ constexpr Control MakeSlider(Slider slider, int top) {
 
 constexpr Control MakeWeaponBox(int group) {
   Control c =
-      MakeShown(WeaponComboField(group), "frm(0)", {60, 240 * group, 1695, 300}, FontMark::G9);
+      MakeShown(WeaponComboField(group), "frm(0)", {45, 240 * group, 1710, 300}, FontMark::G9);
   c.kind = Kind::kCombo;
   c.list = ListSource::kWeaponGroup;
   c.list_arg = group;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <cmath>
 
@@ -40,25 +41,12 @@ double label_needed(const QWidget* widget, const QFont& font, const QString& tex
   return std::ceil(width) + label_indent(label, font);
 }
 
-// QLineEdit scrolls its text unless the text, one pixel for the cursor and
-// the font's widest overhangs fit between its two-pixel side margins. The
-// left overhang it keeps free belongs to glyphs no number has (5 pixels in
-// IPAGothic at 9 points): a negative left text margin hands it back.
+// QLineEdit scrolls its text unless the text and one pixel for the cursor
+// fit between its two-pixel side margins.
 constexpr int kLineEditSideMargin = 2;
 
-int left_overhang(const QFontMetrics& metrics) {
-  return std::max(0, -metrics.minLeftBearing());
-}
-
-// A left-aligned edit (a combo box's) may also run up to its right edge,
-// where the arrow button's own border follows.
-int right_reach(const QLineEdit* box) {
-  return box->alignment() & Qt::AlignRight ? 0 : kLineEditSideMargin;
-}
-
 double box_needed(const QWidget* widget, const QFont& font, const QString& text) {
-  const QFontMetrics metrics(font, device(widget));
-  return std::round(advance(widget, font, text)) + 1 + std::max(0, -metrics.minRightBearing());
+  return std::round(advance(widget, font, text)) + 1;
 }
 
 double box_drawable(const QLineEdit* box) {
@@ -71,23 +59,33 @@ double box_drawable(const QLineEdit* box) {
   option.state |= QStyle::State_Sunken;
   option.features = QStyleOptionFrame::None;
   const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
-  return contents.width() - 2 * kLineEditSideMargin + right_reach(box);
+  return contents.width() - 2 * kLineEditSideMargin;
+}
+
+// A combo box lays its edit out only once it is shown; the style says now
+// where the edit will stand. The edit itself has no frame.
+double combo_drawable(const QComboBox* combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  option.subControls = QStyle::SC_All;
+  const QRect edit = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, combo);
+  return edit.width() - 2 * kLineEditSideMargin;
 }
 
 void apply(QWidget* widget, const QFont& font) {
   if (widget->font() != font) widget->setFont(font);
-  if (auto* box = qobject_cast<QLineEdit*>(widget)) {
-    const int overhang = left_overhang(QFontMetrics(font, box));
-    const QMargins margins(-overhang, 0, -right_reach(box), 0);
-    if (box->textMargins() != margins) box->setTextMargins(margins);
-  }
 }
 
 }  // namespace
 
 TextRoom room_for(const QWidget* widget, const layout::Control& control) {
   const double reserved = layout::reserved_twips(control) / double{layout::kTwipsPerPixel};
-  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) widget = combo->lineEdit();
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+    return {combo->lineEdit(), combo_drawable(combo) - reserved, &box_needed};
+  }
   if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
     return {box, box_drawable(box) - reserved, &box_needed};
   }

@@ -1,7 +1,8 @@
 // Renders the window into a PNG, without a display:
 //   QT_QPA_PLATFORM=offscreen tessaloom_screenshot out.png [--in-use]
-// As it opens, or with --in-use after a player has typed a character in and
-// picked a weapon, so that filled tables can be checked by eye too.
+// As it opens, or with --in-use after a player has typed a character in, with
+// a large flat increase, and picked a weapon, so that filled tables, three-digit
+// staminas side by side and a four-digit total can be checked by eye too.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,8 +26,11 @@ int main(int argc, char** argv) {
   window.show();
   QApplication::processEvents();
   if (in_use) {
-    const std::pair<const char*, const char*> typed[] = {
-        {"txt_myStr", "120"}, {"txt_myTAC", "100"}, {"txt_myANA", "100"}, {"txt_myLBJ", "100"}};
+    const std::pair<const char*, const char*> typed[] = {{"txt_myStr", "120"},
+                                                         {"txt_myTAC", "100"},
+                                                         {"txt_myANA", "100"},
+                                                         {"txt_myLBJ", "100"},
+                                                         {"txt_myDMGup", "999"}};
     for (const auto& [box, text] : typed) {
       auto* edit = static_cast<QLineEdit*>(window.control(box));
       edit->setFocus();
