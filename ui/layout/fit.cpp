@@ -263,13 +263,15 @@ std::vector<double> point_steps(const Control& control) {
   return steps;
 }
 
-double fit_points(const Control& control, double drawable_width,
-                  const std::function<double(double points)>& width_at) {
-  const std::vector<double> steps = point_steps(control);
-  for (double points : steps) {
-    if (width_at(points) <= drawable_width) return points;
+Fit fit_text(const Control& control, double drawable_width,
+             const std::function<double(Fit fit)>& width_at) {
+  for (double points : point_steps(control)) {
+    if (width_at({points}) <= drawable_width) return {points};
   }
-  return steps.back();
+  for (int stretch = 100 - kStretchStep; stretch > kNarrowestStretch; stretch -= kStretchStep) {
+    if (width_at({kFloorPoints, stretch}) <= drawable_width) return {kFloorPoints, stretch};
+  }
+  return {kFloorPoints, kNarrowestStretch};
 }
 
 }  // namespace tessaloom::layout

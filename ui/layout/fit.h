@@ -36,10 +36,22 @@ int reserved_twips(const Control& control);
 // control's own size, then down by kPointStep to the floor.
 std::vector<double> point_steps(const Control& control);
 
-// The largest step at which width_at(points), the text's width in the
-// toolkit's units, is within drawable_width; the floor when none is. A text
-// that fits is always drawn at the control's own size.
-double fit_points(const Control& control, double drawable_width,
-                  const std::function<double(double points)>& width_at);
+// How a text is drawn: a point size, and a horizontal scale in percent.
+struct Fit {
+  double points = 0;
+  int stretch = 100;
+  bool operator==(const Fit&) const = default;
+};
+
+// Where the floor size is still too wide, the face may be narrowed this far.
+inline constexpr int kNarrowestStretch = 80;
+inline constexpr int kStretchStep = 5;
+
+// The largest step at which width_at(fit), the text's width in the toolkit's
+// units, is within drawable_width; at the floor, the least narrowing that
+// fits; the narrowest floor font when nothing does. A text that fits is
+// always drawn in the control's own font.
+Fit fit_text(const Control& control, double drawable_width,
+             const std::function<double(Fit fit)>& width_at);
 
 }  // namespace tessaloom::layout

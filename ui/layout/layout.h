@@ -164,7 +164,7 @@ constexpr Control MakeSlider(Slider slider, int top) {
 
 constexpr Control MakeWeaponBox(int group) {
   Control c =
-      MakeShown(WeaponComboField(group), "frm(0)", {45, 240 * group, 1710, 300}, FontMark::G9);
+      MakeShown(WeaponComboField(group), "frm(0)", {30, 240 * group, 1755, 300}, FontMark::G9);
   c.kind = Kind::kCombo;
   c.list = ListSource::kWeaponGroup;
   c.list_arg = group;
@@ -303,7 +303,7 @@ inline constexpr std::array kFixedControls = {
     MakeCaption("lbl(8)", "frm(3)", {120, 480, 495, 255}, "Req :", G9),
     MakeShown(lbl_myWepReq, "frm(3)", {600, 480, 255, 255}, G9, kR),
     MakeCaption("lbl(14)", "frm(3)", {120, 720, 495, 255}, "SPD :", G9),
-    Red(MakeShown(lbl_myWepSPD2, "frm(3)", {585, 720, 360, 255}, G9, kR)),
+    Red(MakeShown(lbl_myWepSPD2, "frm(3)", {570, 720, 375, 255}, G9, kR)),
     MakeCaption("Label5", "frm(3)", {960, 720, 135, 255}, "/", kWindow),
     MakeShown(lbl_myWepSPD, "frm(3)", {1080, 720, 255, 255}, G9, kR),
     MakeCaption("lbl(10)", "frm(3)", {120, 960, 495, 255}, "Spm1:", G9),
@@ -352,7 +352,17 @@ inline constexpr std::array<std::string_view, 25> kTabOrder = {
 struct Stacking {
   std::string_view upper, lower;
 };
-inline constexpr std::array<Stacking, 1> kStacking = {{{"Command1", "Label4"}}};
+// The weapon boxes overlap their neighbours by 60 twips, the later box on top.
+inline constexpr std::array<Stacking, 8> kStacking = {{
+    {"Command1", "Label4"},
+    {"cmb_myWepon2", "cmb_myWepon1"},
+    {"cmb_myWepon3", "cmb_myWepon2"},
+    {"cmb_myWepon4", "cmb_myWepon3"},
+    {"cmb_myWepon5", "cmb_myWepon4"},
+    {"cmb_myWepon6", "cmb_myWepon5"},
+    {"cmb_myWepon7", "cmb_myWepon6"},
+    {"cmb_myWepon8", "cmb_myWepon7"},
+}};
 
 // The row of a control by name, or null.
 const Control* Find(std::string_view name);

@@ -97,13 +97,17 @@ TextRoom room_for(const QWidget* widget, const layout::Control& control) {
 
 QFont fitting_font(const QWidget* widget, const layout::Control& control, const QString& text) {
   const TextRoom room = room_for(widget, control);
-  QFont font = FontFor(control.font);
-  const double points = layout::fit_points(control, room.drawable, [&](double size) {
-    font.setPointSizeF(size);
-    return room.needed(room.widget, font, text);
+  const QFont own = FontFor(control.font);
+  auto font_for = [&](layout::Fit fit) {
+    QFont font = own;
+    font.setPointSizeF(fit.points);
+    font.setStretch(fit.stretch);
+    return font;
+  };
+  const layout::Fit fit = layout::fit_text(control, room.drawable, [&](layout::Fit candidate) {
+    return room.needed(room.widget, font_for(candidate), text);
   });
-  font.setPointSizeF(points);
-  return font;
+  return font_for(fit);
 }
 
 void show_text(QLabel* label, const layout::Control& control, const QString& text) {

@@ -3,8 +3,10 @@
 #include <commctrl.h>
 
 #include "ui/win32/controls.h"
+#include "ui/win32/fit.h"
 #include "ui/win32/geometry.h"
 #include "ui/win32/resources.h"
+#include "ui/win32/tab_order.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32 {
@@ -76,7 +78,8 @@ HWND MainWindow::control(std::string_view name) const {
 }
 
 bool MainWindow::translate_dialog_keys(MSG& msg) const {
-  return hwnd_ && IsDialogMessageW(hwnd_, &msg);
+  return hwnd_ && (move_focus_on_tab(hwnd_, msg, [this](auto name) { return control(name); }) ||
+                   IsDialogMessageW(hwnd_, &msg));
 }
 
 void MainWindow::create_controls(HINSTANCE instance) {
@@ -162,6 +165,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       dpi_ = HIWORD(wparam);
       fonts_.build(layout_fonts(), dpi_);
       place_controls();
+      for (const Control& c : controls_)
+        fit_font(c.hwnd, *c.row, window_text(c.hwnd), fonts_[font_index(c.row->font)]);
       // Windows' suggested place, at the size the layout gives for the new DPI.
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
@@ -316,6 +321,7 @@ void MainWindow::mirror(std::span<const std::string_view> changed) {
 
 void MainWindow::mirror_text(const Control& c, const std::string& text) {
   const std::wstring wide = widen(text);
+  fit_font(c.hwnd, *c.row, wide, fonts_[font_index(c.row->font)]);
   // Rewriting an unchanged text would move the caret under the player's fingers.
   if (window_text(c.hwnd) == wide) return;
   if (c.row->kind == layout::Kind::kCombo) {
