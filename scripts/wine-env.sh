@@ -66,13 +66,6 @@ wine_env_start() {
 ＭＳ Ｐゴシック=IPAPGothic
 MS UI Gothic=IPAPGothic
 FACES
-  # A Windows desktop's default: ClearType, red-green-blue stripes. Without it
-  # wine smooths by the fonts' own tables, which in the IPA faces say "not
-  # below 17 pixels", and every 9-point text is drawn unsmoothed.
-  for setting in FontSmoothing=2 FontSmoothingType=2 FontSmoothingOrientation=1; do
-    wine reg add 'HKCU\Control Panel\Desktop' /v "${setting%=*}" /t "$([ "${setting%=*}" = FontSmoothing ] && echo REG_SZ || echo REG_DWORD)" \
-      /d "${setting#*=}" /f </dev/null >/dev/null 2>&1
-  done
   wineserver -w
 
   # A persistent wineserver, warmed once, spares every test program wine's
