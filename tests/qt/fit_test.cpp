@@ -46,6 +46,7 @@ TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
   const QWidget* w = widget(c.name);
   const TextRoom room = room_for(w, c);
   std::vector<std::string> cut;
+  std::vector<std::pair<double, QString>> tightest;
   double widest = 0;
   for (const std::string& utf8 : layout::held_texts(c)) {
     const QString text = QString::fromStdString(utf8);
@@ -55,10 +56,29 @@ TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
     if (font.pointSizeF() < layout::kFloorPoints || needed > room.drawable) {
       cut.push_back('"' + utf8 + "\" " + std::to_string(needed));
     }
+    tightest.emplace_back(needed / font.pointSizeF(), text);
   }
   EXPECT_TRUE(cut.empty()) << c.name << ": " << cut.size() << " texts cut in " << room.drawable
                            << " px (widest " << widest << "), first " << cut.front() << ", last "
                            << cut.back();
+  auto* edit = qobject_cast<QLineEdit*>(const_cast<QWidget*>(room.widget));
+  if (edit == nullptr) return;
+  // A line edit scrolls a text it cannot hold: shown, the widest texts have
+  // their first character at the edit's left and their last at its right.
+  std::sort(tightest.begin(), tightest.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  for (std::size_t i = 0; i < tightest.size() && i < 3; ++i) {
+    const QString& text = tightest[i].second;
+    if (auto* combo = qobject_cast<QComboBox*>(widget(c.name))) {
+      show_text(combo, c, text);
+    } else {
+      show_text(edit, c, text);
+    }
+    edit->grab();  // lays the text out as a paint does
+    const QRect inside = edit->contentsRect();
+    const int middle = inside.center().y();
+    EXPECT_EQ(edit->cursorPositionAt({inside.left(), middle}), 0) << text.toStdString();
+    EXPECT_EQ(edit->cursorPositionAt({inside.right(), middle}), text.size()) << text.toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, FitTest, ::testing::ValuesIn(ControlsWithTexts()),
