@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # A real screenshot of the Qt window on a virtual X display, cropped to the
 # window, so fonts and layout can be checked as a player sees them:
-#   scripts/screenshot.sh [OUT.png] [BUILD_DIR]
+#   scripts/screenshot.sh [OUT.png] [BUILD_DIR] [--in-use]
+# --in-use first types values in and picks a weapon; QT_SCALE_FACTOR=2 in the
+# environment gives the window at twice the size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot-qt.png}
 build=${2:-build/default}
 app=$build/ui/qt/tessaloom
 [ -x "$app" ] || { echo "screenshot: build $app first" >&2; exit 1; }
+command=("$app")
+[ "${3:-}" = --in-use ] && command=("$build/ui/qt/tessaloom_screenshot" - --in-use)
 
 work=$(mktemp -d)
 cleanup() {
@@ -18,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A display number no one uses; Xvfb writes it once it is ready.
-Xvfb -displayfd 3 -screen 0 640x360x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
@@ -26,7 +30,7 @@ export XDG_RUNTIME_DIR=$work
 unset WAYLAND_DISPLAY
 chmod 700 "$work"
 
-QT_QPA_PLATFORM=xcb "$app" &
+QT_QPA_PLATFORM=xcb "${command[@]}" &
 app_pid=$!
 # Wait until the window is mapped, then give it a moment to paint.
 for _ in $(seq 100); do

@@ -1,5 +1,7 @@
 // Renders the window into a PNG, without a display:
 //   QT_QPA_PLATFORM=offscreen tessaloom_screenshot out.png [--in-use]
+// or, with "-" for the file, keeps the window open on the display for a
+// screen capture (scripts/screenshot.sh --in-use).
 // As it opens, or with --in-use after a player has typed a character in, with
 // a large flat increase, and picked a weapon, so that filled tables, three-digit
 // staminas side by side and a four-digit total can be checked by eye too.
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const bool in_use = argc == 3 && std::strcmp(argv[2], "--in-use") == 0;
   if (argc != 2 && !in_use) {
-    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png [--in-use]\n");
+    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png|- [--in-use]\n");
     return 2;
   }
   tessaloom::qt::InstallFontSubstitutes();
@@ -42,9 +44,10 @@ int main(int argc, char** argv) {
     QTest::keyClick(axes, Qt::Key_Down);  // picks "axe" on the closed box
     auto* speed = static_cast<QComboBox*>(window.control("Combo1"));
     speed->setFocus();
-    for (int i = 0; i < 3; ++i) QTest::keyClick(speed, Qt::Key_Down);  // "15"
+    for (int i = 0; i < 3; ++i) QTest::keyClick(speed, Qt::Key_Down);  // "10"
     QApplication::processEvents();
   }
+  if (std::strcmp(argv[1], "-") == 0) return app.exec();
   if (!window.grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::fprintf(stderr, "tessaloom_screenshot: cannot write %s\n", argv[1]);
     return 1;
