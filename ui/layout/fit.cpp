@@ -102,7 +102,7 @@ Range damage_range(std::string_view first, std::string_view WeaponRow::*column) 
 
 // The adjusted speed grows with the increase for every base, so the ends of
 // the 16-bit increases bound it.
-Range any_speed_range() {
+Range speed_range() {
   std::set<std::string_view> bases = {Info(Field::lbl_myWepSPD).initial};
   for (const WeaponRow& row : kWeaponCatalogue) bases.insert(row.speed);
   Range range;
@@ -114,24 +114,13 @@ Range any_speed_range() {
   return range;
 }
 
-// The adjusted speed as its label can show it: down to -9999, from an
-// increase of about -16600 with the fastest base. Six characters fit no free
-// space of its row at the floor size.
-inline constexpr int kSlowestShownSpeed = -9999;
-
-Range speed_range() {
-  Range range = any_speed_range();
-  range.low = std::max(range.low, kSlowestShownSpeed);
-  return range;
-}
-
 // Times from 0.5 to 99.5 seconds for positive speeds; a negative speed
 // gives column 0 alone, at stamina 10, at or below 0 seconds.
 std::vector<std::string> time_texts(bool first_column) {
   std::set<std::string> times;
   for (std::int32_t tenths = 5; tenths < kNoTimeYet; tenths += 5) times.insert(TenthsText(tenths));
   if (!first_column) return {times.begin(), times.end()};
-  const Range speeds = any_speed_range();
+  const Range speeds = speed_range();
   for (int speed = std::max(speeds.low, kInt16Min); speed < 0; ++speed) {
     const auto tenths = SwingTimeUnits(kFirstStamina, static_cast<std::int16_t>(speed));
     if (tenths && *tenths < kNoTimeYet) times.insert(TenthsText(*tenths));
