@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # A real screenshot of the Qt window on a virtual X display, cropped to the
 # window, so fonts and layout can be checked as a player sees them:
-#   scripts/screenshot.sh [OUT.png] [BUILD_DIR]
+#   scripts/screenshot.sh [OUT.png] [BUILD_DIR] [--in-use]
+# --in-use first types values in and picks a weapon; QT_SCALE_FACTOR=2 in the
+# environment gives the window at twice the size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot-qt.png}
 build=${2:-build/default}
 app=$build/ui/qt/tessaloom
 [ -x "$app" ] || { echo "screenshot: build $app first" >&2; exit 1; }
+command=("$app")
+[ "${3:-}" = --in-use ] && command=("$build/ui/qt/tessaloom_screenshot" - --in-use)
 
 work=$(mktemp -d)
 . scripts/xvfb.sh
-xvfb_start 640x360x24
+xvfb_start 1280x720x24
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
   xvfb_stop
@@ -21,7 +25,7 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work
 chmod 700 "$work"
 
-QT_QPA_PLATFORM=xcb "$app" &
+QT_QPA_PLATFORM=xcb "${command[@]}" &
 app_pid=$!
 # Wait until the window is mapped, then give it a moment to paint.
 for _ in $(seq 100); do

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "ui/layout/fit.h"
+
 namespace tessaloom::layout {
 namespace {
 
@@ -153,6 +155,74 @@ TEST(LayoutTable, FontsAndColoursAsMarked) {
 TEST(LayoutTable, ClientRectAddsTheFrameOffset) {
   EXPECT_EQ(ClientRect(*Find("lbl_Spd(9)")), (Rect{2640 + 188 + 3240, 2280 + 240, 360, 255}));
   EXPECT_EQ(ClientRect(*Find("frm(3)")), (Rect{4560, 0, 2055, 2295}));
+}
+
+// The fit's choice, with a stand-in for a toolkit's measuring: a text of n
+// characters is n × points × stretch / 100 wide.
+TEST(Fit, PicksTheOwnSizeAStepDownTheFloorOrANarrowedFloor) {
+  const Control& box = *Find("txt_myStr");  // 9 points
+  struct Case {
+    const char* name;
+    double characters;
+    double drawable;
+    Fit expected;
+  };
+  const Case cases[] = {
+      {"FitsAtItsOwnSize", 4, 36, {9}},
+      {"OneStepDown", 4, 35.9, {8.5}},
+      {"TheLargestStepThatFits", 6, 45, {7.5}},
+      {"ExactlyTheFloor", 6, 42, {7}},
+      {"NarrowedAtTheFloor", 6, 40, {7, 95}},
+      {"NarrowedAsLittleAsNeeded", 6, 37.8, {7, 90}},
+      {"NothingFitsGivesTheNarrowestFloor", 6, 20, {kFloorPoints, kNarrowestStretch}},
+  };
+  for (const Case& c : cases) {
+    const Fit fit = fit_text(box, c.drawable,
+                             [&](Fit f) { return c.characters * f.points * f.stretch / 100.0; });
+    EXPECT_EQ(fit, c.expected) << c.name << ": " << fit.points << " pt at " << fit.stretch << " %";
+  }
+}
+
+bool Holds(const Control& c, std::string_view text) {
+  const auto texts = held_texts(c);
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// The extremes each control must show whole, from the rules: what "data get"
+// can write, the widest bonus, total and damage, the cells' texts.
+TEST(Fit, EachControlHoldsTheExtremesItsFieldCanGet) {
+  struct Case {
+    const char* control;
+    const char* text;
+    bool held;
+  };
+  const Case cases[] = {
+      {"txt_myStr", "-32768", true},      // an attribute reply's low half, signed
+      {"txt_myStr", "32768", true},       // its magnitude, with an even high half
+      {"txt_myTAC", "-3276", true},       // a skill reply in tenths
+      {"txt_myTAC", "-32768", false},     // never: a skill is divided by 10
+      {"txt_myDMGup", "3e4", true},       // three typed characters
+      {"txt_myDMGup", "-32768", false},   // typed only
+      {"lbl_myStrDMG", "-99", true},      // strength -330
+      {"lbl_myLBJDMG", "109", true},      // Lumberjacking 495
+      {"txt_myTotalDMG", "-395", true},   // every bonus at -99, a flat -99
+      {"txt_myTotalDMG", "30522", true},  // every bonus at its top, a flat 3e4
+      {"txt_myTotalDMG", "30523", false},
+      {"lbl_myWepMaxDMG2", "327", true},  // base 20 at the largest total that fits
+      {"lbl_myWepMaxDMG2", "328", false},
+      {"lbl_myWepSPD2", "-19600", true},  // base 60 at an increase of -32768
+      {"lbl_Spd(3)", "299", true},
+      {"lbl_SPDat(0)", "-181.5", true},  // adjusted speed -1: column 0 alone
+      {"lbl_SPDat(1)", "-181.5", false},
+      {"lbl_SPDat(9)", "99.5", true},
+      {"cmb_myWepon8", "Bow     2h", true},  // after a pick in group 5
+      {"cmb_myWepon5", "double bladed staff", true},
+      {"lbl_myWepName", "Bare Hands", true},
+      {"Label1", "ダメージ増加率", false},  // a caption never changes
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Holds(*Find(c.control), c.text), c.held) << c.control << " \"" << c.text << '"';
+  }
 }
 
 }  // namespace

@@ -20,3 +20,13 @@ add_test(NAME qt_run_without_display
            out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$0" 2>&1) && exit 1
            [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] && [[ $out == "run: no display"* ]]
          ]=] ${PROJECT_SOURCE_DIR}/scripts/run.sh)
+
+# Every text whole: at the window's own scale, at 144 dpi (scale 1.5) and at scale 2.
+add_executable(test_qt_fit qt_main.cpp fit_test.cpp)
+target_link_libraries(test_qt_fit PRIVATE tessaloom_window Qt6::Test GTest::gtest)
+foreach(scale IN ITEMS 1 1.5 2)
+  string(REPLACE "." "_" label ${scale})
+  gtest_discover_tests(test_qt_fit DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                       TEST_PREFIX "scale${label}."
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
+endforeach()

@@ -69,16 +69,16 @@ TEST(SessionLoad, LooksUpTheAssistantExplainsTheButtonAndFocusesStrength) {
   EXPECT_EQ(view.calls, (std::vector<std::string>{"hint Command1", "focus txt_myStr"}));
 }
 
-TEST_F(SessionTest, ShowsOnlyWhatChangedAndNotTheBoxBeingTyped) {
+TEST_F(SessionTest, ShowsOnlyWhatChanged) {
   session_.type(row("txt_myTAC"), "1");
-  // The box shows its typed text already; the rest changed with it.
-  EXPECT_EQ(view_.calls,
-            (std::vector<std::string>{
-                "text txt_myTotalDMG 101", "text lbl_myTACDMG 1", "text lbl_Spd(0) 10",
-                "text lbl_Spd(1) 12", "text lbl_Spd(2) 34", "text lbl_Spd(3) 67",
-                "text lbl_Spd(4) 123", "text lbl_Spd(5) 234", "text lbl_SPDat(0) 3",
-                "text lbl_SPDat(1) 2.5", "text lbl_SPDat(2) 2", "text lbl_SPDat(3) 1.5",
-                "text lbl_SPDat(4) 1", "text lbl_SPDat(5) 0.5", "slider sld_myTAC 1"}));
+  // The box typed into as well: its text may need a smaller font.
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{
+                             "text txt_myTAC 1", "text txt_myTotalDMG 101", "text lbl_myTACDMG 1",
+                             "text lbl_Spd(0) 10", "text lbl_Spd(1) 12", "text lbl_Spd(2) 34",
+                             "text lbl_Spd(3) 67", "text lbl_Spd(4) 123", "text lbl_Spd(5) 234",
+                             "text lbl_SPDat(0) 3", "text lbl_SPDat(1) 2.5", "text lbl_SPDat(2) 2",
+                             "text lbl_SPDat(3) 1.5", "text lbl_SPDat(4) 1",
+                             "text lbl_SPDat(5) 0.5", "slider sld_myTAC 1"}));
 }
 
 TEST_F(SessionTest, WhatIsNoEventRaisesNothing) {

@@ -30,7 +30,12 @@ void pump(MainWindow* window) {
 }
 
 void WindowTest::open() {
-  window = std::make_unique<MainWindow>();
+  open(assist::MakePlatformTransport());
+}
+
+void WindowTest::open(std::unique_ptr<assist::Transport> transport) {
+  window.reset();
+  window = std::make_unique<MainWindow>(std::move(transport));
   ASSERT_TRUE(window->create(GetModuleHandleW(nullptr)));
   window->show(SW_SHOWNORMAL);
   pump(window.get());

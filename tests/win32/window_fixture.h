@@ -25,8 +25,10 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { open(); }
 
-  // Creates the window (which looks up the assistant) and shows it.
+  // Creates the window (which looks up the assistant) and shows it; with a
+  // transport, the window's assistant answers through it.
   void open();
+  void open(std::unique_ptr<assist::Transport> transport);
 
   HWND control(std::string_view name) const;
   std::wstring shown(std::string_view name) const;

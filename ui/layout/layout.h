@@ -164,7 +164,7 @@ constexpr Control MakeSlider(Slider slider, int top) {
 
 constexpr Control MakeWeaponBox(int group) {
   Control c =
-      MakeShown(WeaponComboField(group), "frm(0)", {120, 240 * group, 1575, 300}, FontMark::G9);
+      MakeShown(WeaponComboField(group), "frm(0)", {30, 240 * group, 1755, 300}, FontMark::G9);
   c.kind = Kind::kCombo;
   c.list = ListSource::kWeaponGroup;
   c.list_arg = group;
@@ -184,7 +184,7 @@ constexpr Control MakeCatalogueList(std::string_view name, int column, int left,
 }
 
 constexpr Control MakeSpeedBox() {
-  Control c = MakeShown(Field::Combo1, "frm(2)", {840, 2760, 615, 300}, FontMark::kWindow);
+  Control c = MakeShown(Field::Combo1, "frm(2)", {780, 2760, 675, 300}, FontMark::kWindow);
   c.kind = Kind::kCombo;
   c.list = ListSource::kSpeedIncrease;
   c.sorted = true;
@@ -202,10 +202,16 @@ constexpr Control MakeButton() {
 
 // A stamina or seconds cell takes its whole column, centred where a 255-twip
 // cell at 240 + 360 × column would stand: three digits ("123") or "99.5" do not
-// fit 255 twips in the Gothic faces and would be clipped.
-constexpr Control MakeCell(Field field, int column, int top) {
-  return MakeShown(field, "frm(4)", {240 + 360 * column - 52, top, 360, 255}, FontMark::kWindow,
-                   Align::kCentre);
+// fit 255 twips in the Gothic faces and would be clipped. Column 0 also
+// reaches into the free space at the frame's left edge: it alone can hold a
+// negative time ("-181.5", from an increase such as -102).
+constexpr Control MakeCell(Field field, int column, int top, std::string_view hint) {
+  const int left = 240 + 360 * column - 52;
+  const int widen = column == 0 ? 150 : 0;
+  Control c = MakeShown(field, "frm(4)", {left - widen, top, 360 + widen, 255}, FontMark::kWindow,
+                        Align::kCentre);
+  c.hint = hint;
+  return c;
 }
 
 constexpr Control Borderless(Control c) {
@@ -223,6 +229,11 @@ constexpr Control Red(Control c) {
   return c;
 }
 
+// The six entry boxes reach left into the space their captions leave free,
+// so that a six-character value from "data get" ("-32768") fits at 7 points.
+constexpr int kEntryLeft = 555;
+constexpr int kEntryWidth = 540;
+
 using enum FontMark;
 using enum Field;
 using enum Slider;
@@ -238,38 +249,38 @@ inline constexpr std::array kFixedControls = {
 
     // The character panel.
     MakeCaption("lbl(0)", "frm(2)", {120, 240, 495, 255}, "STR", G9),
-    MakeBox(txt_myStr, {600, 240, 495, 270}, G9),
+    MakeBox(txt_myStr, {kEntryLeft, 240, kEntryWidth, 270}, G9),
     MakeSlider(sld_myStr, 240),
     MakeBonus(lbl_myStrDMG, {2100, 240, 350, 255}, "Damage bonus from strength, percent"),
     MakeCaption("lbl(1)", "frm(2)", {120, 480, 615, 255}, "DEX", G9),
-    MakeBox(txt_myDex, {600, 480, 495, 270}, G9),
+    MakeBox(txt_myDex, {kEntryLeft, 480, kEntryWidth, 270}, G9),
     MakeSlider(sld_myDex, 480),
     MakeCaption("lbl(2)", "frm(2)", {120, 720, 375, 255}, "INT", G9),
-    MakeBox(txt_myInt, {600, 720, 495, 270}, G9),
+    MakeBox(txt_myInt, {kEntryLeft, 720, kEntryWidth, 270}, G9),
     MakeSlider(sld_myInt, 720),
     MakeCaption("lbl(3)", "frm(2)", {120, 1080, 375, 255}, "TAC", G9),
-    MakeBox(txt_myTAC, {600, 1080, 495, 270}, G9),
+    MakeBox(txt_myTAC, {kEntryLeft, 1080, kEntryWidth, 270}, G9),
     MakeSlider(sld_myTAC, 1080),
     MakeBonus(lbl_myTACDMG, {2100, 1080, 350, 255}, "Damage bonus from Tactics, percent"),
     MakeCaption("lbl(4)", "frm(2)", {120, 1320, 375, 255}, "ANA", G9),
-    MakeBox(txt_myANA, {600, 1320, 495, 270}, G9),
+    MakeBox(txt_myANA, {kEntryLeft, 1320, kEntryWidth, 270}, G9),
     MakeSlider(sld_myANA, 1320),
     MakeBonus(lbl_myANADMG, {2100, 1320, 350, 255}, "Damage bonus from Anatomy, percent"),
     MakeCaption("lbl(5)", "frm(2)", {120, 1560, 375, 255}, "LBJ", G9),
-    MakeBox(txt_myLBJ, {600, 1560, 495, 270}, G9),
+    MakeBox(txt_myLBJ, {kEntryLeft, 1560, kEntryWidth, 270}, G9),
     MakeSlider(sld_myLBJ, 1560),
     MakeBonus(lbl_myLBJDMG, {2100, 1560, 350, 255},
               "Damage bonus from Lumberjacking (axes only), percent"),
     MakeCaption("lbl(7)", "frm(2)", {120, 1920, 855, 255}, "DMG増加", G9, Align::kLeft,
                 "Damage increase from items, percent"),
     MakeSlider(sld_myDMGup, 1920),
-    MakeBox(txt_myDMGup, {2040, 1920, 375, 270}, G9),
+    MakeBox(txt_myDMGup, {2040, 1920, 420, 270}, G9),
     MakeCaption("Label1", "frm(2)", {240, 2400, 1335, 255}, "ダメージ増加率", P9B, kR,
                 "Total damage increase, percent"),
     // The setting the total alone carries switched off is its border: without it the
     // three bold digits of a total like 100 fit the box in the Gothic faces. It keeps
     // its tab stop, as the tab order lists it.
-    Borderless(MakeBox(txt_myTotalDMG, {1680, 2280, 615, 375}, P14B)),
+    Borderless(MakeBox(txt_myTotalDMG, {1590, 2280, 705, 375}, P14B)),
     MakeCaption("Label2", "frm(2)", {2280, 2400, 135, 255}, "%", P9B, kR),
     MakeCaption("Label3", "frm(2)", {40, 2805, 855, 255}, "速度増加", P9B, Align::kLeft,
                 "Swing speed increase, percent"),
@@ -292,7 +303,7 @@ inline constexpr std::array kFixedControls = {
     MakeCaption("lbl(8)", "frm(3)", {120, 480, 495, 255}, "Req :", G9),
     MakeShown(lbl_myWepReq, "frm(3)", {600, 480, 255, 255}, G9, kR),
     MakeCaption("lbl(14)", "frm(3)", {120, 720, 495, 255}, "SPD :", G9),
-    Red(MakeShown(lbl_myWepSPD2, "frm(3)", {600, 720, 255, 255}, G9, kR)),
+    Red(MakeShown(lbl_myWepSPD2, "frm(3)", {570, 720, 375, 255}, G9, kR)),
     MakeCaption("Label5", "frm(3)", {960, 720, 135, 255}, "/", kWindow),
     MakeShown(lbl_myWepSPD, "frm(3)", {1080, 720, 255, 255}, G9, kR),
     MakeCaption("lbl(10)", "frm(3)", {120, 960, 495, 255}, "Spm1:", G9),
@@ -321,8 +332,8 @@ inline constexpr auto kControls = [] {
   std::size_t n = 0;
   for (const Control& c : detail::kFixedControls) all[n++] = c;
   for (int i = 0; i < detail::kColumns; ++i) {
-    all[n++] = detail::MakeCell(SpdField(i), i, 240);
-    all[n++] = detail::MakeCell(SpdAtField(i), i, 600);
+    all[n++] = detail::MakeCell(SpdField(i), i, 240, "stamina");
+    all[n++] = detail::MakeCell(SpdAtField(i), i, 600, "swing time in seconds");
   }
   return all;
 }();
@@ -341,7 +352,17 @@ inline constexpr std::array<std::string_view, 25> kTabOrder = {
 struct Stacking {
   std::string_view upper, lower;
 };
-inline constexpr std::array<Stacking, 1> kStacking = {{{"Command1", "Label4"}}};
+// The weapon boxes overlap their neighbours by 60 twips, the later box on top.
+inline constexpr std::array<Stacking, 8> kStacking = {{
+    {"Command1", "Label4"},
+    {"cmb_myWepon2", "cmb_myWepon1"},
+    {"cmb_myWepon3", "cmb_myWepon2"},
+    {"cmb_myWepon4", "cmb_myWepon3"},
+    {"cmb_myWepon5", "cmb_myWepon4"},
+    {"cmb_myWepon6", "cmb_myWepon5"},
+    {"cmb_myWepon7", "cmb_myWepon6"},
+    {"cmb_myWepon8", "cmb_myWepon7"},
+}};
 
 // The row of a control by name, or null.
 const Control* Find(std::string_view name);

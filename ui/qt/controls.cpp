@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ui/qt/entry_validator.h"
+#include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
 
 namespace tessaloom::qt {
@@ -149,6 +150,7 @@ QWidget* MakeWidget(const Control& c, QWidget* parent) {
   if (!c.hint.empty()) widget->setToolTip(Q(c.hint));
   const layout::Rect& r = c.rect;
   widget->setGeometry(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
+  if (c.field) fit_current_text(widget, c);
   return widget;
 }
 

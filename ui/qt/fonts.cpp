@@ -1,7 +1,10 @@
 #include "ui/qt/fonts.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 
 namespace tessaloom::qt {
 namespace {
@@ -18,6 +21,16 @@ void InstallFontSubstitutes() {
   QFont::insertSubstitutions(Q(layout::kGothic),
                              {"IPAGothic", "Noto Sans Mono CJK JP", "monospace"});
   QFont::insertSubstitutions(Q(layout::kPGothic), {"IPAPGothic", "Noto Sans CJK JP", "sans-serif"});
+  // The IPA faces have no bold: Qt emboldens their glyphs, by a stroke it
+  // sizes for the unscaled font. On a scaled screen it draws cached glyphs
+  // through the scale, so the stroke is halved at 2x and bold reads as
+  // regular. Glyphs drawn as outlines are emboldened at their real size.
+  const auto screens = QGuiApplication::screens();
+  const bool scaled = std::any_of(screens.begin(), screens.end(),
+                                  [](const QScreen* s) { return s->devicePixelRatio() != 1.0; });
+  if (scaled && !qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) {
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "1");
+  }
 }
 
 QFont FontFor(layout::FontMark mark) {

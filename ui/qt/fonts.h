@@ -8,7 +8,8 @@
 namespace tessaloom::qt {
 
 // Maps the Windows Gothic faces to the nearest installed Japanese Gothic
-// faces; call once before the first widget is made.
+// faces, and keeps their bold bold on scaled screens; call once, after the
+// application exists and before the first widget is painted.
 void InstallFontSubstitutes();
 
 QFont FontFor(layout::FontMark mark);

@@ -21,6 +21,7 @@
 #include "assist/transport.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/entry_validator.h"
+#include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
 
 namespace tessaloom::qt {
@@ -224,19 +225,13 @@ void MainWindow::show_text(const layout::Control& c, std::string_view text) {
   const QSignalBlocker quiet(widget);
   switch (c.kind) {
     case Kind::kLabel:
-      static_cast<QLabel*>(widget)->setText(shown);
+      qt::show_text(static_cast<QLabel*>(widget), c, shown);
       break;
-    case Kind::kTextBox: {
-      auto* box = static_cast<QLineEdit*>(widget);
-      if (auto* entry = dynamic_cast<EntryValidator*>(const_cast<QValidator*>(box->validator()))) {
-        entry->write(shown);
-      } else {
-        box->setText(shown);
-      }
+    case Kind::kTextBox:
+      qt::show_text(static_cast<QLineEdit*>(widget), c, shown);
       break;
-    }
     case Kind::kCombo:
-      static_cast<QComboBox*>(widget)->setEditText(shown);
+      qt::show_text(static_cast<QComboBox*>(widget), c, shown);
       break;
     case Kind::kSlider:
     case Kind::kFrame:

@@ -1,8 +1,11 @@
 // Renders the window into a PNG, without a display:
 //   QT_QPA_PLATFORM=offscreen tessaloom_screenshot out.png [--in-use]
-// As it opens, or with --in-use after a player has typed a character in and
-// picked a weapon, so that filled tables can be checked by eye too; or the
-// help page, with --help-page.
+// or, with "-" for the file, keeps the window open on the display for a
+// screen capture (scripts/screenshot.sh --in-use).
+// As it opens, or with --in-use after a player has typed a character in, with
+// a large flat increase, and picked a weapon, so that filled tables, three-digit
+// staminas side by side and a four-digit total can be checked by eye too; or
+// the help page, with --help-page.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -19,7 +22,7 @@ int main(int argc, char** argv) {
   const bool in_use = argc == 3 && std::strcmp(argv[2], "--in-use") == 0;
   const bool help_page = argc == 3 && std::strcmp(argv[2], "--help-page") == 0;
   if (argc != 2 && !in_use && !help_page) {
-    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png [--in-use | --help-page]\n");
+    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png|- [--in-use | --help-page]\n");
     return 2;
   }
   tessaloom::qt::InstallFontSubstitutes();
@@ -27,8 +30,11 @@ int main(int argc, char** argv) {
   window.show();
   QApplication::processEvents();
   if (in_use) {
-    const std::pair<const char*, const char*> typed[] = {
-        {"txt_myStr", "120"}, {"txt_myTAC", "100"}, {"txt_myANA", "100"}, {"txt_myLBJ", "100"}};
+    const std::pair<const char*, const char*> typed[] = {{"txt_myStr", "120"},
+                                                         {"txt_myTAC", "100"},
+                                                         {"txt_myANA", "100"},
+                                                         {"txt_myLBJ", "100"},
+                                                         {"txt_myDMGup", "999"}};
     for (const auto& [box, text] : typed) {
       auto* edit = static_cast<QLineEdit*>(window.control(box));
       edit->setFocus();
@@ -40,13 +46,14 @@ int main(int argc, char** argv) {
     QTest::keyClick(axes, Qt::Key_Down);  // picks "axe" on the closed box
     auto* speed = static_cast<QComboBox*>(window.control("Combo1"));
     speed->setFocus();
-    for (int i = 0; i < 3; ++i) QTest::keyClick(speed, Qt::Key_Down);  // "15"
+    for (int i = 0; i < 3; ++i) QTest::keyClick(speed, Qt::Key_Down);  // "10"
     QApplication::processEvents();
   }
   if (help_page) {
     QTest::keyClick(&window, Qt::Key_F1);
     QApplication::processEvents();
   }
+  if (std::strcmp(argv[1], "-") == 0) return app.exec();
   QWidget* shown = help_page ? window.help_window() : &window;
   if (shown == nullptr || !shown->grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::fprintf(stderr, "tessaloom_screenshot: cannot write %s\n", argv[1]);

@@ -84,9 +84,7 @@ void Session::type(const layout::Control& box, std::string_view text) {
   // the player changed nothing, so nothing runs. The program's own writes
   // never come here; the core runs their handling itself.
   if (text == calculator_.text(*box.field)) return;
-  typed_into_ = &box;
   run_event([&] { calculator_.write_text(*box.field, text); });
-  typed_into_ = nullptr;
 }
 
 void Session::slide(const layout::Control& slider, int position) {
@@ -151,11 +149,11 @@ void Session::run_event(Call&& call) {
 void Session::mirror(const Changes& changed) {
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (!changed.fields[i]) continue;
-    const layout::Control* control = field_controls_[i];
-    // The box the player is typing into shows its text already; writing it
-    // again would move the caret under the player's fingers.
-    if (control == nullptr || control == typed_into_) continue;
-    view_.show_text(*control, calculator_.text(static_cast<Field>(i)));
+    // Also the box the player types into: it shows its text already, but the
+    // text may need a smaller font to be whole.
+    if (const layout::Control* control = field_controls_[i]) {
+      view_.show_text(*control, calculator_.text(static_cast<Field>(i)));
+    }
   }
   for (std::size_t i = 0; i < kSliderCount; ++i) {
     if (!changed.sliders[i]) continue;

@@ -88,7 +88,6 @@ class Session {
   std::array<const layout::Control*, kSliderCount> slider_controls_{};
   const layout::Control* button_ = nullptr;
   const layout::Control* marked_ = nullptr;
-  const layout::Control* typed_into_ = nullptr;
   std::string note_;
   bool busy_ = false;
   bool on_top_ = false;  // not remembered: the program keeps no settings

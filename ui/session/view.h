@@ -13,7 +13,9 @@ class View {
  public:
   virtual ~View() = default;
 
-  // A field's text or a slider's value, shown without raising any event.
+  // A field's text or a slider's value, shown without raising any event. A
+  // box that shows the text already (the one the player types into) keeps
+  // its caret where it is.
   virtual void show_text(const layout::Control& control, std::string_view text) = 0;
   virtual void show_slider(const layout::Control& control, int value) = 0;
 

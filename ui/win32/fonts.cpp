@@ -11,10 +11,11 @@ int font_height(double points, int dpi) {
 
 HFONT make_font(const FontSpec& request, int dpi) {
   // SHIFTJIS_CHARSET lets the font mapper pick a Japanese-capable Gothic face
-  // where the named one is missing.
+  // where the named one is missing. Smoothed: without it wine draws the IPA
+  // faces unsmoothed, and "M" in the bold faces becomes a solid block.
   return CreateFontW(
       font_height(request.points, dpi), 0, 0, 0, request.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-      FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+      FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
       (request.fixed_pitch ? FIXED_PITCH : VARIABLE_PITCH) | FF_MODERN, request.face.c_str());
 }
 

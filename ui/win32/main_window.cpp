@@ -5,8 +5,10 @@
 
 #include "assist/transport.h"
 #include "ui/win32/controls.h"
+#include "ui/win32/fit.h"
 #include "ui/win32/geometry.h"
 #include "ui/win32/resources.h"
+#include "ui/win32/tab_order.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32 {
@@ -107,6 +109,7 @@ bool MainWindow::translate_dialog_keys(MSG& msg) {
   if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) {
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
   }
+  if (move_focus_on_tab(hwnd_, msg, [this](auto name) { return control(name); })) return true;
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) {
     session_.choose(session::Command::kHelp);
     return true;
@@ -236,6 +239,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       dpi_ = HIWORD(wparam);
       fonts_.build(layout_fonts(), dpi_);
       place_controls();
+      for (const Control& c : controls_)
+        fit_font(c.hwnd, *c.row, window_text(c.hwnd), fonts_[font_index(c.row->font)]);
       // Windows' suggested place, at the size the layout gives for the new DPI.
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, 0, 0,
@@ -309,6 +314,9 @@ void MainWindow::on_focus_lost(const Control& c) {
 void MainWindow::show_text(const layout::Control& row, std::string_view text) {
   HWND hwnd = hwnd_of(row);
   const std::wstring wide = widen(text);
+  fit_font(hwnd, row, wide, fonts_[font_index(row.font)]);
+  // Rewriting an unchanged text would move the caret under the player's fingers.
+  if (window_text(hwnd) == wide) return;
   mirroring_ = true;
   if (row.kind == layout::Kind::kCombo) {
     // The chosen entry follows the text, so that picking the entry a reset

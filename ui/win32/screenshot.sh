@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # The Win32 window as wine draws it on a private Xvfb display, cropped to the
-# window, for the README:  ui/win32/screenshot.sh [OUT.png]
+# window, for the README:  ui/win32/screenshot.sh [OUT.png] [--in-use] [DPI]
+# --in-use puts values in and picks a weapon first; a DPI of 192 draws the
+# window at twice its size.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${1:-docs/screenshot-win32.png}
+in_use=${2:-}
+dpi=${3:-96}
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw --target tessaloom_win32 >/dev/null
+cmake --build --preset mingw --target tessaloom_win32 tessaloom_win32_pose >/dev/null
 . scripts/wine-env.sh
 wine_env_start >/dev/null
+[ "$dpi" = 96 ] ||
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
 wine build/mingw/ui/win32/tessaloom_win32.exe &
 app_pid=$!
 trap 'kill "$app_pid" 2>/dev/null || true; wine_env_stop' EXIT
@@ -18,6 +24,7 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$id" ] || { echo "screenshot: no window" >&2; exit 1; }
+[ "$in_use" = --in-use ] && wine build/mingw/ui/win32/tessaloom_win32_pose.exe
 sleep 1  # let every control paint
 geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
   /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%dx%d+%d+%d", w, h, x, y}')

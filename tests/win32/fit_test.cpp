@@ -1,0 +1,259 @@
+// Every text a native control can hold, measured with GetTextExtentPoint32W
+// in the control's real font against the width it draws in, at 96 and at
+// 144 dpi; the edits' own scrolling agrees for their widest texts. Then the
+// faces' smoothing, the weapon boxes' overlap and Tab in the layout's order.
+// clang-format off
+#include <windows.h>  // before every other Windows header
+#include <commctrl.h>
+// clang-format on
+
+#include "ui/layout/fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/behaviour/assistant.h"
+#include "tests/win32/window_fixture.h"
+#include "ui/win32/fit.h"
+#include "ui/win32/text.h"
+
+namespace tessaloom::win32::testing {
+namespace {
+
+struct FitCase {
+  const layout::Control* control;
+  int dpi;
+};
+void PrintTo(const FitCase& c, std::ostream* os) {
+  *os << c.control->name << " at " << c.dpi;
+}
+
+std::vector<FitCase> FitCases() {
+  std::vector<FitCase> cases;
+  for (int dpi : {96, 144}) {
+    for (const layout::Control& c : layout::kControls) {
+      if (!layout::held_texts(c).empty()) cases.push_back({&c, dpi});
+    }
+  }
+  return cases;
+}
+
+HFONT font_of(HWND hwnd) {
+  return reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0));
+}
+
+int height_of(HFONT font) {
+  LOGFONTW logfont{};
+  GetObjectW(font, sizeof logfont, &logfont);
+  return std::abs(logfont.lfHeight);
+}
+
+// The control that draws a combo box's text.
+HWND drawn_by(HWND hwnd, const layout::Control& c) {
+  if (c.kind != layout::Kind::kCombo) return hwnd;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(hwnd, &info);
+  return info.hwndItem;
+}
+
+class FitTest : public WindowTest, public ::testing::WithParamInterface<FitCase> {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (GetParam().dpi == 96) return;
+    RECT suggested;
+    GetWindowRect(window->hwnd(), &suggested);
+    SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(GetParam().dpi, GetParam().dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+  }
+};
+
+TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
+  const layout::Control& c = *GetParam().control;
+  HWND hwnd = control(c.name);
+  HFONT own = font_of(hwnd);
+  const int drawable = drawable_width(hwnd, c, own);
+  const int floor_height =
+      static_cast<int>(std::lround(layout::kFloorPoints * GetParam().dpi / 72.0));
+  // The window opens with its own fonts, and its first texts fit them.
+  EXPECT_EQ(fitting_font(hwnd, c, widen(c.text), own), own) << "\"" << c.text << "\"";
+  std::vector<std::string> cut;
+  std::vector<std::pair<double, std::wstring>> tightest;
+  for (const std::string& utf8 : layout::held_texts(c)) {
+    const std::wstring text = widen(utf8);
+    HFONT font = fitting_font(hwnd, c, text, own);
+    const int width = text_width(hwnd, font, text);
+    if (width > drawable || height_of(font) < floor_height) {
+      cut.push_back('"' + utf8 + "\" " + std::to_string(width) + " px");
+    }
+    tightest.emplace_back(static_cast<double>(width) / height_of(font), text);
+  }
+  EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut in " << drawable << " px, first "
+                           << cut.front() << ", last " << cut.back();
+  if (c.kind == layout::Kind::kLabel) return;
+  // An edit scrolls a text it cannot hold: shown, the widest texts start at
+  // their first character and end inside the margins.
+  std::sort(tightest.begin(), tightest.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  HWND edit = drawn_by(hwnd, c);
+  for (std::size_t i = 0; i < tightest.size() && i < 3; ++i) {
+    const std::wstring& text = tightest[i].second;
+    show_text(hwnd, c, text, own);
+    pump(window.get());
+    SCOPED_TRACE(narrow(text));
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    const LRESULT last = SendMessageW(edit, EM_POSFROMCHAR, text.size() - 1, 0);
+    RECT client;
+    GetClientRect(edit, &client);
+    const int right_margin = HIWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+    const int end = static_cast<short>(LOWORD(last)) +
+                    text_width(edit, font_of(edit), text.substr(text.size() - 1));
+    EXPECT_LE(end, client.right - right_margin);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, FitTest, ::testing::ValuesIn(FitCases()), [](const auto& info) {
+  std::string name(info.param.control->name);
+  std::erase_if(name, [](char ch) { return ch == '(' || ch == ')'; });
+  return name + "_at_" + std::to_string(info.param.dpi);
+});
+
+// The font steps down for the one text that needs it and back up for the next.
+TEST_F(WindowTest, AFontStepsDownForAWideTextAndBackUpForTheNext) {
+  for (const char* name : {"txt_myStr", "lbl_myWepSPD2"}) {
+    const layout::Control& c = *layout::Find(name);
+    HWND hwnd = control(name);
+    HFONT own = font_of(hwnd);
+    show_text(hwnd, c, L"-9999", own);
+    EXPECT_LT(height_of(font_of(hwnd)), height_of(own)) << name;
+    show_text(hwnd, c, L"46", own);
+    EXPECT_EQ(font_of(hwnd), own) << name;
+  }
+}
+
+// Through the window: "data get" can write -32768 into the strength box;
+// typing a short value there brings the box's own font back.
+TEST_F(WindowTest, TheWindowFitsWhatTheCoreWritesAndWhatThePlayerTypes) {
+  // An attribute reply whose low half has only its top bit set, with an odd
+  // high half, reads as -32768.
+  open(std::make_unique<test::ScriptedAssistant>(
+      std::vector<std::optional<std::int32_t>>{0x18000, 75, 75, 0, 0, 0},
+      std::make_shared<int>(0)));
+  HFONT own = font_of(control("txt_myStr"));
+  select_all("txt_myDMGup");
+  type("txt_myDMGup", L"3e4");
+  EXPECT_EQ(shown("txt_myTotalDMG"), L"30100");
+  HWND total = control("txt_myTotalDMG");
+  EXPECT_LE(text_width(total, font_of(total), L"30100"),
+            drawable_width(total, *layout::Find("txt_myTotalDMG"), font_of(total)));
+  select_all("txt_myDMGup");
+  type("txt_myDMGup", L"0");
+  EXPECT_EQ(shown("txt_myTotalDMG"), L"100");
+  SendMessageW(control("Command1"), BM_CLICK, 0, 0);
+  pump(window.get());
+  EXPECT_EQ(shown("txt_myStr"), L"-32768");
+  EXPECT_LT(height_of(font_of(control("txt_myStr"))), height_of(own));
+  select_all("txt_myStr");
+  type("txt_myStr", L"5");
+  EXPECT_EQ(font_of(control("txt_myStr")), own);
+}
+
+// Glyphs drawn in a face's font: how many pixels lie between ink and paper.
+int half_tones(HWND hwnd, HFONT font) {
+  HDC screen = GetDC(hwnd);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 200, 60);
+  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  RECT all{0, 0, 200, 60};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(dc, RGB(0, 0, 0));
+  SetBkMode(dc, TRANSPARENT);
+  TextOutW(dc, 4, 4, L"MW180", 5);
+  int count = 0;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      const COLORREF p = GetPixel(dc, x, y);
+      const int grey = (GetRValue(p) + GetGValue(p) + GetBValue(p)) / 3;
+      if (grey > 40 && grey < 215) ++count;
+    }
+  }
+  SelectObject(dc, old_font);
+  SelectObject(dc, old_bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(hwnd, screen);
+  return count;
+}
+
+// Unsmoothed, a face draws only ink and paper; smoothed, its edges are grey.
+// The IPA faces' own table allows grey only from 17 pixels on (and up to 8),
+// which wine obeys: at 96 dpi the large faces, at 144 dpi every face.
+TEST_F(WindowTest, TheGothicFacesAreDrawnSmoothed) {
+  for (const char* name : {"lbl_myWepMinDMG2", "txt_myTotalDMG"}) {
+    HWND hwnd = control(name);
+    EXPECT_GT(half_tones(hwnd, font_of(hwnd)), 20) << name << " at 96 dpi";
+  }
+  RECT suggested;
+  GetWindowRect(window->hwnd(), &suggested);
+  SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  for (const char* name : {"lbl_myWepMinDMG2", "txt_myTotalDMG", "txt_myStr", "lbl_myWepSpm1",
+                           "lbl_myWepName", "Label1", "lbl_myWepMinDMG"}) {
+    HWND hwnd = control(name);
+    EXPECT_GT(half_tones(hwnd, font_of(hwnd)), 20) << name << " at 144 dpi";
+  }
+}
+
+int z_position(HWND hwnd) {
+  int position = 0;
+  for (HWND above = GetWindow(hwnd, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+    ++position;
+  }
+  return position;
+}
+
+// As in the layout (and the Qt window): each weapon box lies over the one
+// above it, where they overlap by 60 twips.
+TEST_F(WindowTest, EachWeaponBoxIsDrawnOverThePreviousOne) {
+  for (int group = 2; group <= kGroupCount; ++group) {
+    const std::string upper = "cmb_myWepon" + std::to_string(group);
+    const std::string lower = "cmb_myWepon" + std::to_string(group - 1);
+    EXPECT_LT(z_position(control(upper)), z_position(control(lower))) << upper;
+  }
+}
+
+// Tab and Shift+Tab go through the layout's tab order, whatever the z-order.
+TEST_F(WindowTest, TabAndShiftTabFollowTheLayoutsTabOrder) {
+  const std::size_t count = layout::kTabOrder.size();
+  auto press_tab = [&](bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
+    pump(window.get());
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+  };
+  auto has_focus = [](HWND hwnd) {
+    HWND focus = GetFocus();
+    return focus && (focus == hwnd || IsChild(hwnd, focus));
+  };
+  focus(layout::kTabOrder.front());
+  for (std::size_t i = 1; i <= count; ++i) {
+    press_tab(false);
+    EXPECT_TRUE(has_focus(control(layout::kTabOrder[i % count]))) << layout::kTabOrder[i % count];
+  }
+  for (std::size_t i = count; i-- > 0;) {
+    press_tab(true);
+    EXPECT_TRUE(has_focus(control(layout::kTabOrder[i])))
+        << "Shift+Tab to " << layout::kTabOrder[i];
+  }
+}
+
+}  // namespace
+}  // namespace tessaloom::win32::testing

@@ -1,0 +1,145 @@
+#include "ui/qt/fit.h"
+
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <cmath>
+
+#include "ui/layout/fit.h"
+#include "ui/qt/entry_validator.h"
+#include "ui/qt/fonts.h"
+
+namespace tessaloom::qt {
+namespace {
+
+QPaintDevice* device(const QWidget* widget) {
+  return const_cast<QWidget*>(widget);
+}
+
+double advance(const QWidget* widget, const QFont& font, const QString& text) {
+  return QFontMetricsF(font, device(widget)).horizontalAdvance(text);
+}
+
+// A bordered label without an indent of its own keeps half an "x" clear on
+// its aligned side.
+int label_indent(const QLabel* label, const QFont& font) {
+  if (label->indent() >= 0) return label->indent();
+  if (label->frameWidth() == 0) return 0;
+  const int indent =
+      QFontMetrics(font, device(label)).horizontalAdvance(u'x') / 2 - label->margin();
+  return label->alignment() & (Qt::AlignLeft | Qt::AlignRight) ? std::max(indent, 0) : 0;
+}
+
+// A label clips its text's ink, which can reach past the advance.
+double label_needed(const QWidget* widget, const QFont& font, const QString& text) {
+  const auto* label = static_cast<const QLabel*>(widget);
+  const QFontMetricsF metrics(font, device(widget));
+  const QRectF ink = metrics.tightBoundingRect(text);
+  const double width =
+      std::max(metrics.horizontalAdvance(text), ink.right()) - std::min(0.0, ink.left());
+  return std::ceil(width) + label_indent(label, font);
+}
+
+// QLineEdit scrolls its text unless the text and one pixel for the cursor
+// fit between its two-pixel side margins.
+constexpr int kLineEditSideMargin = 2;
+
+double box_needed(const QWidget* widget, const QFont& font, const QString& text) {
+  return std::round(advance(widget, font, text)) + 1;
+}
+
+double box_drawable(const QLineEdit* box) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.rect = box->rect();
+  option.lineWidth =
+      box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  option.features = QStyleOptionFrame::None;
+  const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+  return contents.width() - 2 * kLineEditSideMargin;
+}
+
+// A combo box lays its edit out only once it is shown; the style says now
+// where the edit will stand. The edit itself has no frame.
+double combo_drawable(const QComboBox* combo) {
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  option.frame = combo->hasFrame();
+  option.subControls = QStyle::SC_All;
+  const QRect edit = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, combo);
+  return edit.width() - 2 * kLineEditSideMargin;
+}
+
+void apply(QWidget* widget, const QFont& font) {
+  if (widget->font() != font) widget->setFont(font);
+}
+
+}  // namespace
+
+TextRoom room_for(const QWidget* widget, const layout::Control& control) {
+  const double reserved = layout::reserved_twips(control) / double{layout::kTwipsPerPixel};
+  if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+    return {combo->lineEdit(), combo_drawable(combo) - reserved, &box_needed};
+  }
+  if (const auto* box = qobject_cast<const QLineEdit*>(widget)) {
+    return {box, box_drawable(box) - reserved, &box_needed};
+  }
+  const auto* label = qobject_cast<const QLabel*>(widget);
+  const double margins = label ? 2.0 * label->margin() : 0.0;
+  return {widget, widget->contentsRect().width() - margins - reserved,
+          label ? &label_needed : &advance};
+}
+
+QFont fitting_font(const QWidget* widget, const layout::Control& control, const QString& text) {
+  const TextRoom room = room_for(widget, control);
+  const QFont own = FontFor(control.font);
+  auto font_for = [&](layout::Fit fit) {
+    QFont font = own;
+    font.setPointSizeF(fit.points);
+    font.setStretch(fit.stretch);
+    return font;
+  };
+  const layout::Fit fit = layout::fit_text(control, room.drawable, [&](layout::Fit candidate) {
+    return room.needed(room.widget, font_for(candidate), text);
+  });
+  return font_for(fit);
+}
+
+void show_text(QLabel* label, const layout::Control& control, const QString& text) {
+  apply(label, fitting_font(label, control, text));
+  label->setText(text);
+}
+
+void show_text(QLineEdit* box, const layout::Control& control, const QString& text) {
+  apply(box, fitting_font(box, control, text));
+  // Rewriting an equal text would throw the player's cursor to the end.
+  if (box->text() == text) return;
+  if (auto* entry = dynamic_cast<EntryValidator*>(const_cast<QValidator*>(box->validator()))) {
+    entry->write(text);
+  } else {
+    box->setText(text);
+  }
+}
+
+void show_text(QComboBox* combo, const layout::Control& control, const QString& text) {
+  // The edit alone: the open list keeps the box's own font.
+  apply(combo->lineEdit(), fitting_font(combo, control, text));
+  if (combo->currentText() != text) combo->setEditText(text);
+}
+
+void fit_current_text(QWidget* widget, const layout::Control& control) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    show_text(label, control, label->text());
+  } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+    show_text(box, control, box->text());
+  } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+    show_text(combo, control, combo->currentText());
+  }
+}
+
+}  // namespace tessaloom::qt

@@ -1,0 +1,121 @@
+#include "ui/win32/fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "ui/layout/fit.h"
+#include "ui/win32/geometry.h"
+
+namespace tessaloom::win32 {
+namespace {
+
+// The control that draws the text: a combo box's edit, or the control.
+HWND text_window(HWND hwnd, const layout::Control& control) {
+  if (control.kind != layout::Kind::kCombo) return hwnd;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  return GetComboBoxInfo(hwnd, &info) && info.hwndItem ? info.hwndItem : hwnd;
+}
+
+bool is_edit(const layout::Control& control) {
+  return control.kind == layout::Kind::kTextBox || control.kind == layout::Kind::kCombo;
+}
+
+LOGFONTW logfont_of(HFONT font) {
+  LOGFONTW logfont{};
+  GetObjectW(font, sizeof logfont, &logfont);
+  return logfont;
+}
+
+// The DPI the window's fonts were made for: the own font's height is its
+// point size at that DPI.
+int font_dpi(const layout::Control& control, HFONT own) {
+  const double points = layout::Font(control.font).points;
+  return static_cast<int>(std::lround(std::abs(logfont_of(own).lfHeight) * 72.0 / points));
+}
+
+// One font per face, weight, height and width, made on first use and kept
+// for the program's life: a few marks times a few steps times the DPIs seen.
+HFONT font_at(HFONT own, double own_points, layout::Fit fit) {
+  LOGFONTW logfont = logfont_of(own);
+  logfont.lfHeight =
+      -static_cast<LONG>(std::lround(std::abs(logfont.lfHeight) * fit.points / own_points));
+  using Key = std::tuple<std::wstring, LONG, LONG, LONG, BYTE, BYTE>;
+  static std::map<Key, HFONT> fonts;
+  if (fit.stretch != 100) {
+    // A narrowed face: its average character width scaled from the unscaled one's.
+    HFONT full = font_at(own, own_points, {fit.points});
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, full);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    logfont.lfWidth = std::max<LONG>(1, std::lround(metrics.tmAveCharWidth * fit.stretch / 100.0));
+  }
+  const Key key{logfont.lfFaceName, logfont.lfHeight,  logfont.lfWidth,
+                logfont.lfWeight,   logfont.lfCharSet, logfont.lfQuality};
+  auto [it, made] = fonts.try_emplace(key, nullptr);
+  if (made) it->second = CreateFontIndirectW(&logfont);
+  return it->second;
+}
+
+}  // namespace
+
+int drawable_width(HWND hwnd, const layout::Control& control, HFONT own) {
+  HWND drawn = text_window(hwnd, control);
+  RECT client{};
+  GetClientRect(drawn, &client);
+  int width = client.right - client.left;
+  if (is_edit(control)) {
+    const DWORD margins = static_cast<DWORD>(SendMessageW(drawn, EM_GETMARGINS, 0, 0));
+    width -= LOWORD(margins) + HIWORD(margins);
+  }
+  return width - twips_to_pixels(layout::reserved_twips(control), font_dpi(control, own));
+}
+
+int text_width(HWND hwnd, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(hwnd, dc);
+  return size.cx;
+}
+
+HFONT fitting_font(HWND hwnd, const layout::Control& control, const std::wstring& text, HFONT own) {
+  const double own_points = layout::Font(control.font).points;
+  // The caret takes a pixel after the last character of an edit.
+  const int caret = is_edit(control) ? 1 : 0;
+  const int drawable = drawable_width(hwnd, control, own) - caret;
+  auto font_for = [&](layout::Fit fit) {
+    return fit == layout::Fit{own_points} ? own : font_at(own, own_points, fit);
+  };
+  const layout::Fit fit = layout::fit_text(control, drawable, [&](layout::Fit candidate) {
+    return text_width(hwnd, font_for(candidate), text);
+  });
+  return font_for(fit);
+}
+
+void fit_font(HWND hwnd, const layout::Control& control, const std::wstring& text, HFONT own) {
+  if (!control.field || !own) return;
+  HWND drawn = text_window(hwnd, control);
+  HFONT font = fitting_font(hwnd, control, text, own);
+  if (reinterpret_cast<HFONT>(SendMessageW(drawn, WM_GETFONT, 0, 0)) == font) return;
+  // An edit takes its margins from a new font: keep the ones it was given.
+  const LRESULT margins = is_edit(control) ? SendMessageW(drawn, EM_GETMARGINS, 0, 0) : 0;
+  SendMessageW(drawn, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (is_edit(control)) {
+    SendMessageW(drawn, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, margins);
+  }
+}
+
+void show_text(HWND hwnd, const layout::Control& control, const std::wstring& text, HFONT own) {
+  fit_font(hwnd, control, text, own);
+  SetWindowTextW(hwnd, text.c_str());
+}
+
+}  // namespace tessaloom::win32

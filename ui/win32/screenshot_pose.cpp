@@ -1,0 +1,76 @@
+// Puts the running Win32 window into use for a screenshot, from outside, as
+// a player would: values typed in, a large flat increase, the axe picked and
+// a speed increase chosen. ui/win32/screenshot.sh --in-use runs it.
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ui/layout/layout.h"
+#include "ui/win32/geometry.h"
+
+namespace {
+
+using namespace tessaloom;
+
+// The edit or combo box under the middle of a layout row, at the window's DPI.
+HWND control_at(HWND window, std::string_view name, int dpi) {
+  const RECT r = win32::twips_to_pixels(layout::ClientRect(*layout::Find(name)), dpi);
+  POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ClientToScreen(window, &middle);
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t kind[16] = {};
+    GetClassNameW(child, kind, 16);
+    RECT box;
+    GetWindowRect(child, &box);
+    const bool takes_text = lstrcmpiW(kind, L"Edit") == 0 || lstrcmpiW(kind, L"ComboBox") == 0;
+    if (takes_text && IsWindowVisible(child) && PtInRect(&box, middle)) return child;
+  }
+  return nullptr;
+}
+
+// Keys go to a combo box's edit, which hands the arrows on to its box.
+HWND key_target(HWND control) {
+  HWND edit = FindWindowExW(control, nullptr, L"Edit", nullptr);
+  return edit ? edit : control;
+}
+
+void type(HWND box, std::wstring_view text) {
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  for (wchar_t c : text) SendMessageW(box, WM_CHAR, c, 1);
+}
+
+void press(HWND control, WPARAM key) {
+  SendMessageW(key_target(control), WM_KEYDOWN, key, 1);
+  SendMessageW(key_target(control), WM_KEYUP, key, 0xC0000001);
+}
+
+}  // namespace
+
+int wmain() {
+  // Real pixels, as the window lays itself out, not coordinates scaled for a
+  // program that knows nothing of DPI.
+  SetProcessDPIAware();
+  const std::wstring caption(layout::kCaption.begin(), layout::kCaption.end());
+  HWND window = nullptr;
+  // Found and shown: X may map the window before wine counts it as visible.
+  for (int tries = 0; tries < 100 && !(window && IsWindowVisible(window)); ++tries, Sleep(100)) {
+    window = FindWindowW(nullptr, caption.c_str());
+  }
+  if (!window || !IsWindowVisible(window)) return 1;
+  // The DPI the window laid itself out at, from the client area it made.
+  RECT client;
+  GetClientRect(window, &client);
+  const int dpi = MulDiv(client.right, 1440, layout::kClientWidth);
+  const std::pair<const char*, const wchar_t*> typed[] = {{"txt_myStr", L"120"},
+                                                          {"txt_myTAC", L"100"},
+                                                          {"txt_myANA", L"100"},
+                                                          {"txt_myLBJ", L"100"},
+                                                          {"txt_myDMGup", L"999"}};
+  for (const auto& [name, text] : typed) type(control_at(window, name, dpi), text);
+  press(control_at(window, "cmb_myWepon3", dpi), VK_DOWN);  // the first axe, "axe"
+  HWND speed = control_at(window, "Combo1", dpi);
+  for (int i = 0; i < 3; ++i) press(speed, VK_DOWN);  // "10"
+  return 0;
+}

@@ -1,0 +1,19 @@
+// Tab and Shift+Tab in the layout's tab order. The dialog manager moves the
+// focus in z-order, and the weapon boxes overlap in the layout's order (a
+// later box drawn over an earlier one), which is not their tab order.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string_view>
+
+namespace tessaloom::win32 {
+
+// For a Tab key press inside window: moves the focus to the next control of
+// layout::kTabOrder (the previous with Shift) and says the key is taken.
+// control_of gives a control's window by its layout name.
+bool move_focus_on_tab(HWND window, const MSG& msg,
+                       const std::function<HWND(std::string_view)>& control_of);
+
+}  // namespace tessaloom::win32
