@@ -89,7 +89,7 @@ struct TightTexts {
   std::array<std::uint8_t, 25> size;
 };
 
-int PutDigits(char* out, int value) {
+int put_digits(char* out, int value) {
   char reversed[8];
   int count = 0;
   const bool negative = value < 0;
@@ -104,18 +104,18 @@ int PutDigits(char* out, int value) {
   return size;
 }
 
-void Put(TightTexts& t, int slot, int value) {
-  t.size[slot] = static_cast<std::uint8_t>(PutDigits(t.text[slot].data(), value));
+void put(TightTexts& t, int slot, int value) {
+  t.size[slot] = static_cast<std::uint8_t>(put_digits(t.text[slot].data(), value));
 }
 
-void PutDash(TightTexts& t, int slot) {
+void put_dash(TightTexts& t, int slot) {
   t.text[slot][0] = '-';
   t.size[slot] = 1;
 }
 
 // Half seconds h as seconds: "3", "2.5".
-void PutHalves(TightTexts& t, int slot, int halves) {
-  int size = PutDigits(t.text[slot].data(), halves / 2);
+void put_halves(TightTexts& t, int slot, int halves) {
+  int size = put_digits(t.text[slot].data(), halves / 2);
   if (halves % 2 != 0) {
     t.text[slot][size++] = '.';
     t.text[slot][size++] = '5';
@@ -124,12 +124,12 @@ void PutHalves(TightTexts& t, int slot, int halves) {
 }
 
 // Only for positive speeds, which is all this floor is run with.
-int HalfSeconds(int load) {
+int halves_at(int load) {
   return std::max((40'000'000 / load + 1) / 1000, 1);
 }
 
 // The time at a load known to be at most h half seconds, by products alone.
-int HalfSecondsAtMost(int load, int halves) {
+int halves_at_most(int load, int halves) {
   while (halves > 1 && std::int64_t{1000 * halves - 1} * load > 40'000'000) --halves;
   return halves;
 }
@@ -141,17 +141,17 @@ constexpr auto kLoadAbove = [] {
   return loads;
 }();
 
-void TightFloor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int low, int high,
-                int base, int increase, bool axe) {
+void tight_floor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int low, int high,
+                 int base, int increase, bool axe) {
   const int lbj_bonus = axe ? Bonus(lbj, 0.2, 10) : 0;
-  Put(t, 24, lbj_bonus);
+  put(t, 24, lbj_bonus);
   const int total =
       100 + Bonus(str, 0.3, 5) + Bonus(tac, 0.62, 6) + Bonus(ana, 0.49, 5) + lbj_bonus + flat;
   const int speed = static_cast<int>(std::nearbyint(base * (1.0 + increase / 100.0) * 10.0)) / 10;
-  Put(t, 0, total);
-  Put(t, 1, low * total / 100);
-  Put(t, 2, high * total / 100);
-  Put(t, 3, speed);
+  put(t, 0, total);
+  put(t, 1, low * total / 100);
+  put(t, 2, high * total / 100);
+  put(t, 3, speed);
   // Division by the speed as a product with its rounded-up inverse (exact for
   // the table's dividends).
   const std::uint64_t inverse = (std::uint64_t{1} << 32) / static_cast<unsigned>(speed) + 1;
@@ -159,10 +159,10 @@ void TightFloor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int
     return static_cast<int>((static_cast<std::uint64_t>(kLoadAbove[halves]) * inverse) >> 32) - 99;
   };
   int stamina = 10;
-  int halves = HalfSeconds(speed * (stamina + 100));
+  int halves = halves_at(speed * (stamina + 100));
   if (halves > 199) {
     stamina = first_at_most(199);
-    halves = HalfSecondsAtMost(speed * (stamina + 100), 199);
+    halves = halves_at_most(speed * (stamina + 100), 199);
   }
   std::array<int, 10> staminas{}, times{};
   int columns = 0;
@@ -172,20 +172,20 @@ void TightFloor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int
     ++columns;
     if (halves == 1) break;
     stamina = first_at_most(halves - 1);
-    halves = HalfSecondsAtMost(speed * (stamina + 100), halves - 1);
+    halves = halves_at_most(speed * (stamina + 100), halves - 1);
   }
   for (int column = 0; column < 10; ++column) {
     if (column < columns) {
-      Put(t, 4 + column, staminas[column]);
-      PutHalves(t, 14 + column, times[column]);
+      put(t, 4 + column, staminas[column]);
+      put_halves(t, 14 + column, times[column]);
     } else {
-      PutDash(t, 4 + column);
-      PutDash(t, 14 + column);
+      put_dash(t, 4 + column);
+      put_dash(t, 14 + column);
     }
   }
 }
 
-std::string_view Text(const TightTexts& t, int slot) {
+std::string_view text_of(const TightTexts& t, int slot) {
   return {t.text[slot].data(), t.size[slot]};
 }
 
@@ -193,8 +193,8 @@ void BM_TightFloor(benchmark::State& state) {
   int inputs[] = {100, 100, 100, 100, 0, 13, 15, 36, 0, 0};
   TightTexts texts{};
   // The floor must give the calculator's texts, or it measures something else.
-  TightFloor(texts, inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6],
-             inputs[7], inputs[8], inputs[9] != 0);
+  tight_floor(texts, inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6],
+              inputs[7], inputs[8], inputs[9] != 0);
   const Calculator calc = SetUpCharacter();
   using tessaloom::Field;
   const Field slots[4] = {Field::txt_myTotalDMG, Field::lbl_myWepMinDMG2, Field::lbl_myWepMaxDMG2,
@@ -204,15 +204,15 @@ void BM_TightFloor(benchmark::State& state) {
                         : slot < 14 ? tessaloom::SpdField(slot - 4)
                         : slot < 24 ? tessaloom::SpdAtField(slot - 14)
                                     : Field::lbl_myLBJDMG;
-    if (Text(texts, slot) != calc.text(field)) {
+    if (text_of(texts, slot) != calc.text(field)) {
       state.SkipWithError("the tight floor's texts differ from the calculator's");
       return;
     }
   }
   for (auto _ : state) {
     benchmark::DoNotOptimize(inputs);
-    TightFloor(texts, inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6],
-               inputs[7], inputs[8], inputs[9] != 0);
+    tight_floor(texts, inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6],
+                inputs[7], inputs[8], inputs[9] != 0);
     benchmark::DoNotOptimize(texts);
   }
 }

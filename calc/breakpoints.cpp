@@ -19,19 +19,19 @@ constexpr std::int32_t kScaledNumerator = 40'000'000;
 // 999 that the loop starts from.
 constexpr std::int32_t kSlowestHalfSeconds = (kNoTimeYet - 1) / 5;
 
-std::int32_t Load(std::int32_t speed, std::int32_t stamina) {
+std::int32_t load_of(std::int32_t speed, std::int32_t stamina) {
   return speed * (stamina + 100);
 }
 
 // T / 5 at a load, by the one division the solve cannot avoid.
-std::int32_t HalfSeconds(std::int32_t load) {
+std::int32_t halves_at(std::int32_t load) {
   return std::max((kScaledNumerator / load + 1) / 1000, 1);
 }
 
 // T / 5 at a load known to give at most h: the largest value from h down
 // whose boundary the load still meets. A column's time is nearly always just
 // one step below the previous one, so this is mostly a single product.
-std::int32_t HalfSecondsAtMost(std::int32_t load, std::int32_t half_seconds) {
+std::int32_t halves_at_most(std::int32_t load, std::int32_t half_seconds) {
   while (half_seconds > 1 && std::int64_t{1000 * half_seconds - 1} * load > kScaledNumerator) {
     --half_seconds;
   }
@@ -64,7 +64,7 @@ class SpeedDivisor {
 };
 
 // The lowest stamina (possibly below 10 or past 299) whose T / 5 is at most h.
-std::int32_t FirstStaminaAtMost(const SpeedDivisor& speed, std::int32_t half_seconds) {
+std::int32_t first_stamina_at_most(const SpeedDivisor& speed, std::int32_t half_seconds) {
   return speed.divide(kLargestLoadAbove[static_cast<std::size_t>(half_seconds)]) - 99;
 }
 
@@ -73,7 +73,7 @@ struct ShortText {
   std::uint8_t size = 0;
 };
 
-constexpr ShortText Digits(std::int32_t value) {
+constexpr ShortText digits(std::int32_t value) {
   ShortText text;
   char reversed[4] = {};
   int count = 0;
@@ -88,7 +88,7 @@ constexpr ShortText Digits(std::int32_t value) {
 constexpr auto kStaminaTexts = [] {
   std::array<ShortText, kStaminaEnd> texts{};
   for (std::int32_t stamina = kFirstStamina; stamina < kStaminaEnd; ++stamina) {
-    texts[static_cast<std::size_t>(stamina)] = Digits(stamina);
+    texts[static_cast<std::size_t>(stamina)] = digits(stamina);
   }
   return texts;
 }();
@@ -97,7 +97,7 @@ constexpr auto kStaminaTexts = [] {
 constexpr auto kSecondsTexts = [] {
   std::array<ShortText, kSlowestHalfSeconds + 1> texts{};
   for (std::int32_t half = 1; half <= kSlowestHalfSeconds; ++half) {
-    ShortText text = Digits(half / 2);
+    ShortText text = digits(half / 2);
     if (half % 2 != 0) {
       text.chars[text.size++] = '.';
       text.chars[text.size++] = '5';
@@ -107,22 +107,22 @@ constexpr auto kSecondsTexts = [] {
   return texts;
 }();
 
-std::string_view View(const ShortText& text) {
+std::string_view view(const ShortText& text) {
   return {text.chars.data(), text.size};
 }
 
 }  // namespace
 
-std::optional<SolvedBreakpoints> SolveBreakpoints(std::int16_t speed) {
+std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed) {
   if (speed <= 0) return std::nullopt;
   std::optional<SolvedBreakpoints> solved(std::in_place);  // built in place, not copied
   SolvedBreakpoints& table = *solved;
   const SpeedDivisor divisor(speed);
   std::int32_t stamina = kFirstStamina;
-  std::int32_t half_seconds = HalfSeconds(Load(speed, stamina));
+  std::int32_t half_seconds = halves_at(load_of(speed, stamina));
   if (half_seconds > kSlowestHalfSeconds) {
-    stamina = FirstStaminaAtMost(divisor, kSlowestHalfSeconds);
-    half_seconds = HalfSecondsAtMost(Load(speed, stamina), kSlowestHalfSeconds);
+    stamina = first_stamina_at_most(divisor, kSlowestHalfSeconds);
+    half_seconds = halves_at_most(load_of(speed, stamina), kSlowestHalfSeconds);
   }
   while (stamina < kStaminaEnd) {
     if (table.count == kBreakpointColumns) {
@@ -131,18 +131,18 @@ std::optional<SolvedBreakpoints> SolveBreakpoints(std::int16_t speed) {
     }
     table.columns[static_cast<std::size_t>(table.count++)] = {stamina, half_seconds * 5};
     if (half_seconds == 1) break;  // half a second is the shortest time there is
-    stamina = FirstStaminaAtMost(divisor, half_seconds - 1);
-    half_seconds = HalfSecondsAtMost(Load(speed, stamina), half_seconds - 1);
+    stamina = first_stamina_at_most(divisor, half_seconds - 1);
+    half_seconds = halves_at_most(load_of(speed, stamina), half_seconds - 1);
   }
   return solved;
 }
 
-std::string_view StaminaText(std::int32_t stamina) {
-  return View(kStaminaTexts[static_cast<std::size_t>(stamina)]);
+std::string_view stamina_text(std::int32_t stamina) {
+  return view(kStaminaTexts[static_cast<std::size_t>(stamina)]);
 }
 
-std::string_view SecondsText(std::int32_t tenths) {
-  return View(kSecondsTexts[static_cast<std::size_t>(tenths / 5)]);
+std::string_view seconds_text(std::int32_t tenths) {
+  return view(kSecondsTexts[static_cast<std::size_t>(tenths / 5)]);
 }
 
 }  // namespace tessaloom

@@ -26,14 +26,16 @@ struct SolvedBreakpoints {
 };
 
 // For a positive speed the time never rises with stamina, so each column is
-// the first stamina below the previous time: a few integer divisions each.
+// the first stamina below the previous time: a few integer operations each.
+// No step of the loop overflows for any 16-bit speed (speed × 399 stays
+// below 13.1 million), so overflow sends no speed back to the loop.
 // Empty for a speed of 0 or below, which the loop handles.
-std::optional<SolvedBreakpoints> SolveBreakpoints(std::int16_t speed);
+std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed);
 
 // The texts the solved columns show, from tables: a stamina from 10 to 299,
 // and a time from 5 to 995 tenths (a multiple of 5).
-std::string_view StaminaText(std::int32_t stamina);
-std::string_view SecondsText(std::int32_t tenths);
+std::string_view stamina_text(std::int32_t stamina);
+std::string_view seconds_text(std::int32_t tenths);
 
 enum class TableRow : std::uint8_t { kStamina, kSeconds };
 
@@ -42,16 +44,16 @@ enum class TableRow : std::uint8_t { kStamina, kSeconds };
 // cell written. False when a swing time fails (the speed is 0); the counter
 // then holds the stamina of the failing pass.
 template <typename CellWriter>
-bool FillBreakpointTable(std::int16_t speed, std::int32_t& stamina_counter, CellWriter&& write) {
+bool fill_breakpoint_table(std::int16_t speed, std::int32_t& stamina_counter, CellWriter&& write) {
   if (stamina_counter == kFirstStamina) {
-    if (const std::optional<SolvedBreakpoints> solved = SolveBreakpoints(speed)) {
+    if (const std::optional<SolvedBreakpoints> solved = solve_breakpoints(speed)) {
       // The loop's first ten passes clear every column before it could stop,
       // so only each cell's last text remains: write just that one.
       for (int column = 0; column < kBreakpointColumns; ++column) {
         const bool filled = column < solved->count;
         const Breakpoint& point = solved->columns[static_cast<std::size_t>(column)];
-        write(TableRow::kStamina, column, filled ? StaminaText(point.stamina) : "-");
-        write(TableRow::kSeconds, column, filled ? SecondsText(point.tenths) : "-");
+        write(TableRow::kStamina, column, filled ? stamina_text(point.stamina) : "-");
+        write(TableRow::kSeconds, column, filled ? seconds_text(point.tenths) : "-");
       }
       stamina_counter = solved->end_stamina;
       return true;
@@ -59,6 +61,7 @@ bool FillBreakpointTable(std::int16_t speed, std::int32_t& stamina_counter, Cell
   }
   std::int32_t best = kNoTimeYet;
   int next_column = 0;
+  // The loop runs on the window's counter itself, so it keeps wherever the loop ends.
   for (std::int32_t& stamina = stamina_counter; stamina < kStaminaEnd; ++stamina) {
     if (stamina < kFirstStamina + kBreakpointColumns) {
       write(TableRow::kStamina, stamina - kFirstStamina, "-");

@@ -304,7 +304,7 @@ void Calculator::BreakpointTable() {
   // Nothing writes the adjusted speed during the loop, so one read serves
   // every pass.
   const std::int16_t speed = read16(Field::lbl_myWepSPD2, Field::Combo1);
-  const bool filled = FillBreakpointTable(
+  const bool filled = fill_breakpoint_table(
       speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
         const Field cell = row == TableRow::kStamina ? SpdField(column) : SpdAtField(column);
         // A label written with its own text changes nothing, and most cells

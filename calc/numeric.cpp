@@ -98,7 +98,7 @@ std::optional<double> ParseNumber(std::string_view text) {
 
 namespace detail {
 
-std::optional<std::int16_t> ToInt16General(std::string_view text) {
+std::optional<std::int16_t> to_int16_general(std::string_view text) {
   const std::optional<double> number = ParseNumber(text);
   if (!number || std::isinf(*number)) return std::nullopt;
   const std::optional<std::int32_t> rounded = RoundToInt32(*number);

@@ -33,7 +33,7 @@ bool IsNumericText(std::string_view text);
 std::optional<double> ParseNumber(std::string_view text);
 
 namespace detail {
-std::optional<std::int16_t> ToInt16General(std::string_view text);
+std::optional<std::int16_t> to_int16_general(std::string_view text);
 }  // namespace detail
 
 // Reads the text as a double, rounds half to even and checks the int16 range
@@ -53,7 +53,7 @@ inline std::optional<std::int16_t> ToInt16(std::string_view text) {
     }
     if (plain) return static_cast<std::int16_t>(first == 1 ? -value : value);
   }
-  return detail::ToInt16General(text);
+  return detail::to_int16_general(text);
 }
 
 // Nearest integer, halves to the even neighbour; empty outside int32 or NaN.

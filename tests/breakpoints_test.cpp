@@ -13,33 +13,33 @@ namespace {
 // The twenty cells, stamina row then seconds row, each column from the left.
 using Cells = std::array<std::string, 2 * kBreakpointColumns>;
 
-std::size_t CellIndex(TableRow row, int column) {
+std::size_t cell_index(TableRow row, int column) {
   return static_cast<std::size_t>((row == TableRow::kSeconds ? kBreakpointColumns : 0) + column);
 }
 
 // Texts no run writes, different in every cell, so a cell the table forgets to
 // write, or writes into the wrong place, shows.
-Cells EarlierRun() {
+Cells earlier_run() {
   Cells cells;
   for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = "earlier" + std::to_string(i);
   return cells;
 }
 
 struct Outcome {
-  Cells cells = EarlierRun();
+  Cells cells = earlier_run();
   std::int32_t counter = kFirstStamina;
   bool failed = false;
   bool operator==(const Outcome&) const = default;
 };
 
-std::string DoubleText(double value) {
+std::string double_text(double value) {
   char buffer[32];
   return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
 // The swing time as the rules spell it, each 32-bit step checked on its own;
 // empty where a step overflows or divides by zero.
-std::optional<std::int32_t> RulesSwingTime(std::int64_t stamina, std::int64_t speed) {
+std::optional<std::int32_t> rules_swing_time(std::int64_t stamina, std::int64_t speed) {
   const auto fits = [](std::int64_t v) {
     return v >= std::numeric_limits<std::int32_t>::min() &&
            v <= std::numeric_limits<std::int32_t>::max();
@@ -60,16 +60,16 @@ std::optional<std::int32_t> RulesSwingTime(std::int64_t stamina, std::int64_t sp
 }
 
 // The stamina loop, pass by pass, as the rules give it.
-Outcome RulesLoop(std::int16_t speed) {
+Outcome rules_loop(std::int16_t speed) {
   Outcome out;
   std::int32_t best = 999;
   std::int32_t next_column = 0;
   while (out.counter < 300) {
     if (out.counter < 20) {
-      out.cells[CellIndex(TableRow::kStamina, out.counter - 10)] = "-";
-      out.cells[CellIndex(TableRow::kSeconds, out.counter - 10)] = "-";
+      out.cells[cell_index(TableRow::kStamina, out.counter - 10)] = "-";
+      out.cells[cell_index(TableRow::kSeconds, out.counter - 10)] = "-";
     }
-    const std::optional<std::int32_t> t = RulesSwingTime(out.counter, speed);
+    const std::optional<std::int32_t> t = rules_swing_time(out.counter, speed);
     if (!t) {
       out.failed = true;
       return out;
@@ -77,9 +77,9 @@ Outcome RulesLoop(std::int16_t speed) {
     if (*t < best) {
       if (next_column > 9) return out;
       best = *t;
-      out.cells[CellIndex(TableRow::kStamina, next_column)] = std::to_string(out.counter);
-      out.cells[CellIndex(TableRow::kSeconds, next_column)] =
-          DoubleText(static_cast<double>(*t) / 10.0);
+      out.cells[cell_index(TableRow::kStamina, next_column)] = std::to_string(out.counter);
+      out.cells[cell_index(TableRow::kSeconds, next_column)] =
+          double_text(static_cast<double>(*t) / 10.0);
       ++next_column;
     }
     ++out.counter;
@@ -92,18 +92,18 @@ struct Filled {
   std::array<int, 2 * kBreakpointColumns> writes{};
 };
 
-Filled Fill(std::int16_t speed) {
+Filled fill(std::int16_t speed) {
   Filled filled;
   Outcome& out = filled.outcome;
-  out.failed = !FillBreakpointTable(speed, out.counter,
-                                    [&](TableRow row, int column, std::string_view text) {
-                                      out.cells[CellIndex(row, column)] = text;
-                                      ++filled.writes[CellIndex(row, column)];
-                                    });
+  out.failed = !fill_breakpoint_table(speed, out.counter,
+                                      [&](TableRow row, int column, std::string_view text) {
+                                        out.cells[cell_index(row, column)] = text;
+                                        ++filled.writes[cell_index(row, column)];
+                                      });
   return filled;
 }
 
-std::string Describe(const Outcome& outcome) {
+std::string describe(const Outcome& outcome) {
   std::string text = "counter " + std::to_string(outcome.counter) +
                      (outcome.failed ? ", failed," : ", no failure,");
   for (const std::string& cell : outcome.cells) text += " " + cell;
@@ -117,12 +117,12 @@ TEST(BreakpointTable, EverySixteenBitSpeedLeavesWhatTheLoopLeaves) {
   for (std::int32_t value = std::numeric_limits<std::int16_t>::min();
        value <= std::numeric_limits<std::int16_t>::max() && mismatches < 5; ++value) {
     const auto speed = static_cast<std::int16_t>(value);
-    const Outcome expected = RulesLoop(speed);
-    const Filled filled = Fill(speed);
+    const Outcome expected = rules_loop(speed);
+    const Filled filled = fill(speed);
     if (filled.outcome != expected) {
       ++mismatches;
-      ADD_FAILURE() << "speed " << value << "\n  loop:   " << Describe(expected)
-                    << "\n  filled: " << Describe(filled.outcome);
+      ADD_FAILURE() << "speed " << value << "\n  loop:   " << describe(expected)
+                    << "\n  filled: " << describe(filled.outcome);
     }
   }
 }
@@ -132,12 +132,12 @@ TEST(BreakpointTable, EverySixteenBitSpeedLeavesWhatTheLoopLeaves) {
 TEST(BreakpointTable, PositiveSpeedsAreSolvedAndWriteEachCellOnce) {
   for (std::int32_t value = 1; value <= std::numeric_limits<std::int16_t>::max(); ++value) {
     const auto speed = static_cast<std::int16_t>(value);
-    ASSERT_TRUE(SolveBreakpoints(speed)) << "speed " << value;
-    const Filled filled = Fill(speed);
+    ASSERT_TRUE(solve_breakpoints(speed)) << "speed " << value;
+    const Filled filled = fill(speed);
     for (int writes : filled.writes) ASSERT_EQ(writes, 1) << "speed " << value;
   }
   for (std::int32_t value : {0, -1, -32768}) {
-    EXPECT_FALSE(SolveBreakpoints(static_cast<std::int16_t>(value))) << "speed " << value;
+    EXPECT_FALSE(solve_breakpoints(static_cast<std::int16_t>(value))) << "speed " << value;
   }
 }
 
@@ -152,7 +152,7 @@ struct SolvedCase {
 class SolvedTest : public testing::TestWithParam<SolvedCase> {};
 
 TEST_P(SolvedTest, Columns) {
-  const std::optional<SolvedBreakpoints> solved = SolveBreakpoints(GetParam().speed);
+  const std::optional<SolvedBreakpoints> solved = solve_breakpoints(GetParam().speed);
   ASSERT_TRUE(solved);
   ASSERT_EQ(solved->count, static_cast<int>(GetParam().columns.size()));
   for (int i = 0; i < solved->count; ++i) {
@@ -209,11 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SolvedCase>& info) { return info.param.name; });
 
 TEST(BreakpointTexts, StaminaAndHalfSeconds) {
-  EXPECT_EQ(StaminaText(10), "10");
-  EXPECT_EQ(StaminaText(299), "299");
-  EXPECT_EQ(SecondsText(5), "0.5");
-  EXPECT_EQ(SecondsText(10), "1");
-  EXPECT_EQ(SecondsText(995), "99.5");
+  EXPECT_EQ(stamina_text(10), "10");
+  EXPECT_EQ(stamina_text(299), "299");
+  EXPECT_EQ(seconds_text(5), "0.5");
+  EXPECT_EQ(seconds_text(10), "1");
+  EXPECT_EQ(seconds_text(995), "99.5");
 }
 
 }  // namespace
