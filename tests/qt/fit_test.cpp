@@ -131,6 +131,18 @@ TEST_F(WindowTest, TheWindowShowsALargeTotalAtTheSizeThatHoldsIt) {
   EXPECT_EQ(total->font().pointSizeF(), layout::Font(c.font).points);
 }
 
+// The speed box holds two typed characters at its own size and a third only
+// smaller: the font follows the typing, both ways.
+TEST_F(WindowTest, TypingIntoTheSpeedBoxRefitsItsFont) {
+  auto* edit = as<QComboBox>("Combo1")->lineEdit();
+  const double own = layout::Font(layout::Find("Combo1")->font).points;
+  Type("Combo1", "-98");
+  EXPECT_LT(edit->font().pointSizeF(), own);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(Shown(widget("Combo1")), "-9");
+  EXPECT_EQ(edit->font().pointSizeF(), own);
+}
+
 // Ink, not advance: where the glyphs of a cell's text really stand, at the
 // size the fit gives that text.
 struct Ink {
