@@ -131,6 +131,46 @@ TEST_F(WindowTest, TheWindowShowsALargeTotalAtTheSizeThatHoldsIt) {
   EXPECT_EQ(total->font().pointSizeF(), layout::Font(c.font).points);
 }
 
+// The total reads with its "%" beside it, never run into it: between the
+// last digit's ink and the sign's a column stays clear, whatever the total.
+TEST_F(WindowTest, TheTotalKeepsClearOfItsPercentSign) {
+  const layout::Control& c = *layout::Find("txt_myTotalDMG");
+  auto* total = as<QLineEdit>("txt_myTotalDMG");
+  QWidget* percent = widget("Label2");
+  const QRect area = QRect(total->geometry().topLeft(), percent->geometry().bottomRight())
+                         .intersected(percent->geometry().united(total->geometry()));
+  for (const char* text : {"100", "-395", "1292", "30522"}) {
+    show_text(total, c, text);
+    const QImage image = total->parentWidget()->grab(area).toImage();
+    const double scale = image.devicePixelRatio();
+    auto inked = [&](int x) {
+      for (int y = 0; y < image.height(); ++y) {
+        if (qGray(image.pixel(x, y)) < 96) return true;
+      }
+      return false;
+    };
+    // From the right: the sign's ink, then clear columns, then the digits'.
+    int x = image.width() - 1;
+    while (x >= 0 && !inked(x)) --x;
+    while (x >= 0 && inked(x)) --x;
+    int clear = 0;
+    while (x >= 0 && !inked(x)) --x, ++clear;
+    EXPECT_GE(clear / scale, 1.0) << text;
+  }
+}
+
+// The speed box holds two typed characters at its own size and a third only
+// smaller: the font follows the typing, both ways.
+TEST_F(WindowTest, TypingIntoTheSpeedBoxRefitsItsFont) {
+  auto* edit = as<QComboBox>("Combo1")->lineEdit();
+  const double own = layout::Font(layout::Find("Combo1")->font).points;
+  Type("Combo1", "-98");
+  EXPECT_LT(edit->font().pointSizeF(), own);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(Shown(widget("Combo1")), "-9");
+  EXPECT_EQ(edit->font().pointSizeF(), own);
+}
+
 // Ink, not advance: where the glyphs of a cell's text really stand, at the
 // size the fit gives that text.
 struct Ink {

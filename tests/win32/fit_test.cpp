@@ -160,6 +160,19 @@ TEST_F(WindowTest, TheWindowFitsWhatTheCoreWritesAndWhatThePlayerTypes) {
   EXPECT_EQ(font_of(control("txt_myStr")), own);
 }
 
+// The speed box holds two typed characters at its own size and a third only
+// smaller: the font of its edit follows the typing, both ways.
+TEST_F(WindowTest, TypingIntoTheSpeedBoxRefitsItsFont) {
+  HWND edit = drawn_by(control("Combo1"), *layout::Find("Combo1"));
+  HFONT own = font_of(control("Combo1"));
+  select_all("Combo1");
+  type("Combo1", L"-98");
+  EXPECT_LT(height_of(font_of(edit)), height_of(own));
+  type("Combo1", L"\b");
+  EXPECT_EQ(shown("Combo1"), L"-9");
+  EXPECT_EQ(font_of(edit), own);
+}
+
 // Glyphs drawn in a face's font: how many pixels lie between ink and paper.
 int half_tones(HWND hwnd, HFONT font) {
   HDC screen = GetDC(hwnd);

@@ -1,7 +1,7 @@
 // Drawing every text whole: which texts a control can be given, and the point
-// size a text is drawn at so that it fits the control's drawable width. The
-// decision lives here once; each front-end only measures with its toolkit and
-// applies the font it is told.
+// size (at the floor, the narrowing) a text is drawn at so that it fits the
+// control's drawable width. The decision lives here once; each front-end only
+// measures with its toolkit and applies the font it is told.
 #pragma once
 
 #include <functional>

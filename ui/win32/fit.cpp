@@ -76,14 +76,23 @@ int drawable_width(HWND hwnd, const layout::Control& control, HFONT own) {
   return width - twips_to_pixels(layout::reserved_twips(control), font_dpi(control, own));
 }
 
-int text_width(HWND hwnd, HFONT font, const std::wstring& text) {
-  HDC dc = GetDC(hwnd);
+namespace {
+
+int text_width(HDC dc, HFONT font, const std::wstring& text) {
   HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SelectObject(dc, old);
-  ReleaseDC(hwnd, dc);
   return size.cx;
+}
+
+}  // namespace
+
+int text_width(HWND hwnd, HFONT font, const std::wstring& text) {
+  HDC dc = GetDC(hwnd);
+  const int width = text_width(dc, font, text);
+  ReleaseDC(hwnd, dc);
+  return width;
 }
 
 HFONT fitting_font(HWND hwnd, const layout::Control& control, const std::wstring& text, HFONT own) {
@@ -94,9 +103,11 @@ HFONT fitting_font(HWND hwnd, const layout::Control& control, const std::wstring
   auto font_for = [&](layout::Fit fit) {
     return fit == layout::Fit{own_points} ? own : font_at(own, own_points, fit);
   };
+  HDC dc = GetDC(hwnd);
   const layout::Fit fit = layout::fit_text(control, drawable, [&](layout::Fit candidate) {
-    return text_width(hwnd, font_for(candidate), text);
+    return text_width(dc, font_for(candidate), text);
   });
+  ReleaseDC(hwnd, dc);
   return font_for(fit);
 }
 
