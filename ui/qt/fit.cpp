@@ -1,11 +1,13 @@
 #include "ui/qt/fit.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "ui/layout/fit.h"
 #include "ui/qt/entry_validator.h"
@@ -96,9 +98,60 @@ TextRoom room_for(const QWidget* widget, const layout::Control& control) {
           label ? &label_needed : &advance};
 }
 
-QFont fitting_font(const QWidget* widget, const layout::Control& control, const QString& text) {
+namespace {
+
+// What is measured once per widget: the control's own font, and how many
+// characters of plain ASCII it certainly holds in that font. Most texts a
+// step writes are short numbers, and this spares them the measuring.
+struct Quick {
+  QFont own;
+  int certain_chars = 0;
+  // The fonts already worked out for other texts; a control holds a bounded
+  // set of texts, and a step mostly writes one it has shown before.
+  QHash<QString, QFont> fitted;
+};
+constexpr qsizetype kFittedKept = 1024;
+
+// Looked up for every text a step writes, so kept by widget, and forgotten
+// when the widget goes.
+std::unordered_map<const QWidget*, Quick>& quick_cache() {
+  static std::unordered_map<const QWidget*, Quick> cache;
+  return cache;
+}
+
+Quick& quick_for(const QWidget* widget, const layout::Control& control) {
+  auto& cache = quick_cache();
+  if (const auto it = cache.find(widget); it != cache.end()) return it->second;
+  Quick& quick = cache[widget];
+  QObject::connect(widget, &QObject::destroyed, [widget] { quick_cache().erase(widget); });
+  quick.own = FontFor(control.font);
   const TextRoom room = room_for(widget, control);
-  const QFont own = FontFor(control.font);
+  const QFontMetricsF metrics(quick.own, device(room.widget));
+  double widest = 0;
+  for (char16_t c = 0x20; c < 0x7F; ++c) widest = std::max(widest, metrics.horizontalAdvance(c));
+  // A text's width is at most its characters' advances, kerning aside (half a
+  // pixel each), plus the ink that reaches past the first and last advance,
+  // the rounding up, a bordered label's indent and an edit's cursor pixel.
+  const auto* label = qobject_cast<const QLabel*>(room.widget);
+  const double slack = std::max(0.0, -metrics.minLeftBearing()) +
+                       std::max(0.0, -metrics.minRightBearing()) + 2 +
+                       (label ? label_indent(label, quick.own) : 0);
+  quick.certain_chars = static_cast<int>(std::floor((room.drawable - slack) / (widest + 0.5)));
+  return quick;
+}
+
+bool plain_ascii(const QString& text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
+
+QFont fitting_font(const QWidget* widget, const layout::Control& control, const QString& text) {
+  Quick& quick = quick_for(widget, control);
+  if (text.size() <= quick.certain_chars && plain_ascii(text)) return quick.own;
+  if (const auto it = quick.fitted.constFind(text); it != quick.fitted.constEnd()) return *it;
+  const TextRoom room = room_for(widget, control);
+  const QFont& own = quick.own;
   auto font_for = [&](layout::Fit fit) {
     QFont font = own;
     font.setPointSizeF(fit.points);
@@ -108,7 +161,8 @@ QFont fitting_font(const QWidget* widget, const layout::Control& control, const 
   const layout::Fit fit = layout::fit_text(control, room.drawable, [&](layout::Fit candidate) {
     return room.needed(room.widget, font_for(candidate), text);
   });
-  return font_for(fit);
+  if (quick.fitted.size() >= kFittedKept) quick.fitted.clear();
+  return *quick.fitted.insert(text, font_for(fit));
 }
 
 void show_text(QLabel* label, const layout::Control& control, const QString& text) {

@@ -162,11 +162,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   }
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->matches(QKeySequence::HelpContents) || key->key() == Qt::Key_F1) {
+    // Only keys with Ctrl can be Copy: the other keys of a step skip the
+    // standard key lookup.
+    if (key->key() == Qt::Key_F1) {
       session_.choose(session::Command::kHelp);
       return true;
     }
-    if (key->matches(QKeySequence::Copy)) {
+    if ((key->modifiers() & Qt::ControlModifier) && key->matches(QKeySequence::Copy)) {
       // A box with selected text copies that itself; anywhere else the results go.
       const auto* box = qobject_cast<const QLineEdit*>(QApplication::focusWidget());
       if (box == nullptr) {
