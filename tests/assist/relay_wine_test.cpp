@@ -94,6 +94,20 @@ TEST_F(Relay, TheAssistantClosedAfterLoadMakesEveryFieldZero) {
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 
+TEST_F(Relay, AHungAssistantEndsThePressByItsDeadline) {
+  NeedSession();
+  StandinProcess standin({"--hang"}, UnderWine());
+  ASSERT_TRUE(standin.wait_ready());
+  Calculator calc;
+  ChoosingTransport* chooser = nullptr;
+  auto link = Link(&chooser);
+  ASSERT_TRUE(link->found()) << link->refusal();
+
+  const PressResult result = link->data_get(calc);
+  EXPECT_EQ(result.outcome, PressOutcome::kNoAnswer);
+  EXPECT_EQ(LinkTexts(calc), testing_support::kFirstLinkTexts);
+}
+
 TEST_F(Relay, NoAssistantWindowInTheSessionIsNotFound) {
   NeedSession();
   Calculator calc;
