@@ -47,7 +47,12 @@ AssistLink::~AssistLink() = default;
 
 void AssistLink::lookup() {
   Transport* transport = transport_.get();
-  lookup_ = std::async(std::launch::async, [transport] { return transport && transport->find(); });
+  // A quick lookup (a window looked up by name, a scripted one) runs here and
+  // now; only a slow one gets a thread of its own.
+  lookup_ = std::async(
+      transport && transport->finds_slowly() ? std::launch::async : std::launch::deferred,
+      [transport] { return transport && transport->find(); });
+  if (!transport || !transport->finds_slowly()) lookup_ended(Deadline::max());
 }
 
 bool AssistLink::lookup_ended(Deadline deadline) const {
