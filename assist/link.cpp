@@ -57,7 +57,13 @@ void AssistLink::lookup() {
 
 bool AssistLink::lookup_ended(Deadline deadline) const {
   if (lookup_.valid()) {
-    if (lookup_.wait_until(deadline) == std::future_status::timeout) return false;
+    // No wait_until for "no deadline": a time point that far off overflows
+    // inside some implementations and times out at once.
+    if (deadline == Deadline::max()) {
+      lookup_.wait();
+    } else if (lookup_.wait_until(deadline) == std::future_status::timeout) {
+      return false;
+    }
     found_ = lookup_.get();
     refusal_ = found_ || !transport_ ? std::string() : transport_->refusal();
   }
