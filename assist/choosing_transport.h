@@ -24,6 +24,8 @@ class ChoosingTransport final : public Transport {
   bool find() override;
   Reply query(const Query& query, Deadline deadline) override;
   std::string refusal() const override { return refusal_; }
+  // The relay's first start under wine takes about a second.
+  bool finds_slowly() const override { return true; }
 
   Route route() const { return route_; }
 

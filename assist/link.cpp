@@ -47,12 +47,23 @@ AssistLink::~AssistLink() = default;
 
 void AssistLink::lookup() {
   Transport* transport = transport_.get();
-  lookup_ = std::async(std::launch::async, [transport] { return transport && transport->find(); });
+  // A quick lookup (a window looked up by name, a scripted one) runs here and
+  // now; only a slow one gets a thread of its own.
+  lookup_ = std::async(
+      transport && transport->finds_slowly() ? std::launch::async : std::launch::deferred,
+      [transport] { return transport && transport->find(); });
+  if (!transport || !transport->finds_slowly()) lookup_ended(Deadline::max());
 }
 
 bool AssistLink::lookup_ended(Deadline deadline) const {
   if (lookup_.valid()) {
-    if (lookup_.wait_until(deadline) == std::future_status::timeout) return false;
+    // No wait_until for "no deadline": a time point that far off overflows
+    // inside some implementations and times out at once.
+    if (deadline == Deadline::max()) {
+      lookup_.wait();
+    } else if (lookup_.wait_until(deadline) == std::future_status::timeout) {
+      return false;
+    }
     found_ = lookup_.get();
     refusal_ = found_ || !transport_ ? std::string() : transport_->refusal();
   }

@@ -60,8 +60,9 @@ class AssistLink {
   AssistLink& operator=(const AssistLink&) = delete;
 
   // Run once while the window loads; the result is kept for the window's life.
-  // The lookup runs in the background, so that the window opens at once (an
-  // assistant under wine can take a second to answer it).
+  // A slow lookup (Transport::finds_slowly: an assistant under wine can take
+  // a second to answer it) runs in the background, so that the window opens
+  // at once.
   void lookup();
   // Wait for the lookup to end.
   bool found() const;

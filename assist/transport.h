@@ -55,6 +55,9 @@ class Transport {
   // Why the last find() found nothing, in words for the player; empty when
   // the transport cannot tell.
   virtual std::string refusal() const { return {}; }
+  // True when find() may take long enough to hold up the window's opening
+  // (starting a program under wine): the link then looks up in the background.
+  virtual bool finds_slowly() const { return false; }
 };
 
 // Window messages on Windows, the local socket elsewhere.

@@ -39,6 +39,8 @@ class Relay : public RuntimeDirTest {
     // Only in the wine stage, with its own prefix and display: never in the
     // session of whoever runs the native tests.
     if (!getenv("TESSALOOM_WINE_STAGE")) GTEST_SKIP() << "run by scripts/test-wine.sh";
+    // The wine stage's own prefix, which the fixture set aside.
+    if (wineprefix_) setenv("WINEPREFIX", wineprefix_->c_str(), 1);
     if (!std::filesystem::exists(TESSALOOM_RELAY_EXE) ||
         !std::filesystem::exists(TESSALOOM_STANDIN_PATH) || !wine::FindWine()) {
       GTEST_SKIP() << "needs wine and the Windows build (scripts/test-wine.sh)";
@@ -90,6 +92,20 @@ TEST_F(Relay, TheAssistantClosedAfterLoadMakesEveryFieldZero) {
 
   EXPECT_EQ(link->data_get(calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
+}
+
+TEST_F(Relay, AHungAssistantEndsThePressByItsDeadline) {
+  NeedSession();
+  StandinProcess standin({"--hang"}, UnderWine());
+  ASSERT_TRUE(standin.wait_ready());
+  Calculator calc;
+  ChoosingTransport* chooser = nullptr;
+  auto link = Link(&chooser);
+  ASSERT_TRUE(link->found()) << link->refusal();
+
+  const PressResult result = link->data_get(calc);
+  EXPECT_EQ(result.outcome, PressOutcome::kNoAnswer);
+  EXPECT_EQ(LinkTexts(calc), testing_support::kFirstLinkTexts);
 }
 
 TEST_F(Relay, NoAssistantWindowInTheSessionIsNotFound) {

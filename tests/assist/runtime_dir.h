@@ -1,5 +1,6 @@
 // A fresh private XDG_RUNTIME_DIR for each test, so that tests running side
-// by side never meet each other's sockets.
+// by side never meet each other's sockets, and a WINEPREFIX where there is
+// none.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ class RuntimeDirTest : public ::testing::Test {
     ASSERT_EQ(chmod(dir_.c_str(), 0700), 0);
     setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
     if (const char* home = getenv("HOME")) home_ = home;
+    // Nor do they meet a wine session of whoever runs them: a link that finds
+    // no socket would otherwise try the relay in it.
+    if (const char* prefix = getenv("WINEPREFIX")) wineprefix_ = prefix;
+    setenv("WINEPREFIX", (dir_ + "/no-wine-here").c_str(), 1);
   }
   void TearDown() override {
     unsetenv("XDG_RUNTIME_DIR");
@@ -32,6 +37,11 @@ class RuntimeDirTest : public ::testing::Test {
     } else {
       unsetenv("HOME");
     }
+    if (wineprefix_) {
+      setenv("WINEPREFIX", wineprefix_->c_str(), 1);
+    } else {
+      unsetenv("WINEPREFIX");
+    }
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
   }
@@ -40,6 +50,7 @@ class RuntimeDirTest : public ::testing::Test {
 
   std::string dir_;
   std::optional<std::string> home_;
+  std::optional<std::string> wineprefix_;  // the one in use before the test
 };
 
 }  // namespace tessaloom::assist

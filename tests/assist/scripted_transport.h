@@ -37,8 +37,10 @@ class ScriptedTransport final : public Transport {
     ++log_->finds;
     return present_;
   }
-  // The lookup waits until the gate opens (it runs on a thread of its own).
+  // The lookup waits until the gate opens; it is then a slow one, which the
+  // link runs on a thread of its own.
   void hold_find_until(std::shared_future<void> gate) { find_gate_ = std::move(gate); }
+  bool finds_slowly() const override { return find_gate_.valid(); }
   std::string refusal() const override { return present_ ? "" : kAbsentReason; }
 
   static constexpr const char* kAbsentReason = "nothing serves the assistant's place";

@@ -228,10 +228,12 @@ TEST_F(Standin, OutOfDescriptorsItStillAnswersTheNewestCalculator) {
   // Room for only a few clients: idle ones fill it, then one more comes.
   StandinProcess standin(kCharacter, {.max_descriptors = 12});
   ASSERT_TRUE(standin.wait_ready());
+  // Each has connected before the next, so the last one is the newest.
   std::vector<std::unique_ptr<AssistLink>> idle;
   for (int i = 0; i < 10; ++i) {
     idle.push_back(std::make_unique<AssistLink>());
     idle.back()->lookup();
+    idle.back()->found();
   }
   Calculator calc;
   AssistLink newest;

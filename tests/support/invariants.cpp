@@ -29,6 +29,17 @@ constexpr std::array<Field, 7> kWeaponLabels = {
 constexpr std::array<std::string_view, 7> kBareHands = {
     "Bare Hands", "disarm", "paralyzing blow", "0", "1", "4", "60"};
 
+// Whether a text is the one seen before. Most are a few bytes long, and
+// compared after every event: a plain loop, where a sanitizer build would
+// route std::string's comparison through its checked memcmp.
+bool SameText(const std::string& seen, const std::string& now) {
+  if (seen.size() != now.size()) return false;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (seen[i] != now[i]) return false;
+  }
+  return true;
+}
+
 std::string Quote(const Calculator& calc, Field field) {
   return std::string(Info(field).name) + "=\"" + calc.text(field) + "\"";
 }
@@ -80,10 +91,70 @@ void Invariants::begin() {
   recalc_before_ = calc_.recalc_runs();
 }
 
+constexpr std::array<Field, 21> kTableFields = [] {
+  std::array<Field, 21> fields{};
+  for (int k = 0; k < 10; ++k) {
+    fields[static_cast<std::size_t>(2 * k)] = SpdField(k);
+    fields[static_cast<std::size_t>(2 * k + 1)] = SpdAtField(k);
+  }
+  fields[20] = Field::lbl_myWepSPD2;
+  return fields;
+}();
+
+template <std::size_t N>
+bool Invariants::held_before(std::array<std::string, N>& seen,
+                             const std::array<Field, N>& fields) const {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!SameText(seen[i], calc_.text(fields[i]))) return false;
+  }
+  return true;
+}
+
+template <std::size_t N>
+void Invariants::remember(std::array<std::string, N>& seen,
+                          const std::array<Field, N>& fields) const {
+  for (std::size_t i = 0; i < N; ++i) seen[i] = calc_.text(fields[i]);
+}
+
+constexpr std::array<Field, 8> kNumberFields = {
+    Field::lbl_myStrDMG,   Field::lbl_myTACDMG,     Field::lbl_myANADMG,     Field::lbl_myLBJDMG,
+    Field::txt_myTotalDMG, Field::lbl_myWepMinDMG2, Field::lbl_myWepMaxDMG2, Field::lbl_myWepSPD2};
+
+std::optional<std::int16_t> Invariants::read16(Field field) {
+  Read& read = reads_[static_cast<std::size_t>(field)];
+  const std::string& text = calc_.text(field);
+  if (!read.valid || !SameText(read.text, text)) {
+    read.text = text;
+    read.value = PlainToInt16(text);
+    read.valid = true;
+  }
+  return read.value;
+}
+
 void Invariants::check(std::vector<std::string>& broken) {
-  check_numbers(broken);
-  check_table(broken);
-  check_weapon(broken);
+  if (!held_before(numbers_seen_, kNumberFields) || numbers_seen_typed_total_ != typed_total_) {
+    const std::size_t before = broken.size();
+    check_numbers(broken);
+    if (broken.size() == before) {
+      remember(numbers_seen_, kNumberFields);
+      numbers_seen_typed_total_ = typed_total_;
+    }
+  }
+  if (!held_before(table_seen_, kTableFields)) {
+    const std::size_t before = broken.size();
+    check_table(broken);
+    if (broken.size() == before) remember(table_seen_, kTableFields);
+  }
+  if (!held_before(weapon_seen_, kWeaponLabels) || weapon_seen_pick_ != picked_row_ ||
+      weapon_seen_axe_ != calc_.axe_flag()) {
+    const std::size_t before = broken.size();
+    check_weapon(broken);
+    if (broken.size() == before) {
+      remember(weapon_seen_, kWeaponLabels);
+      weapon_seen_pick_ = picked_row_;
+      weapon_seen_axe_ = calc_.axe_flag();
+    }
+  }
   check_entries(broken);
   check_failure(broken);
   check_against_model(broken);
@@ -194,7 +265,7 @@ void Invariants::check_entries(std::vector<std::string>& broken) {
       broken.push_back(std::string(info.name) + " outside its range: " + std::to_string(value));
     }
     if (info.paired == Field::txt_myInt) continue;  // its box has no handling
-    const auto typed = PlainToInt16(calc_.text(info.paired));
+    const auto typed = read16(info.paired);
     if (typed && value != std::clamp<int>(*typed, info.minimum, info.maximum)) {
       broken.push_back(std::string(info.name) + " does not follow " + Quote(calc_, info.paired) +
                        ": " + std::to_string(value));
@@ -205,7 +276,7 @@ void Invariants::check_entries(std::vector<std::string>& broken) {
     if (calc_.text(box.entry) != Info(box.entry).initial) {
       boxes_touched_ |= static_cast<std::uint8_t>(1u << i);
     }
-    const auto typed = PlainToInt16(calc_.text(box.entry));
+    const auto typed = read16(box.entry);
     if (!typed) continue;  // the label keeps the last bonus that converted
     const bool untouched = (boxes_touched_ & (1u << i)) == 0;
     const std::string expected = std::to_string(PlainBonus(*typed, box.factor, box.extra));
@@ -219,7 +290,7 @@ void Invariants::check_entries(std::vector<std::string>& broken) {
     broken.push_back("Lumberjacking counted outside the axe group: " +
                      Quote(calc_, Field::lbl_myLBJDMG));
   }
-  const auto lumberjacking = PlainToInt16(calc_.text(Field::txt_myLBJ));
+  const auto lumberjacking = read16(Field::txt_myLBJ);
   if (calc_.axe_flag() == 1 && lumberjacking &&
       lbj != std::to_string(PlainBonus(*lumberjacking, 0.2, 10))) {
     broken.push_back("Lumberjacking bonus does not follow its box: " +
@@ -250,9 +321,9 @@ void Invariants::check_failure(std::vector<std::string>& broken) const {
   }
 }
 
-void Invariants::check_against_model(std::vector<std::string>& broken) const {
+void Invariants::check_against_model(std::vector<std::string>& broken) {
   if (calc_.failure() || calc_.recalc_runs() == recalc_before_) return;
-  const ModelResult model = PlainRecalc(calc_);
+  const ModelResult model = PlainRecalc(calc_, [this](Field field) { return read16(field); });
   if (model.fails_at) {
     broken.push_back("a recalculation succeeded where the rules stop at " +
                      std::string(Info(*model.fails_at).name));

@@ -85,12 +85,16 @@ std::int32_t PlainBonus(std::int16_t value, double factor, std::int32_t extra) {
 }
 
 ModelResult PlainRecalc(const Calculator& calc) {
+  return PlainRecalc(calc, [&](Field field) { return PlainToInt16(calc.text(field)); });
+}
+
+ModelResult PlainRecalc(const Calculator& calc,
+                        const std::function<std::optional<std::int16_t>(Field)>& read) {
   ModelResult out;
   auto fail = [&](Field field) {
     out.fails_at = field;
     return out;
   };
-  auto read = [&](Field field) { return PlainToInt16(calc.text(field)); };
 
   std::int64_t lbj = 0;
   if (calc.axe_flag() == 1) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +31,11 @@ struct ModelResult {
 
 // What a recalculation from the calculator's current texts must produce.
 ModelResult PlainRecalc(const Calculator& calculator);
+
+// The same, reading each field's number with read (a caller that already
+// holds the readings of unchanged texts passes them on); read must give what
+// PlainToInt16 gives for the field's text.
+ModelResult PlainRecalc(const Calculator& calculator,
+                        const std::function<std::optional<std::int16_t>(Field)>& read);
 
 }  // namespace tessaloom::checks
