@@ -1,6 +1,7 @@
 // Runs the window tests inside one QApplication, offscreen unless the
-// environment asks for a real display, with a private runtime directory so
-// that no assistant of the user's own session answers.
+// environment asks for a real display, with a private runtime directory and
+// a wine prefix of their own, so that no assistant of the user's own session
+// answers, on the local socket or under wine.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  qputenv("WINEPREFIX", (runtime.path() + "/wine").toLocal8Bit());
   QApplication app(argc, argv);
   tessaloom::qt::InstallFontSubstitutes();
   testing::InitGoogleTest(&argc, argv);
