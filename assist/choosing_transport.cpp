@@ -12,21 +12,21 @@
 namespace tessaloom::assist {
 namespace {
 
-bool Exists(const std::string& path) {
+bool file_exists(const std::string& path) {
   return access(path.c_str(), R_OK) == 0;
 }
 
-std::string Joined(const std::string& first, const std::string& second) {
+std::string joined(const std::string& first, const std::string& second) {
   return first.empty() ? second : second.empty() ? first : first + "; " + second;
 }
 
 }  // namespace
 
-std::unique_ptr<Transport> MakePlatformTransport() {
+std::unique_ptr<Transport> make_platform_transport() {
   return std::make_unique<ChoosingTransport>();
 }
 
-std::optional<std::string> DefaultRelayProgram() {
+std::optional<std::string> default_relay_program() {
   std::vector<std::string> candidates;
   char self[PATH_MAX] = {};
   const ssize_t size = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -41,7 +41,7 @@ std::optional<std::string> DefaultRelayProgram() {
   candidates.emplace_back(TESSALOOM_RELAY_BUILT);
 #endif
   for (const std::string& candidate : candidates) {
-    if (Exists(candidate)) return candidate;
+    if (file_exists(candidate)) return candidate;
   }
   return std::nullopt;
 }
@@ -60,18 +60,19 @@ bool ChoosingTransport::find() {
 
   // Nothing here may start wine: any wine command starts a wineserver, and
   // makes a prefix where there is none.
-  const std::optional<std::string> wine = wine::FindWine();
-  const std::optional<std::string> relay = relay_program_ ? relay_program_ : DefaultRelayProgram();
-  const std::optional<std::string> prefix = wine::PrefixInUse();
+  const std::optional<std::string> wine = wine::find_wine();
+  const std::optional<std::string> relay =
+      relay_program_ ? relay_program_ : default_relay_program();
+  const std::optional<std::string> prefix = wine::prefix_in_use();
   std::string why;
   if (!wine) {
-    refusal_ = Joined(refusal_, "wine is not installed");
-  } else if (!relay || !Exists(*relay)) {
-    refusal_ = Joined(refusal_, "tessaloom_relay.exe was not found");
+    refusal_ = joined(refusal_, "wine is not installed");
+  } else if (!relay || !file_exists(*relay)) {
+    refusal_ = joined(refusal_, "tessaloom_relay.exe was not found");
   } else if (!prefix) {
-    refusal_ = Joined(refusal_, "there is no wine prefix");
-  } else if (!wine::SessionRunning(*prefix, &why)) {
-    refusal_ = Joined(refusal_, why);
+    refusal_ = joined(refusal_, "there is no wine prefix");
+  } else if (!wine::session_running(*prefix, &why)) {
+    refusal_ = joined(refusal_, why);
   } else {
     auto relayed = std::make_unique<RelayTransport>(std::vector<std::string>{*wine, *relay});
     if (relayed->find()) {
@@ -80,7 +81,7 @@ bool ChoosingTransport::find() {
       refusal_.clear();
       return true;
     }
-    refusal_ = Joined(refusal_, relayed->refusal());
+    refusal_ = joined(refusal_, relayed->refusal());
   }
   return false;
 }
@@ -88,7 +89,7 @@ bool ChoosingTransport::find() {
 Reply ChoosingTransport::query(const Query& query, Deadline deadline) {
   // Never asked without a find() that succeeded; an assistant that is not
   // there answers 0 like one that has gone.
-  return chosen_ ? chosen_->query(query, deadline) : Reply::Value(0);
+  return chosen_ ? chosen_->query(query, deadline) : Reply::answer(0);
 }
 
 }  // namespace tessaloom::assist

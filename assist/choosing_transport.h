@@ -38,6 +38,6 @@ class ChoosingTransport final : public Transport {
 
 // tessaloom_relay.exe beside the running program, else where the install
 // puts it, else in this source tree's Windows build; empty when none exists.
-std::optional<std::string> DefaultRelayProgram();
+std::optional<std::string> default_relay_program();
 
 }  // namespace tessaloom::assist

@@ -4,19 +4,19 @@
 
 namespace tessaloom::assist {
 
-std::optional<std::int32_t> DecodeAttribute(std::int32_t reply) {
+std::optional<std::int32_t> decode_attribute(std::int32_t reply) {
   constexpr std::int32_t kHalfWord = 65536;
   const std::optional<std::int32_t> q = RoundToInt32(static_cast<double>(reply) / kHalfWord);
   if (!q) return std::nullopt;
-  const std::optional<std::int32_t> high = Mul32(*q, kHalfWord);
+  const std::optional<std::int32_t> high = mul32(*q, kHalfWord);
   if (!high) return std::nullopt;
-  return Sub32(reply, *high);
+  return sub32(reply, *high);
 }
 
-std::optional<std::int16_t> DecodeSkill(std::int32_t reply) {
-  const std::optional<std::int16_t> tenths = ToInt16(NumberText(reply));
+std::optional<std::int16_t> decode_skill(std::int32_t reply) {
+  const std::optional<std::int16_t> tenths = ToInt16(number_text(reply));
   if (!tenths) return std::nullopt;
-  return Div16(*tenths, 10);
+  return div16(*tenths, 10);
 }
 
 }  // namespace tessaloom::assist

@@ -9,10 +9,10 @@ namespace tessaloom::assist {
 // An attribute rides in the reply's low 16 bits; the high half is ignored.
 // Empty when the reply sits so near the top of the int32 range that the
 // rounding step leaves it.
-std::optional<std::int32_t> DecodeAttribute(std::int32_t reply);
+std::optional<std::int32_t> decode_attribute(std::int32_t reply);
 
 // A skill comes in tenths of a point; whole points, truncated toward zero.
 // Empty when the reply does not fit in 16 bits.
-std::optional<std::int16_t> DecodeSkill(std::int32_t reply);
+std::optional<std::int16_t> decode_skill(std::int32_t reply);
 
 }  // namespace tessaloom::assist

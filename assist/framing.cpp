@@ -3,12 +3,12 @@
 namespace tessaloom::assist::local {
 namespace {
 
-void PutLe32(std::int32_t value, unsigned char* out) {
+void put_le32(std::int32_t value, unsigned char* out) {
   const auto bits = static_cast<std::uint32_t>(value);
   for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
-std::int32_t GetLe32(const unsigned char* in) {
+std::int32_t get_le32(const unsigned char* in) {
   std::uint32_t bits = 0;
   for (int i = 0; i < 4; ++i) bits |= std::uint32_t{in[i]} << (8 * i);
   return static_cast<std::int32_t>(bits);
@@ -16,29 +16,29 @@ std::int32_t GetLe32(const unsigned char* in) {
 
 }  // namespace
 
-std::array<unsigned char, kRequestSize> EncodeRequest(const Request& request) {
+std::array<unsigned char, kRequestSize> encode_request(const Request& request) {
   std::array<unsigned char, kRequestSize> bytes{};
-  PutLe32(static_cast<std::int32_t>(request.sequence), bytes.data());
-  PutLe32(request.message, bytes.data() + 4);
-  PutLe32(request.wparam, bytes.data() + 8);
-  PutLe32(request.wait_ms, bytes.data() + 12);
+  put_le32(static_cast<std::int32_t>(request.sequence), bytes.data());
+  put_le32(request.message, bytes.data() + 4);
+  put_le32(request.wparam, bytes.data() + 8);
+  put_le32(request.wait_ms, bytes.data() + 12);
   return bytes;
 }
 
-Request DecodeRequest(const unsigned char* bytes) {
-  return {static_cast<std::uint32_t>(GetLe32(bytes)), GetLe32(bytes + 4), GetLe32(bytes + 8),
-          GetLe32(bytes + 12)};
+Request decode_request(const unsigned char* bytes) {
+  return {static_cast<std::uint32_t>(get_le32(bytes)), get_le32(bytes + 4), get_le32(bytes + 8),
+          get_le32(bytes + 12)};
 }
 
-std::array<unsigned char, kReplySize> EncodeReply(const Response& response) {
+std::array<unsigned char, kReplySize> encode_reply(const Response& response) {
   std::array<unsigned char, kReplySize> bytes{};
-  PutLe32(static_cast<std::int32_t>(response.sequence), bytes.data());
-  PutLe32(response.reply, bytes.data() + 4);
+  put_le32(static_cast<std::int32_t>(response.sequence), bytes.data());
+  put_le32(response.reply, bytes.data() + 4);
   return bytes;
 }
 
-Response DecodeReply(const unsigned char* bytes) {
-  return {static_cast<std::uint32_t>(GetLe32(bytes)), GetLe32(bytes + 4)};
+Response decode_reply(const unsigned char* bytes) {
+  return {static_cast<std::uint32_t>(get_le32(bytes)), get_le32(bytes + 4)};
 }
 
 }  // namespace tessaloom::assist::local

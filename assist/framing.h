@@ -33,9 +33,9 @@ struct Response {
   bool operator==(const Response&) const = default;
 };
 
-std::array<unsigned char, kRequestSize> EncodeRequest(const Request& request);
-Request DecodeRequest(const unsigned char* bytes);
-std::array<unsigned char, kReplySize> EncodeReply(const Response& response);
-Response DecodeReply(const unsigned char* bytes);
+std::array<unsigned char, kRequestSize> encode_request(const Request& request);
+Request decode_request(const unsigned char* bytes);
+std::array<unsigned char, kReplySize> encode_reply(const Response& response);
+Response decode_reply(const unsigned char* bytes);
 
 }  // namespace tessaloom::assist::local

@@ -27,20 +27,20 @@ constexpr std::array<Step, 6> kSteps = {{
     {{kSkillMessage, 44, false}, Reading::kSkill, Field::txt_myLBJ},
 }};
 
-std::optional<std::string> Decode(Reading reading, std::int32_t reply) {
+std::optional<std::string> decode_step(Reading reading, std::int32_t reply) {
   if (reading == Reading::kAttribute) {
-    const std::optional<std::int32_t> value = DecodeAttribute(reply);
-    if (value) return NumberText(*value);
+    const std::optional<std::int32_t> value = decode_attribute(reply);
+    if (value) return number_text(*value);
   } else {
-    const std::optional<std::int16_t> value = DecodeSkill(reply);
-    if (value) return NumberText(std::int32_t{*value});
+    const std::optional<std::int16_t> value = decode_skill(reply);
+    if (value) return number_text(std::int32_t{*value});
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-AssistLink::AssistLink() : AssistLink(MakePlatformTransport()) {}
+AssistLink::AssistLink() : AssistLink(make_platform_transport()) {}
 AssistLink::AssistLink(std::unique_ptr<Transport> transport, std::chrono::milliseconds press_bound)
     : transport_(std::move(transport)), press_bound_(press_bound) {}
 AssistLink::~AssistLink() = default;
@@ -92,7 +92,7 @@ PressResult AssistLink::data_get(Calculator& calculator) {
       return {PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {}};
     }
     const std::optional<std::string> text =
-        reply.kind == Reply::Kind::kValue ? Decode(step.reading, reply.value) : std::nullopt;
+        reply.kind == Reply::Kind::kValue ? decode_step(step.reading, reply.value) : std::nullopt;
     if (!text) return {PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish, {}};
     calculator.write_text(step.field, *text);
     if (calculator.failure()) {

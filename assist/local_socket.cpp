@@ -18,14 +18,14 @@
 namespace tessaloom::assist::local {
 namespace {
 
-bool Fail(std::string* error, std::string reason) {
+bool fail(std::string* error, std::string reason) {
   if (error) *error = std::move(reason);
   return false;
 }
 
 // The home directory from $HOME when it is absolute, else from the password
 // database.
-std::optional<std::string> HomeDirectory() {
+std::optional<std::string> home_directory() {
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return std::string(home);
   std::vector<char> buffer(16384);
@@ -40,7 +40,7 @@ std::optional<std::string> HomeDirectory() {
 
 // The host's name as a safe file-name part: a home directory shared between
 // machines must not have them meet each other's sockets.
-std::string HostPart() {
+std::string host_part() {
   char name[256] = {};
   if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "localhost";
   std::string part;
@@ -53,60 +53,60 @@ std::string HostPart() {
 
 }  // namespace
 
-bool IsPrivateDirectory(const std::string& directory, std::string* error) {
+bool is_private_directory(const std::string& directory, std::string* error) {
   struct stat info {};
   if (lstat(directory.c_str(), &info) != 0) {
-    return Fail(error, directory + ": " + std::strerror(errno));
+    return fail(error, directory + ": " + std::strerror(errno));
   }
-  if (S_ISLNK(info.st_mode)) return Fail(error, directory + " is a symbolic link");
-  if (!S_ISDIR(info.st_mode)) return Fail(error, directory + " is not a directory");
-  if (info.st_uid != geteuid()) return Fail(error, directory + " belongs to another user");
+  if (S_ISLNK(info.st_mode)) return fail(error, directory + " is a symbolic link");
+  if (!S_ISDIR(info.st_mode)) return fail(error, directory + " is not a directory");
+  if (info.st_uid != geteuid()) return fail(error, directory + " belongs to another user");
   if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    return Fail(error, directory + " is open to other users");
+    return fail(error, directory + " is open to other users");
   }
   return true;
 }
 
-std::optional<std::string> PrivateDirectory(bool create, std::string* error) {
+std::optional<std::string> private_directory(bool create, std::string* error) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string directory;
   if (runtime && *runtime) {
     directory = runtime;
     if (directory.front() != '/') {
-      Fail(error, "XDG_RUNTIME_DIR is not an absolute path");
+      fail(error, "XDG_RUNTIME_DIR is not an absolute path");
       return std::nullopt;
     }
   } else {
-    const std::optional<std::string> home = HomeDirectory();
+    const std::optional<std::string> home = home_directory();
     if (!home) {
-      Fail(error, "XDG_RUNTIME_DIR is unset and there is no home directory");
+      fail(error, "XDG_RUNTIME_DIR is unset and there is no home directory");
       return std::nullopt;
     }
-    directory = *home + (home->back() == '/' ? "" : "/") + ".tessaloom-" + HostPart();
+    directory = *home + (home->back() == '/' ? "" : "/") + ".tessaloom-" + host_part();
     // mkdir never follows a symlink at the final component, and the checks
     // below refuse whatever was there before us unless it is ours and private.
     if (create && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
-      Fail(error, directory + ": " + std::strerror(errno));
+      fail(error, directory + ": " + std::strerror(errno));
       return std::nullopt;
     }
   }
-  if (!IsPrivateDirectory(directory, error)) return std::nullopt;
+  if (!is_private_directory(directory, error)) return std::nullopt;
   return directory;
 }
 
-std::string SocketPath(const std::string& directory) {
+std::string socket_path(const std::string& directory) {
   return directory + "/" + kAssistWindowName;
 }
 
-bool IsOwnSocket(const std::string& path, std::string* error) {
+bool is_own_socket(const std::string& path, std::string* error) {
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) return Fail(error, path + ": " + std::strerror(errno));
-  if (!S_ISSOCK(info.st_mode)) return Fail(error, path + " is not a socket");
-  if (info.st_uid != geteuid()) return Fail(error, path + " belongs to another user");
+  if (lstat(path.c_str(), &info) != 0) return fail(error, path + ": " + std::strerror(errno));
+  if (!S_ISSOCK(info.st_mode)) return fail(error, path + " is not a socket");
+  if (info.st_uid != geteuid()) return fail(error, path + " belongs to another user");
   return true;
 }
 
-bool PeerIsSameUser(int fd) {
+bool peer_is_same_user(int fd) {
 #if defined(SO_PEERCRED)
   struct ucred peer {};
   socklen_t size = sizeof peer;
@@ -120,7 +120,7 @@ bool PeerIsSameUser(int fd) {
 #endif
 }
 
-int OpenStreamSocket() {
+int open_stream_socket() {
   const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
   if (fd < 0) return -1;
   fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -131,7 +131,7 @@ int OpenStreamSocket() {
   return fd;
 }
 
-long SendNoSignal(int fd, const void* data, std::size_t size) {
+long send_no_signal(int fd, const void* data, std::size_t size) {
 #if defined(MSG_NOSIGNAL)
   return static_cast<long>(send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT));
 #else

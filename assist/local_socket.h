@@ -16,26 +16,26 @@ namespace tessaloom::assist::local {
 // user with no group or other access; with create set, a missing fallback
 // directory is made 0700 first. Empty, with the reason in *error, when the
 // place cannot be trusted.
-std::optional<std::string> PrivateDirectory(bool create, std::string* error);
+std::optional<std::string> private_directory(bool create, std::string* error);
 
 // The checks PrivateDirectory applies, for a directory already chosen.
-bool IsPrivateDirectory(const std::string& directory, std::string* error);
+bool is_private_directory(const std::string& directory, std::string* error);
 
 // The socket's path inside a directory: named after the assistant's window.
-std::string SocketPath(const std::string& directory);
+std::string socket_path(const std::string& directory);
 
 // True when path is a socket itself (not a symlink to one) owned by this user.
-bool IsOwnSocket(const std::string& path, std::string* error);
+bool is_own_socket(const std::string& path, std::string* error);
 
 // True when the process at the other end of a connected socket runs as this
 // user.
-bool PeerIsSameUser(int fd);
+bool peer_is_same_user(int fd);
 
 // A Unix stream socket that is not inherited by child programs and never
 // raises SIGPIPE; -1 on failure.
-int OpenStreamSocket();
+int open_stream_socket();
 
 // Sends without ever raising SIGPIPE; the result is that of send().
-long SendNoSignal(int fd, const void* data, std::size_t size);
+long send_no_signal(int fd, const void* data, std::size_t size);
 
 }  // namespace tessaloom::assist::local

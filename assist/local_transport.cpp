@@ -16,18 +16,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Milliseconds left until the deadline, rounded up so poll never wakes early.
-int RemainingMs(Deadline deadline) {
+int remaining_ms(Deadline deadline) {
   const auto left = deadline - Clock::now();
   if (left <= Clock::duration::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
 
-bool WouldBlock(int error) {
+bool would_block(int error) {
   return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
 }
 
 // The peer has closed its end (the assistant went away).
-bool PeerGone(int error) {
+bool peer_gone(int error) {
   return error == EPIPE || error == ECONNRESET;
 }
 
@@ -46,7 +46,7 @@ void LocalTransport::drop() {
 // signal ends it at once, and a deadline already passed is not waited on.
 LocalTransport::Wait LocalTransport::wait_for(short events, Deadline deadline) {
   for (;;) {
-    const int left = RemainingMs(deadline);
+    const int left = remaining_ms(deadline);
     if (left == 0) return Wait::kTimedOut;
     pollfd entry{fd_, events, 0};
     const int ready = poll_(&entry, 1, left);
@@ -58,10 +58,10 @@ LocalTransport::Wait LocalTransport::wait_for(short events, Deadline deadline) {
 bool LocalTransport::find() {
   drop();
   gone_ = false;
-  const std::optional<std::string> directory = local::PrivateDirectory(false, &refusal_);
+  const std::optional<std::string> directory = local::private_directory(false, &refusal_);
   if (!directory) return false;
   directory_ = *directory;
-  path_ = local::SocketPath(directory_);
+  path_ = local::socket_path(directory_);
   if (!connect(Clock::now() + kPressBound)) return false;
   refusal_.clear();
   return true;
@@ -72,8 +72,8 @@ bool LocalTransport::find() {
 bool LocalTransport::connect(Deadline deadline) {
   drop();
   connect_error_ = 0;
-  if (!local::IsPrivateDirectory(directory_, &refusal_)) return false;
-  if (!local::IsOwnSocket(path_, &refusal_)) {
+  if (!local::is_private_directory(directory_, &refusal_)) return false;
+  if (!local::is_own_socket(path_, &refusal_)) {
     connect_error_ = errno;
     return false;
   }
@@ -85,7 +85,7 @@ bool LocalTransport::connect(Deadline deadline) {
   }
   std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
 
-  fd_ = local::OpenStreamSocket();
+  fd_ = local::open_stream_socket();
   if (fd_ < 0) {
     refusal_ = std::string("socket: ") + std::strerror(errno);
     return false;
@@ -115,7 +115,7 @@ bool LocalTransport::connect(Deadline deadline) {
       return false;
     }
   }
-  if (!local::PeerIsSameUser(fd_)) {
+  if (!local::peer_is_same_user(fd_)) {
     refusal_ = path_ + " is served by another user";
     drop();
     return false;
@@ -124,15 +124,15 @@ bool LocalTransport::connect(Deadline deadline) {
 }
 
 Reply LocalTransport::query(const Query& query, Deadline deadline) {
-  if (gone_) return Reply::Value(0);
+  if (gone_) return Reply::answer(0);
   if (fd_ < 0 && !connect(deadline)) {
     // Nothing listens there any more: the assistant has gone. Anything else
     // (a place that no longer passes the checks, no room) is no answer.
     if (connect_error_ == ECONNREFUSED || connect_error_ == ENOENT) {
       gone_ = true;
-      return Reply::Value(0);
+      return Reply::answer(0);
     }
-    return Reply::NoAnswer();
+    return Reply::no_answer();
   }
 
   // Bytes nobody asked for mean the stream cannot be trusted to line up.
@@ -140,12 +140,12 @@ Reply LocalTransport::query(const Query& query, Deadline deadline) {
   Io io = peek_unread(&unread);
   if (io == Io::kDone && unread) {
     drop();
-    return Reply::Unreadable();
+    return Reply::unreadable();
   }
 
   const std::uint32_t sequence = ++sequence_;
   if (io == Io::kDone) {
-    const auto request = local::EncodeRequest({sequence, query.message, query.wparam, 0});
+    const auto request = local::encode_request({sequence, query.message, query.wparam, 0});
     io = send_request(request.data(), request.size(), deadline);
   }
   unsigned char bytes[local::kReplySize];
@@ -160,35 +160,35 @@ Reply LocalTransport::query(const Query& query, Deadline deadline) {
       gone_ = true;
       // A reply cut off by the assistant's end is no reply; a clean close
       // between replies is the assistant gone.
-      return got == 0 ? Reply::Value(0) : Reply::Unreadable();
+      return got == 0 ? Reply::answer(0) : Reply::unreadable();
     case Io::kTimedOut:
     case Io::kFailed:
       // Whatever this query still brings would only confuse the next one.
       drop();
-      return got == 0 ? Reply::NoAnswer() : Reply::Unreadable();
+      return got == 0 ? Reply::no_answer() : Reply::unreadable();
     case Io::kDone:
       break;
   }
-  const local::Response response = local::DecodeReply(bytes);
+  const local::Response response = local::decode_reply(bytes);
   if (response.sequence != sequence || unread) {
     drop();
-    return Reply::Unreadable();
+    return Reply::unreadable();
   }
-  return Reply::Value(response.reply);
+  return Reply::answer(response.reply);
 }
 
 LocalTransport::Io LocalTransport::send_request(const unsigned char* bytes, std::size_t size,
                                                 Deadline deadline) {
   std::size_t sent = 0;
   while (sent < size) {
-    const long n = local::SendNoSignal(fd_, bytes + sent, size - sent);
+    const long n = local::send_no_signal(fd_, bytes + sent, size - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && WouldBlock(errno)) {
+    } else if (n < 0 && would_block(errno)) {
       const Wait wait = wait_for(POLLOUT, deadline);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
-      return n < 0 && !PeerGone(errno) ? Io::kFailed : Io::kGone;
+      return n < 0 && !peer_gone(errno) ? Io::kFailed : Io::kGone;
     }
   }
   return Io::kDone;
@@ -202,11 +202,11 @@ LocalTransport::Io LocalTransport::receive_reply(unsigned char* bytes, std::size
     const long n = static_cast<long>(recv(fd_, bytes + *got, size - *got, MSG_DONTWAIT));
     if (n > 0) {
       *got += static_cast<std::size_t>(n);
-    } else if (n < 0 && WouldBlock(errno)) {
+    } else if (n < 0 && would_block(errno)) {
       const Wait wait = wait_for(POLLIN, deadline);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
-      return n < 0 && !PeerGone(errno) ? Io::kFailed : Io::kGone;
+      return n < 0 && !peer_gone(errno) ? Io::kFailed : Io::kGone;
     }
   }
   return Io::kDone;
@@ -218,9 +218,9 @@ LocalTransport::Io LocalTransport::peek_unread(bool* unread) {
   unsigned char byte = 0;
   const long n = static_cast<long>(recv(fd_, &byte, 1, MSG_DONTWAIT | MSG_PEEK));
   *unread = n > 0;
-  if (n > 0 || (n < 0 && WouldBlock(errno))) return Io::kDone;
+  if (n > 0 || (n < 0 && would_block(errno))) return Io::kDone;
   if (n == 0) return Io::kGone;
-  return PeerGone(errno) ? Io::kGone : Io::kFailed;
+  return peer_gone(errno) ? Io::kGone : Io::kFailed;
 }
 
 }  // namespace tessaloom::assist

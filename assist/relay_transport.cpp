@@ -22,7 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-int RemainingMs(Deadline deadline) {
+int remaining_ms(Deadline deadline) {
   const auto left = deadline - Clock::now();
   if (left <= Clock::duration::zero()) return 0;
   return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
@@ -30,9 +30,9 @@ int RemainingMs(Deadline deadline) {
 
 enum class Wait { kReady, kTimedOut, kFailed };
 
-Wait WaitFor(int fd, short events, Deadline deadline) {
+Wait wait_for(int fd, short events, Deadline deadline) {
   for (;;) {
-    const int left = RemainingMs(deadline);
+    const int left = remaining_ms(deadline);
     if (left == 0) return Wait::kTimedOut;
     pollfd entry{fd, events, 0};
     const int ready = poll(&entry, 1, left);
@@ -44,7 +44,7 @@ Wait WaitFor(int fd, short events, Deadline deadline) {
 // A write to a pipe whose reader has gone raises SIGPIPE, which would end the
 // window: block it for this thread around the write and take back one that
 // the write itself raised.
-long WriteNoSignal(int fd, const void* data, std::size_t size) {
+long write_no_signal(int fd, const void* data, std::size_t size) {
   sigset_t pipe_only, old;
   sigemptyset(&pipe_only);
   sigaddset(&pipe_only, SIGPIPE);
@@ -127,7 +127,7 @@ std::optional<bool> RelayTransport::start(Deadline deadline) {
   unsigned char bytes[local::kReplySize];
   std::size_t got = 0;
   const Io io = read_exactly(bytes, sizeof bytes, &got, deadline);
-  const local::Response hello = local::DecodeReply(bytes);
+  const local::Response hello = local::decode_reply(bytes);
   if (io != Io::kDone || hello.sequence != 0 || (hello.reply != 0 && hello.reply != 1) ||
       unread()) {
     refusal_ = io == Io::kTimedOut ? "the relay under wine did not start in time"
@@ -149,24 +149,24 @@ bool RelayTransport::find() {
 }
 
 Reply RelayTransport::query(const Query& query, Deadline deadline) {
-  if (gone_) return Reply::Value(0);
+  if (gone_) return Reply::answer(0);
   if (to_relay_ < 0) {
     // Dropped after a fault: start again, within this press's deadline.
     const std::optional<bool> window = start(deadline);
-    if (!window) return Reply::NoAnswer();
+    if (!window) return Reply::no_answer();
     if (!*window) {
       gone_ = true;
       stop();
-      return Reply::Value(0);
+      return Reply::answer(0);
     }
   }
   if (unread()) {
     stop();
-    return Reply::Unreadable();
+    return Reply::unreadable();
   }
   const std::uint32_t sequence = ++sequence_;
-  const auto request = local::EncodeRequest(
-      {sequence, query.message, query.wparam, std::max(1, RemainingMs(deadline))});
+  const auto request = local::encode_request(
+      {sequence, query.message, query.wparam, std::max(1, remaining_ms(deadline))});
   Io io = write_all(request.data(), request.size(), deadline);
   unsigned char bytes[local::kReplySize];
   std::size_t got = 0;
@@ -174,24 +174,24 @@ Reply RelayTransport::query(const Query& query, Deadline deadline) {
   if (io != Io::kDone) {
     // Whatever this query still brings would only confuse the next one.
     stop();
-    return got == 0 ? Reply::NoAnswer() : Reply::Unreadable();
+    return got == 0 ? Reply::no_answer() : Reply::unreadable();
   }
-  const local::Response response = local::DecodeReply(bytes);
+  const local::Response response = local::decode_reply(bytes);
   if (response.sequence != sequence || unread()) {
     stop();
-    return Reply::Unreadable();
+    return Reply::unreadable();
   }
-  return Reply::Value(response.reply);
+  return Reply::answer(response.reply);
 }
 
 RelayTransport::Io RelayTransport::write_all(const unsigned char* bytes, std::size_t size,
                                              Deadline deadline) {
   for (std::size_t sent = 0; sent < size;) {
-    const long n = WriteNoSignal(to_relay_, bytes + sent, size - sent);
+    const long n = write_no_signal(to_relay_, bytes + sent, size - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      const Wait wait = WaitFor(to_relay_, POLLOUT, deadline);
+      const Wait wait = wait_for(to_relay_, POLLOUT, deadline);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
       return Io::kFailed;
@@ -207,7 +207,7 @@ RelayTransport::Io RelayTransport::read_exactly(unsigned char* bytes, std::size_
     if (n > 0) {
       *got += static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      const Wait wait = WaitFor(from_relay_, POLLIN, deadline);
+      const Wait wait = wait_for(from_relay_, POLLIN, deadline);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
       return Io::kFailed;  // the relay has ended, or the pipe failed

@@ -37,9 +37,9 @@ struct Reply {
   Kind kind = Kind::kNoAnswer;
   std::int32_t value = 0;
 
-  static Reply Value(std::int32_t value) { return {Kind::kValue, value}; }
-  static Reply NoAnswer() { return {Kind::kNoAnswer, 0}; }
-  static Reply Unreadable() { return {Kind::kUnreadable, 0}; }
+  static Reply answer(std::int32_t value) { return {Kind::kValue, value}; }
+  static Reply no_answer() { return {Kind::kNoAnswer, 0}; }
+  static Reply unreadable() { return {Kind::kUnreadable, 0}; }
   bool operator==(const Reply&) const = default;
 };
 
@@ -61,6 +61,6 @@ class Transport {
 };
 
 // Window messages on Windows, the local socket elsewhere.
-std::unique_ptr<Transport> MakePlatformTransport();
+std::unique_ptr<Transport> make_platform_transport();
 
 }  // namespace tessaloom::assist

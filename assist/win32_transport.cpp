@@ -18,10 +18,10 @@ class Win32Transport final : public Transport {
 
   Reply query(const Query& query, Deadline deadline) override {
     // A window that has closed since the lookup answers 0.
-    if (!IsWindow(window_)) return Reply::Value(0);
+    if (!IsWindow(window_)) return Reply::answer(0);
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return Reply::NoAnswer();
+    if (left.count() <= 0) return Reply::no_answer();
     std::int32_t scratch = 0;
     const LPARAM lparam = query.lparam_is_zeroed_int ? reinterpret_cast<LPARAM>(&scratch) : 0;
     DWORD_PTR result = 0;
@@ -31,11 +31,11 @@ class Win32Transport final : public Transport {
                             static_cast<WPARAM>(query.wparam), lparam,
                             SMTO_ABORTIFHUNG | SMTO_BLOCK, timeout, &result) != 0) {
       // LRESULT is pointer-wide; the reply is its low 32 bits.
-      return Reply::Value(static_cast<std::int32_t>(static_cast<std::uint32_t>(result)));
+      return Reply::answer(static_cast<std::int32_t>(static_cast<std::uint32_t>(result)));
     }
     // The window may have gone while we waited; otherwise it is hung or slow.
-    if (!IsWindow(window_)) return Reply::Value(0);
-    return Reply::NoAnswer();
+    if (!IsWindow(window_)) return Reply::answer(0);
+    return Reply::no_answer();
   }
 
  private:
@@ -44,7 +44,7 @@ class Win32Transport final : public Transport {
 
 }  // namespace
 
-std::unique_ptr<Transport> MakePlatformTransport() {
+std::unique_ptr<Transport> make_platform_transport() {
   return std::make_unique<Win32Transport>();
 }
 

@@ -13,13 +13,13 @@
 namespace tessaloom::assist::wine {
 namespace {
 
-std::string TempRoot() {
+std::string temp_root() {
   const char* tmp = std::getenv("TMPDIR");
   return tmp && tmp[0] == '/' ? tmp : "/tmp";
 }
 
 // Ours, a real directory, and closed to everyone else.
-bool IsPrivateDirectory(const std::string& path) {
+bool is_private_directory(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
          (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
@@ -27,7 +27,7 @@ bool IsPrivateDirectory(const std::string& path) {
 
 // True when some process holds a write lock on the file: asked with F_GETLK,
 // which takes no lock itself and disturbs nobody.
-bool SomeoneHoldsLock(const std::string& path) {
+bool someone_holds_lock(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   struct flock probe {};
@@ -38,19 +38,19 @@ bool SomeoneHoldsLock(const std::string& path) {
   return locked;
 }
 
-bool IsSocket(const std::string& path) {
+bool is_socket(const std::string& path) {
   struct stat info {};
   return lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == geteuid();
 }
 
-bool ServerLives(const std::string& directory) {
-  return IsPrivateDirectory(directory) && IsSocket(directory + "/socket") &&
-         SomeoneHoldsLock(directory + "/lock");
+bool server_lives(const std::string& directory) {
+  return is_private_directory(directory) && is_socket(directory + "/socket") &&
+         someone_holds_lock(directory + "/lock");
 }
 
 }  // namespace
 
-std::optional<std::string> PrefixInUse() {
+std::optional<std::string> prefix_in_use() {
   const char* prefix = std::getenv("WINEPREFIX");
   if (prefix && prefix[0] != '\0') return std::string(prefix);
   const char* home = std::getenv("HOME");
@@ -58,7 +58,7 @@ std::optional<std::string> PrefixInUse() {
   return std::string(home) + "/.wine";
 }
 
-bool SessionRunning(const std::string& prefix, std::string* why) {
+bool session_running(const std::string& prefix, std::string* why) {
   struct stat info {};
   if (stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     if (why) *why = "there is no wine prefix at " + prefix;
@@ -67,7 +67,7 @@ bool SessionRunning(const std::string& prefix, std::string* why) {
   char name[64];
   std::snprintf(name, sizeof name, "server-%llx-%llx", static_cast<unsigned long long>(info.st_dev),
                 static_cast<unsigned long long>(info.st_ino));
-  const std::string root = TempRoot();
+  const std::string root = temp_root();
   std::vector<std::string> candidates = {root + "/.wine-" + std::to_string(geteuid()) + "/" + name};
   if (DIR* listing = opendir(root.c_str())) {
     while (const dirent* entry = readdir(listing)) {
@@ -79,7 +79,8 @@ bool SessionRunning(const std::string& prefix, std::string* why) {
     closedir(listing);
   }
   for (const std::string& candidate : candidates) {
-    if (IsPrivateDirectory(candidate.substr(0, candidate.rfind('/'))) && ServerLives(candidate)) {
+    if (is_private_directory(candidate.substr(0, candidate.rfind('/'))) &&
+        server_lives(candidate)) {
       return true;
     }
   }
@@ -87,7 +88,7 @@ bool SessionRunning(const std::string& prefix, std::string* why) {
   return false;
 }
 
-std::optional<std::string> FindWine() {
+std::optional<std::string> find_wine() {
   const char* path = std::getenv("PATH");
   std::string_view rest = path ? path : "";
   while (!rest.empty()) {

@@ -9,7 +9,7 @@
 namespace tessaloom::assist::wine {
 
 // $WINEPREFIX when set, else ~/.wine.
-std::optional<std::string> PrefixInUse();
+std::optional<std::string> prefix_in_use();
 
 // A running wineserver keeps a private directory named server-<dev>-<inode>
 // (the prefix directory's device and inode in hex) under ${TMPDIR:-/tmp}/
@@ -17,9 +17,9 @@ std::optional<std::string> PrefixInUse();
 // and holds a write lock on the file "lock" in it for as long as it runs.
 // True when such a directory, ours and private, has both its socket and a
 // lock some live process holds; *why says what was missing otherwise.
-bool SessionRunning(const std::string& prefix, std::string* why);
+bool session_running(const std::string& prefix, std::string* why);
 
 // The first executable "wine" on $PATH, or empty.
-std::optional<std::string> FindWine();
+std::optional<std::string> find_wine();
 
 }  // namespace tessaloom::assist::wine

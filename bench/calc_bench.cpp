@@ -41,7 +41,7 @@ struct FloorResult {
   std::array<int, 10> stamina, tenths;
 };
 
-int Bonus(int value, double factor, int extra) {
+int bonus(int value, double factor, int extra) {
   const int rounded = static_cast<int>(std::nearbyint(value * factor));
   return value >= 100 ? rounded % 100 + extra : rounded % 100;
 }
@@ -49,8 +49,8 @@ int Bonus(int value, double factor, int extra) {
 FloorResult Floor(int str, int tac, int ana, int lbj, int flat, int low, int high, int base,
                   int increase) {
   FloorResult r{};
-  r.total = 100 + Bonus(str, 0.3, 5) + Bonus(tac, 0.62, 6) + Bonus(ana, 0.49, 5) +
-            Bonus(lbj, 0.2, 10) + flat;
+  r.total = 100 + bonus(str, 0.3, 5) + bonus(tac, 0.62, 6) + bonus(ana, 0.49, 5) +
+            bonus(lbj, 0.2, 10) + flat;
   r.low = low * r.total / 100;
   r.high = high * r.total / 100;
   const int speed = static_cast<int>(std::nearbyint(base * (1.0 + increase / 100.0) * 10.0)) / 10;
@@ -143,10 +143,10 @@ constexpr auto kLoadAbove = [] {
 
 void tight_floor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int low, int high,
                  int base, int increase, bool axe) {
-  const int lbj_bonus = axe ? Bonus(lbj, 0.2, 10) : 0;
+  const int lbj_bonus = axe ? bonus(lbj, 0.2, 10) : 0;
   put(t, 24, lbj_bonus);
   const int total =
-      100 + Bonus(str, 0.3, 5) + Bonus(tac, 0.62, 6) + Bonus(ana, 0.49, 5) + lbj_bonus + flat;
+      100 + bonus(str, 0.3, 5) + bonus(tac, 0.62, 6) + bonus(ana, 0.49, 5) + lbj_bonus + flat;
   const int speed = static_cast<int>(std::nearbyint(base * (1.0 + increase / 100.0) * 10.0)) / 10;
   put(t, 0, total);
   put(t, 1, low * total / 100);
@@ -201,8 +201,8 @@ void BM_TightFloor(benchmark::State& state) {
                           Field::lbl_myWepSPD2};
   for (int slot = 0; slot < 25; ++slot) {
     const Field field = slot < 4    ? slots[slot]
-                        : slot < 14 ? tessaloom::SpdField(slot - 4)
-                        : slot < 24 ? tessaloom::SpdAtField(slot - 14)
+                        : slot < 14 ? tessaloom::spd_field(slot - 4)
+                        : slot < 24 ? tessaloom::spd_at_field(slot - 14)
                                     : Field::lbl_myLBJDMG;
     if (text_of(texts, slot) != calc.text(field)) {
       state.SkipWithError("the tight floor's texts differ from the calculator's");

@@ -72,8 +72,8 @@ bool fill_breakpoint_table(std::int16_t speed, std::int32_t& stamina_counter, Ce
     if (*time < best) {
       if (next_column > kBreakpointColumns - 1) break;  // the counter stays on this stamina
       best = *time;
-      write(TableRow::kStamina, next_column, NumberText(stamina));
-      write(TableRow::kSeconds, next_column, TenthsText(*time));  // *time / 10 as a double
+      write(TableRow::kStamina, next_column, number_text(stamina));
+      write(TableRow::kSeconds, next_column, tenths_text(*time));  // *time / 10 as a double
       ++next_column;
     }
   }

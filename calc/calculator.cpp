@@ -30,35 +30,35 @@ constexpr const char* kDamageOverflow =
     "Base damage times the total damage increase would leave the range -32768 to 32767.";
 constexpr const char* kSpeedZero = "A speed increase this close to -100% makes the weapon speed 0.";
 
-constexpr bool StartCaptionsMatch() {
+constexpr bool start_captions_match() {
   for (int group = 1; group <= kGroupCount; ++group) {
-    if (Info(WeaponComboField(group)).initial != kWeaponCategories[group - 1].start_caption ||
-        Info(WeaponComboField(group)).name != kWeaponCategories[group - 1].combo) {
+    if (info_of(weapon_combo_field(group)).initial != kWeaponCategories[group - 1].start_caption ||
+        info_of(weapon_combo_field(group)).name != kWeaponCategories[group - 1].combo) {
       return false;
     }
   }
   return true;
 }
-static_assert(StartCaptionsMatch(), "weapon boxes must open with their groups' captions");
+static_assert(start_captions_match(), "weapon boxes must open with their groups' captions");
 
-[[noreturn]] void ThrowUnknown(std::string_view kind, std::string_view name) {
+[[noreturn]] void throw_unknown(std::string_view kind, std::string_view name) {
   throw std::invalid_argument("unknown " + std::string(kind) + " \"" + std::string(name) + "\"");
 }
 
-Field RequireField(std::string_view name) {
-  const std::optional<Field> field = FindField(name);
-  if (!field) ThrowUnknown("control", name);
+Field require_field(std::string_view name) {
+  const std::optional<Field> field = find_field(name);
+  if (!field) throw_unknown("control", name);
   return *field;
 }
 
-Slider RequireSlider(std::string_view name) {
-  const std::optional<Slider> slider = FindSlider(name);
-  if (!slider) ThrowUnknown("slider", name);
+Slider require_slider(std::string_view name) {
+  const std::optional<Slider> slider = find_slider(name);
+  if (!slider) throw_unknown("slider", name);
   return *slider;
 }
 
 // The slider that an entry box keeps in step, if it is one with handling.
-std::optional<Slider> SliderOf(Field field) {
+std::optional<Slider> slider_of(Field field) {
   for (std::size_t i = 0; i < kSliderCount; ++i) {
     if (kSliders[i].paired == field) return static_cast<Slider>(i);
   }
@@ -78,14 +78,14 @@ constexpr std::array<BonusRule, 3> kBonusRules = {{
 
 }  // namespace
 
-std::optional<Field> FindField(std::string_view name) {
+std::optional<Field> find_field(std::string_view name) {
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (kFields[i].name == name) return static_cast<Field>(i);
   }
   return std::nullopt;
 }
 
-std::optional<Slider> FindSlider(std::string_view name) {
+std::optional<Slider> find_slider(std::string_view name) {
   for (std::size_t i = 0; i < kSliderCount; ++i) {
     if (kSliders[i].name == name) return static_cast<Slider>(i);
   }
@@ -102,11 +102,11 @@ void Calculator::set_observer(Observer observer) {
 }
 
 const std::string& Calculator::text(std::string_view control) const {
-  return text(RequireField(control));
+  return text(require_field(control));
 }
 
 int Calculator::slider(std::string_view name) const {
-  return slider(RequireSlider(name));
+  return slider(require_slider(name));
 }
 
 template <typename Body>
@@ -146,33 +146,33 @@ void Calculator::notify() {
 }
 
 void Calculator::write_text(std::string_view control, std::string_view text) {
-  write_text(RequireField(control), text);
+  write_text(require_field(control), text);
 }
 
 void Calculator::write_text(Field field, std::string_view text) {
-  if (Info(field).kind == FieldKind::kResult) {
-    throw std::invalid_argument("\"" + std::string(Info(field).name) + "\" is a result");
+  if (info_of(field).kind == FieldKind::kResult) {
+    throw std::invalid_argument("\"" + std::string(info_of(field).name) + "\" is a result");
   }
   run_event([&] { write(field, text); });
 }
 
 void Calculator::scroll(std::string_view slider, int value) {
-  scroll(RequireSlider(slider), value);
+  scroll(require_slider(slider), value);
 }
 
 void Calculator::scroll(Slider slider, int value) {
   run_event([&] {
     set_slider(slider, value);
-    write(Info(slider).paired, NumberText(sliders_[index(slider)]));
+    write(info_of(slider).paired, number_text(sliders_[index(slider)]));
   });
 }
 
 void Calculator::choose_weapon(int group, int position) {
-  const WeaponRow row = LookupRow(group, position);  // throws outside the lists
+  const WeaponRow row = lookup_row(group, position);  // throws outside the lists
   run_event([&] {
     // The pick itself puts the entry into the box, as the list would.
-    const std::string_view name = GroupList(group)[static_cast<std::size_t>(position)];
-    write(WeaponComboField(group), name);
+    const std::string_view name = group_list(group)[static_cast<std::size_t>(position)];
+    write(weapon_combo_field(group), name);
     write(Field::lbl_myWepName, name);
     write(Field::lbl_myWepSpm1, row.spm1);
     write(Field::lbl_myWepSpm2, row.spm2);
@@ -181,9 +181,9 @@ void Calculator::choose_weapon(int group, int position) {
     write(Field::lbl_myWepMaxDMG, row.max_dmg);
     write(Field::lbl_myWepSPD, row.speed);
     for (int other = 1; other <= kGroupCount; ++other) {
-      if (other != group) write(WeaponComboField(other), ResetCaption(group, other));
+      if (other != group) write(weapon_combo_field(other), reset_caption(group, other));
     }
-    axe_flag_ = Category(group).axe_flag;
+    axe_flag_ = category_of(group).axe_flag;
     Recalc();
   });
 }
@@ -212,11 +212,12 @@ void Calculator::write(Field field, std::string_view text) {
     }
     stored.assign(text);
   }
-  if (Info(field).kind == FieldKind::kEntry && field != Field::txt_myInt) on_entry_changed(field);
+  if (info_of(field).kind == FieldKind::kEntry && field != Field::txt_myInt)
+    on_entry_changed(field);
 }
 
 void Calculator::set_slider(Slider slider, std::int32_t value) {
-  const SliderInfo& info = Info(slider);
+  const SliderInfo& info = info_of(slider);
   // A value the slider cannot show moves it to the nearer end.
   const std::int32_t clamped = std::clamp(value, info.minimum, info.maximum);
   const std::size_t i = index(slider);
@@ -241,10 +242,10 @@ std::int16_t Calculator::read16(Field field, Field blame) const {
 void Calculator::on_entry_changed(Field field) {
   if (!IsNumericText(texts_[index(field)])) return;
   for (const BonusRule& rule : kBonusRules) {
-    if (rule.entry == field) write(rule.label, NumberText(rule.bonus(read16(field, field))));
+    if (rule.entry == field) write(rule.label, number_text(rule.bonus(read16(field, field))));
   }
   if (field == Field::txt_myLBJ) lumberjacking_step();
-  set_slider(*SliderOf(field), read16(field, field));
+  set_slider(*slider_of(field), read16(field, field));
   Recalc();
 }
 
@@ -261,14 +262,14 @@ void Calculator::Recalc() {
     read16(Field::Combo1, Field::Combo1);
     throw StepFailure{Field::Combo1, kOutOfRange};
   }
-  write(Field::lbl_myWepSPD2, NumberText(*speed));
+  write(Field::lbl_myWepSPD2, number_text(*speed));
   BreakpointTable();
 }
 
 // Only the axe group counts Lumberjacking; otherwise the box is not even read.
 void Calculator::lumberjacking_step() {
   if (axe_flag_ == 1) {
-    write(Field::lbl_myLBJDMG, NumberText(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
+    write(Field::lbl_myLBJDMG, number_text(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
   } else {
     write(Field::lbl_myLBJDMG, "0");
   }
@@ -282,7 +283,7 @@ void Calculator::total_step() {
   const std::int16_t flat = read16(Field::txt_myDMGup, Field::txt_myDMGup);
   const std::optional<std::int16_t> total = TotalDamageIncrease(str, tac, ana, lbj, flat);
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
-  write(Field::txt_myTotalDMG, NumberText(*total));
+  write(Field::txt_myTotalDMG, number_text(*total));
 }
 
 // The total is read back from its box for each end, after the low end is written.
@@ -294,7 +295,7 @@ void Calculator::damage_range_step() {
     const std::int16_t total = read16(Field::txt_myTotalDMG, Field::txt_myDMGup);
     const std::optional<std::int16_t> damage = ScaledDamage(base, total);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
-    write(result_field, NumberText(*damage));
+    write(result_field, number_text(*damage));
   }
 }
 
@@ -306,7 +307,7 @@ void Calculator::BreakpointTable() {
   const std::int16_t speed = read16(Field::lbl_myWepSPD2, Field::Combo1);
   const bool filled = fill_breakpoint_table(
       speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
-        const Field cell = row == TableRow::kStamina ? SpdField(column) : SpdAtField(column);
+        const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
         // A label written with its own text changes nothing, and most cells
         // keep theirs from one run to the next: skip the general write.
         if (texts_[index(cell)] != text) write(cell, text);

@@ -36,7 +36,7 @@ struct Changes {
 struct Failure {
   Field field;              // the input the player can mend
   std::string_view reason;  // a short English sentence
-  std::string_view control() const { return Info(field).name; }
+  std::string_view control() const { return info_of(field).name; }
   bool operator==(const Failure&) const = default;
 };
 

@@ -108,17 +108,17 @@ inline constexpr std::array<std::string_view, kWeaponCount> kWeaponNames = [] {
 }();
 
 // Group 1 to 8; throws std::out_of_range outside it.
-const WeaponCategory& Category(int group);
+const WeaponCategory& category_of(int group);
 
 // The names of one group, in list order.
-std::span<const std::string_view> GroupList(int group);
+std::span<const std::string_view> group_list(int group);
 
 // The row at a position (0-based) of a group's list; throws std::out_of_range
 // for a group or position outside the lists.
-WeaponRow LookupRow(int group, int position);
+WeaponRow lookup_row(int group, int position);
 
 // The text of group k's field after a weapon of group chosen was picked.
-std::string_view ResetCaption(int chosen, int k);
+std::string_view reset_caption(int chosen, int k);
 
 // The speed-increase list, in text order.
 inline constexpr std::array<std::string_view, 12> kSpeedIncreaseList = {

@@ -26,7 +26,7 @@ inline std::optional<std::int16_t> TotalDamageIncrease(std::int16_t str_bonus,
                                                        std::int16_t flat_increase) {
   std::optional<std::int16_t> total = 100;
   for (const std::int16_t term : {str_bonus, tac_bonus, ana_bonus, lbj_bonus, flat_increase}) {
-    total = Add16(*total, term);
+    total = add16(*total, term);
     if (!total) return std::nullopt;
   }
   return total;
@@ -34,7 +34,7 @@ inline std::optional<std::int16_t> TotalDamageIncrease(std::int16_t str_bonus,
 
 // base × total in 16-bit arithmetic, then \ 100; empty when the product overflows.
 inline std::optional<std::int16_t> ScaledDamage(std::int16_t base, std::int16_t total) {
-  const std::optional<std::int16_t> product = Mul16(base, total);
+  const std::optional<std::int16_t> product = mul16(base, total);
   if (!product) return std::nullopt;
   return static_cast<std::int16_t>(*product / 100);  // C++ division truncates toward zero
 }

@@ -151,23 +151,23 @@ inline constexpr std::array<SliderInfo, kSliderCount> kSliders = {{
 }};
 // clang-format on
 
-constexpr const FieldInfo& Info(Field field) {
+constexpr const FieldInfo& info_of(Field field) {
   return kFields[static_cast<std::size_t>(field)];
 }
-constexpr const SliderInfo& Info(Slider slider) {
+constexpr const SliderInfo& info_of(Slider slider) {
   return kSliders[static_cast<std::size_t>(slider)];
 }
-constexpr Field SpdField(int column) {
+constexpr Field spd_field(int column) {
   return static_cast<Field>(static_cast<int>(Field::lbl_Spd0) + column);
 }
-constexpr Field SpdAtField(int column) {
+constexpr Field spd_at_field(int column) {
   return static_cast<Field>(static_cast<int>(Field::lbl_SPDat0) + column);
 }
-constexpr Field WeaponComboField(int group) {
+constexpr Field weapon_combo_field(int group) {
   return static_cast<Field>(static_cast<int>(Field::cmb_myWepon1) + group - 1);
 }
 
-std::optional<Field> FindField(std::string_view name);
-std::optional<Slider> FindSlider(std::string_view name);
+std::optional<Field> find_field(std::string_view name);
+std::optional<Slider> find_slider(std::string_view name);
 
 }  // namespace tessaloom

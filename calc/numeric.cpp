@@ -7,31 +7,31 @@
 namespace tessaloom {
 namespace {
 
-bool IsDigit(char c) {
+bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view trim_blanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
 // Advances past a run of digits; false when there is none.
-bool SkipDigits(std::string_view text, std::size_t& i) {
+bool skip_digits(std::string_view text, std::size_t& i) {
   const std::size_t start = i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
+  while (i < text.size() && is_digit(text[i])) ++i;
   return i > start;
 }
 
 // Whether a numeric text that the double range cannot hold is huge (true) or
 // tiny (false): the decimal exponent of its leading significant digit decides.
-bool IsHugeMagnitude(std::string_view body) {
+bool is_huge_magnitude(std::string_view body) {
   std::size_t i = 0;
   std::int64_t lead = 0;  // power of ten of the first significant digit
   bool found = false;
   std::int64_t int_digits = 0;
-  while (i < body.size() && IsDigit(body[i])) {
+  while (i < body.size() && is_digit(body[i])) {
     if (!found && body[i] != '0') found = true;
     if (found) ++int_digits;
     ++i;
@@ -61,25 +61,25 @@ bool IsHugeMagnitude(std::string_view body) {
 }  // namespace
 
 bool IsNumericText(std::string_view text) {
-  text = TrimBlanks(text);
+  text = trim_blanks(text);
   std::size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  if (!SkipDigits(text, i)) return false;
+  if (!skip_digits(text, i)) return false;
   if (i < text.size() && text[i] == '.') {
     ++i;
-    if (!SkipDigits(text, i)) return false;
+    if (!skip_digits(text, i)) return false;
   }
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     ++i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!SkipDigits(text, i)) return false;
+    if (!skip_digits(text, i)) return false;
   }
   return i == text.size();
 }
 
-std::optional<double> ParseNumber(std::string_view text) {
+std::optional<double> parse_number(std::string_view text) {
   if (!IsNumericText(text)) return std::nullopt;
-  text = TrimBlanks(text);
+  text = trim_blanks(text);
   bool negative = false;
   if (text.front() == '+' || text.front() == '-') {
     negative = text.front() == '-';
@@ -89,7 +89,7 @@ std::optional<double> ParseNumber(std::string_view text) {
   const auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
-    value = IsHugeMagnitude(text) ? std::numeric_limits<double>::infinity() : 0.0;
+    value = is_huge_magnitude(text) ? std::numeric_limits<double>::infinity() : 0.0;
   } else if (error != std::errc{} || end != text.data() + text.size()) {
     return std::nullopt;
   }
@@ -99,7 +99,7 @@ std::optional<double> ParseNumber(std::string_view text) {
 namespace detail {
 
 std::optional<std::int16_t> to_int16_general(std::string_view text) {
-  const std::optional<double> number = ParseNumber(text);
+  const std::optional<double> number = parse_number(text);
   if (!number || std::isinf(*number)) return std::nullopt;
   const std::optional<std::int32_t> rounded = RoundToInt32(*number);
   if (!rounded || *rounded < std::numeric_limits<std::int16_t>::min() ||
@@ -111,21 +111,21 @@ std::optional<std::int16_t> to_int16_general(std::string_view text) {
 
 }  // namespace detail
 
-std::string NumberText(std::int64_t value) {
+std::string number_text(std::int64_t value) {
   char buffer[24];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
-std::string NumberText(double value) {
+std::string number_text(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
-std::string TenthsText(std::int32_t tenths) {
+std::string tenths_text(std::int32_t tenths) {
   const std::int64_t magnitude = tenths < 0 ? -std::int64_t{tenths} : tenths;
-  std::string text = NumberText(magnitude / 10);
+  std::string text = number_text(magnitude / 10);
   if (magnitude % 10 != 0) {
     text += '.';
     text += static_cast<char>('0' + magnitude % 10);

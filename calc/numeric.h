@@ -30,7 +30,7 @@ bool IsNumericText(std::string_view text);
 
 // The nearest double to a numeric text; empty when the text is not numeric.
 // Magnitudes beyond the double range read as infinity, tiny ones as zero.
-std::optional<double> ParseNumber(std::string_view text);
+std::optional<double> parse_number(std::string_view text);
 
 namespace detail {
 std::optional<std::int16_t> to_int16_general(std::string_view text);
@@ -68,46 +68,46 @@ inline std::optional<std::int32_t> RoundToInt32(double value) {
 
 // Checked arithmetic: empty on overflow (and on division by zero). They sit
 // here, inline, because the breakpoint loop runs them hundreds of times.
-constexpr std::optional<std::int16_t> Add16(std::int16_t a, std::int16_t b) {
+constexpr std::optional<std::int16_t> add16(std::int16_t a, std::int16_t b) {
   return detail::Fit<std::int16_t>(std::int64_t{a} + b);
 }
-constexpr std::optional<std::int16_t> Mul16(std::int16_t a, std::int16_t b) {
+constexpr std::optional<std::int16_t> mul16(std::int16_t a, std::int16_t b) {
   return detail::Fit<std::int16_t>(std::int64_t{a} * b);
 }
 // Truncates toward zero.
-constexpr std::optional<std::int16_t> Div16(std::int16_t a, std::int16_t b) {
+constexpr std::optional<std::int16_t> div16(std::int16_t a, std::int16_t b) {
   if (b == 0) return std::nullopt;
   return detail::Fit<std::int16_t>(std::int64_t{a} / b);
 }
-constexpr std::optional<std::int32_t> Add32(std::int32_t a, std::int32_t b) {
+constexpr std::optional<std::int32_t> add32(std::int32_t a, std::int32_t b) {
   return detail::Fit<std::int32_t>(std::int64_t{a} + b);
 }
-constexpr std::optional<std::int32_t> Sub32(std::int32_t a, std::int32_t b) {
+constexpr std::optional<std::int32_t> sub32(std::int32_t a, std::int32_t b) {
   return detail::Fit<std::int32_t>(std::int64_t{a} - b);
 }
-constexpr std::optional<std::int32_t> Mul32(std::int32_t a, std::int32_t b) {
+constexpr std::optional<std::int32_t> mul32(std::int32_t a, std::int32_t b) {
   return detail::Fit<std::int32_t>(std::int64_t{a} * b);
 }
 // Truncates toward zero.
-constexpr std::optional<std::int32_t> Div32(std::int32_t a, std::int32_t b) {
+constexpr std::optional<std::int32_t> div32(std::int32_t a, std::int32_t b) {
   if (b == 0) return std::nullopt;
   return detail::Fit<std::int32_t>(std::int64_t{a} / b);
 }
 // The remainder takes the sign of the dividend.
-constexpr std::optional<std::int32_t> Mod32(std::int32_t a, std::int32_t b) {
+constexpr std::optional<std::int32_t> mod32(std::int32_t a, std::int32_t b) {
   if (b == 0) return std::nullopt;
   return static_cast<std::int32_t>(std::int64_t{a} % b);
 }
 
 // Plain decimal digits, "-" in front when negative.
-std::string NumberText(std::int64_t value);
-inline std::string NumberText(std::int32_t value) {
-  return NumberText(std::int64_t{value});
+std::string number_text(std::int64_t value);
+inline std::string number_text(std::int32_t value) {
+  return number_text(std::int64_t{value});
 }
 // Shortest decimal form that reads back as the same double: 4.5, 3, -181.5.
-std::string NumberText(double value);
-// The same text as NumberText(tenths / 10.0), without the general shortest-form
+std::string number_text(double value);
+// The same text as number_text(tenths / 10.0), without the general shortest-form
 // search: the breakpoint table writes its seconds this way.
-std::string TenthsText(std::int32_t tenths);
+std::string tenths_text(std::int32_t tenths);
 
 }  // namespace tessaloom

@@ -5,7 +5,7 @@
 namespace tessaloom {
 
 std::optional<std::int32_t> AdjustedSpeed(std::string_view base_speed, std::string_view increase) {
-  const std::optional<double> base = ParseNumber(base_speed);
+  const std::optional<double> base = parse_number(base_speed);
   const std::optional<std::int16_t> inc = ToInt16(increase);
   if (!base || !inc) return std::nullopt;
   // The order of these double operations decides results such as 31 with 45.

@@ -21,13 +21,13 @@ namespace {
 void Check(std::string_view text) {
   using namespace tessaloom;
   const bool numeric = IsNumericText(text);
-  const std::optional<double> number = ParseNumber(text);
+  const std::optional<double> number = parse_number(text);
   const std::optional<std::int16_t> value = ToInt16(text);
 
   if (numeric != number.has_value()) Broken("ParseNumber disagrees with IsNumericText", text);
   if (value && !numeric) Broken("ToInt16 accepts a text that is not numeric", text);
   if (value) {
-    const std::string back = NumberText(std::int32_t{*value});
+    const std::string back = number_text(std::int32_t{*value});
     if (ToInt16(back) != value || !IsNumericText(back)) {
       Broken("ToInt16 result does not read back from its number text", text);
     }

@@ -18,7 +18,7 @@ std::string Table(const Calculator& calc) {
   std::ostringstream out;
   for (int i = 0; i < 10; ++i) {
     if (i) out << ' ';
-    out << calc.text(SpdField(i)) << ':' << calc.text(SpdAtField(i));
+    out << calc.text(spd_field(i)) << ':' << calc.text(spd_at_field(i));
   }
   return out.str();
 }
@@ -489,10 +489,10 @@ TEST(Names, UnknownControlsAndWritesToLabelsAreProgrammingErrors) {
 std::vector<std::string> Names(const Changes& changed) {
   std::vector<std::string> names;
   for (const FieldInfo& info : kFields) {
-    if (changed.contains(*FindField(info.name))) names.emplace_back(info.name);
+    if (changed.contains(*find_field(info.name))) names.emplace_back(info.name);
   }
   for (const SliderInfo& info : kSliders) {
-    if (changed.contains(*FindSlider(info.name))) names.emplace_back(info.name);
+    if (changed.contains(*find_slider(info.name))) names.emplace_back(info.name);
   }
   return names;
 }

@@ -23,7 +23,7 @@ TEST(Catalogue, RowsAtGroupBoundariesAndOrderThatIsNotAlphabetical) {
       {1, 5, {"katana", "double strike", "armor ignore", "25", "11", "13", "46"}},
   };
   for (const RowCase& c : cases) {
-    const WeaponRow row = LookupRow(c.group, c.position);
+    const WeaponRow row = lookup_row(c.group, c.position);
     SCOPED_TRACE(c.row.name);
     EXPECT_EQ(row.name, c.row.name);
     EXPECT_EQ(row.spm1, c.row.spm1);
@@ -39,11 +39,11 @@ TEST(Catalogue, GroupsStartWhereThePreviousEnds) {
   const int first_rows[] = {0, 12, 16, 23, 27, 32, 41, 47};
   int total = 0;
   for (int group = 1; group <= kGroupCount; ++group) {
-    EXPECT_EQ(Category(group).first_row, first_rows[group - 1]);
-    total += static_cast<int>(GroupList(group).size());
+    EXPECT_EQ(category_of(group).first_row, first_rows[group - 1]);
+    total += static_cast<int>(group_list(group).size());
   }
   EXPECT_EQ(total, kWeaponCount);
-  EXPECT_EQ(GroupList(7).back(), "glacial staff");
+  EXPECT_EQ(group_list(7).back(), "glacial staff");
 }
 
 TEST(Catalogue, ValuesStayInsideTheirDocumentedRanges) {
@@ -68,25 +68,25 @@ TEST(Catalogue, ValuesStayInsideTheirDocumentedRanges) {
 
 TEST(Catalogue, OnlyTheAxeGroupSetsTheFlag) {
   for (int group = 1; group <= kGroupCount; ++group) {
-    EXPECT_EQ(Category(group).axe_flag, group == 3 ? 1 : 0) << group;
+    EXPECT_EQ(category_of(group).axe_flag, group == 3 ? 1 : 0) << group;
   }
-  EXPECT_EQ(LookupRow(1, 7).name, "pick axe");
-  EXPECT_EQ(LookupRow(6, 7).name, "war axe");
+  EXPECT_EQ(lookup_row(1, 7).name, "pick axe");
+  EXPECT_EQ(lookup_row(6, 7).name, "war axe");
 }
 
 TEST(Catalogue, ResetCaptionsLoseTheBlankAndTheBowGroupGetsSmallHAfterGroupFive) {
-  EXPECT_EQ(Category(1).start_caption, "Sword   1H ");
-  EXPECT_EQ(ResetCaption(3, 1), "Sword   1H");
-  EXPECT_EQ(ResetCaption(3, 2), "Sword   2H");
-  EXPECT_EQ(ResetCaption(5, 8), "Bow     2h");
-  for (int chosen : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(ResetCaption(chosen, 8), "Bow     2H") << chosen;
+  EXPECT_EQ(category_of(1).start_caption, "Sword   1H ");
+  EXPECT_EQ(reset_caption(3, 1), "Sword   1H");
+  EXPECT_EQ(reset_caption(3, 2), "Sword   2H");
+  EXPECT_EQ(reset_caption(5, 8), "Bow     2h");
+  for (int chosen : {1, 2, 3, 4, 6, 7}) EXPECT_EQ(reset_caption(chosen, 8), "Bow     2H") << chosen;
 }
 
 TEST(Catalogue, PositionsOutsideAListAreRefused) {
-  EXPECT_THROW(LookupRow(0, 0), std::out_of_range);
-  EXPECT_THROW(LookupRow(9, 0), std::out_of_range);
-  EXPECT_THROW(LookupRow(2, 4), std::out_of_range);
-  EXPECT_THROW(LookupRow(1, -1), std::out_of_range);
+  EXPECT_THROW(lookup_row(0, 0), std::out_of_range);
+  EXPECT_THROW(lookup_row(9, 0), std::out_of_range);
+  EXPECT_THROW(lookup_row(2, 4), std::out_of_range);
+  EXPECT_THROW(lookup_row(1, -1), std::out_of_range);
 }
 
 }  // namespace

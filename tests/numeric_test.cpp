@@ -86,48 +86,48 @@ TEST(RoundToInt32, RangeEndsAndOutside) {
 }
 
 TEST(CheckedArithmetic, SixteenBitOverflowFails) {
-  EXPECT_EQ(Add16(32767, 1), std::nullopt);
-  EXPECT_EQ(Add16(-32768, -1), std::nullopt);
-  EXPECT_EQ(Add16(32000, 767), 32767);
-  EXPECT_EQ(Mul16(20, 1638), 32760);
-  EXPECT_EQ(Mul16(20, 1639), std::nullopt);
-  EXPECT_EQ(Div16(-32768, -1), std::nullopt);
-  EXPECT_EQ(Div16(1, 0), std::nullopt);
+  EXPECT_EQ(add16(32767, 1), std::nullopt);
+  EXPECT_EQ(add16(-32768, -1), std::nullopt);
+  EXPECT_EQ(add16(32000, 767), 32767);
+  EXPECT_EQ(mul16(20, 1638), 32760);
+  EXPECT_EQ(mul16(20, 1639), std::nullopt);
+  EXPECT_EQ(div16(-32768, -1), std::nullopt);
+  EXPECT_EQ(div16(1, 0), std::nullopt);
 }
 
 TEST(CheckedArithmetic, DivisionTruncatesAndModKeepsTheDividendsSign) {
-  EXPECT_EQ(Div16(-636, 100), -6);
-  EXPECT_EQ(Div32(-499, 500), 0);
-  EXPECT_EQ(Mod32(-130, 100), -30);
-  EXPECT_EQ(Mod32(130, -100), 30);
-  EXPECT_EQ(Div32(std::numeric_limits<std::int32_t>::min(), -1), std::nullopt);
-  EXPECT_EQ(Mod32(5, 0), std::nullopt);
+  EXPECT_EQ(div16(-636, 100), -6);
+  EXPECT_EQ(div32(-499, 500), 0);
+  EXPECT_EQ(mod32(-130, 100), -30);
+  EXPECT_EQ(mod32(130, -100), 30);
+  EXPECT_EQ(div32(std::numeric_limits<std::int32_t>::min(), -1), std::nullopt);
+  EXPECT_EQ(mod32(5, 0), std::nullopt);
 }
 
 TEST(CheckedArithmetic, ThirtyTwoBitOverflowFails) {
-  EXPECT_EQ(Add32(std::numeric_limits<std::int32_t>::max(), 1), std::nullopt);
-  EXPECT_EQ(Sub32(std::numeric_limits<std::int32_t>::min(), 1), std::nullopt);
-  EXPECT_EQ(Mul32(65536, 32768), std::nullopt);
-  EXPECT_EQ(Mul32(-65536, 32768), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(add32(std::numeric_limits<std::int32_t>::max(), 1), std::nullopt);
+  EXPECT_EQ(sub32(std::numeric_limits<std::int32_t>::min(), 1), std::nullopt);
+  EXPECT_EQ(mul32(65536, 32768), std::nullopt);
+  EXPECT_EQ(mul32(-65536, 32768), std::numeric_limits<std::int32_t>::min());
 }
 
 TEST(NumberText, IntegersAndShortestDoubles) {
-  EXPECT_EQ(NumberText(std::int32_t{-30}), "-30");
-  EXPECT_EQ(NumberText(std::int32_t{0}), "0");
-  EXPECT_EQ(NumberText(4.5), "4.5");
-  EXPECT_EQ(NumberText(3.0), "3");
-  EXPECT_EQ(NumberText(-181.5), "-181.5");
-  EXPECT_EQ(NumberText(99.5), "99.5");
-  EXPECT_EQ(NumberText(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(number_text(std::int32_t{-30}), "-30");
+  EXPECT_EQ(number_text(std::int32_t{0}), "0");
+  EXPECT_EQ(number_text(4.5), "4.5");
+  EXPECT_EQ(number_text(3.0), "3");
+  EXPECT_EQ(number_text(-181.5), "-181.5");
+  EXPECT_EQ(number_text(99.5), "99.5");
+  EXPECT_EQ(number_text(0.1 + 0.2), "0.30000000000000004");
 }
 
 TEST(NumberText, TenthsGiveTheSameTextAsTheDoubleQuotient) {
   for (std::int32_t tenths = -50000; tenths <= 50000; ++tenths) {
-    ASSERT_EQ(TenthsText(tenths), NumberText(static_cast<double>(tenths) / 10.0)) << tenths;
+    ASSERT_EQ(tenths_text(tenths), number_text(static_cast<double>(tenths) / 10.0)) << tenths;
   }
   for (const std::int32_t tenths : {std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max(), -1815, 995}) {
-    EXPECT_EQ(TenthsText(tenths), NumberText(static_cast<double>(tenths) / 10.0)) << tenths;
+    EXPECT_EQ(tenths_text(tenths), number_text(static_cast<double>(tenths) / 10.0)) << tenths;
   }
 }
 

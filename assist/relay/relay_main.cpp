@@ -17,7 +17,7 @@ namespace {
 
 using namespace tessaloom::assist;
 
-bool ReadExactly(HANDLE in, unsigned char* bytes, std::size_t size) {
+bool read_exactly(HANDLE in, unsigned char* bytes, std::size_t size) {
   for (std::size_t got = 0; got < size;) {
     DWORD read = 0;
     if (!ReadFile(in, bytes + got, static_cast<DWORD>(size - got), &read, nullptr) || read == 0) {
@@ -28,7 +28,7 @@ bool ReadExactly(HANDLE in, unsigned char* bytes, std::size_t size) {
   return true;
 }
 
-bool WriteAll(HANDLE out, const unsigned char* bytes, std::size_t size) {
+bool write_all(HANDLE out, const unsigned char* bytes, std::size_t size) {
   for (std::size_t sent = 0; sent < size;) {
     DWORD wrote = 0;
     if (!WriteFile(out, bytes + sent, static_cast<DWORD>(size - sent), &wrote, nullptr) ||
@@ -40,9 +40,9 @@ bool WriteAll(HANDLE out, const unsigned char* bytes, std::size_t size) {
   return true;
 }
 
-bool Send(HANDLE out, std::uint32_t sequence, std::int32_t value) {
-  const auto frame = local::EncodeReply({sequence, value});
-  return WriteAll(out, frame.data(), frame.size());
+bool send_frame(HANDLE out, std::uint32_t sequence, std::int32_t value) {
+  const auto frame = local::encode_reply({sequence, value});
+  return write_all(out, frame.data(), frame.size());
 }
 
 }  // namespace
@@ -51,15 +51,15 @@ int main() {
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   const HWND window = FindWindowA(kAssistWindowName, kAssistWindowName);
-  if (!Send(out, 0, window != nullptr ? 1 : 0)) return 1;
+  if (!send_frame(out, 0, window != nullptr ? 1 : 0)) return 1;
 
   unsigned char bytes[local::kRequestSize];
-  while (ReadExactly(in, bytes, sizeof bytes)) {
-    const local::Request request = local::DecodeRequest(bytes);
+  while (read_exactly(in, bytes, sizeof bytes)) {
+    const local::Request request = local::decode_request(bytes);
     // A window that has closed since the lookup answers 0, as SendMessageA
     // does.
     if (window == nullptr || !IsWindow(window)) {
-      if (!Send(out, request.sequence, 0)) return 1;
+      if (!send_frame(out, request.sequence, 0)) return 1;
       continue;
     }
     std::int32_t scratch = 0;
@@ -72,9 +72,9 @@ int main() {
                             SMTO_ABORTIFHUNG | SMTO_BLOCK, wait, &result) != 0) {
       // LRESULT is pointer-wide; the reply is its low 32 bits.
       const auto reply = static_cast<std::int32_t>(static_cast<std::uint32_t>(result));
-      if (!Send(out, request.sequence, reply)) return 1;
+      if (!send_frame(out, request.sequence, reply)) return 1;
     } else if (!IsWindow(window)) {
-      if (!Send(out, request.sequence, 0)) return 1;
+      if (!send_frame(out, request.sequence, 0)) return 1;
     }
     // A hung or slow window gets no reply frame: the window's own deadline
     // ends that query, just as the relay's wait did.

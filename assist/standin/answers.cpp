@@ -17,7 +17,7 @@ const char* const kUsage =
 
 namespace {
 
-bool ReadInt(std::string_view text, std::int32_t* out) {
+bool read_int(std::string_view text, std::int32_t* out) {
   const std::string copy(text);
   char* end = nullptr;
   errno = 0;
@@ -30,7 +30,7 @@ bool ReadInt(std::string_view text, std::int32_t* out) {
   return true;
 }
 
-bool ReadSkill(std::string_view text, double* out) {
+bool read_skill(std::string_view text, double* out) {
   const std::string copy(text);
   char* end = nullptr;
   const double value = std::strtod(copy.c_str(), &end);
@@ -39,16 +39,16 @@ bool ReadSkill(std::string_view text, double* out) {
   return true;
 }
 
-bool ReadRaw(std::string_view text, Options* options) {
+bool read_raw(std::string_view text, Options* options) {
   const auto colon = text.find(':');
   const auto equals = text.find('=');
   if (colon == std::string_view::npos || equals == std::string_view::npos || equals < colon) {
     return false;
   }
   std::int32_t message = 0, wparam = 0, reply = 0;
-  if (!ReadInt(text.substr(0, colon), &message) ||
-      !ReadInt(text.substr(colon + 1, equals - colon - 1), &wparam) ||
-      !ReadInt(text.substr(equals + 1), &reply)) {
+  if (!read_int(text.substr(0, colon), &message) ||
+      !read_int(text.substr(colon + 1, equals - colon - 1), &wparam) ||
+      !read_int(text.substr(equals + 1), &reply)) {
     return false;
   }
   options->raw[{message, wparam}] = reply;
@@ -57,21 +57,21 @@ bool ReadRaw(std::string_view text, Options* options) {
 
 }  // namespace
 
-std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error) {
+std::optional<Options> parse_options(int argc, const char* const* argv, std::string* error) {
   using Reader = bool (*)(std::string_view, Options&);
   static constexpr std::pair<std::string_view, Reader> kFlags[] = {
-      {"--str", [](std::string_view v, Options& o) { return ReadInt(v, &o.str); }},
-      {"--int", [](std::string_view v, Options& o) { return ReadInt(v, &o.intelligence); }},
-      {"--dex", [](std::string_view v, Options& o) { return ReadInt(v, &o.dex); }},
-      {"--anatomy", [](std::string_view v, Options& o) { return ReadSkill(v, &o.anatomy); }},
-      {"--tactics", [](std::string_view v, Options& o) { return ReadSkill(v, &o.tactics); }},
+      {"--str", [](std::string_view v, Options& o) { return read_int(v, &o.str); }},
+      {"--int", [](std::string_view v, Options& o) { return read_int(v, &o.intelligence); }},
+      {"--dex", [](std::string_view v, Options& o) { return read_int(v, &o.dex); }},
+      {"--anatomy", [](std::string_view v, Options& o) { return read_skill(v, &o.anatomy); }},
+      {"--tactics", [](std::string_view v, Options& o) { return read_skill(v, &o.tactics); }},
       {"--lumberjacking",
-       [](std::string_view v, Options& o) { return ReadSkill(v, &o.lumberjacking); }},
-      {"--raw", [](std::string_view v, Options& o) { return ReadRaw(v, &o); }},
+       [](std::string_view v, Options& o) { return read_skill(v, &o.lumberjacking); }},
+      {"--raw", [](std::string_view v, Options& o) { return read_raw(v, &o); }},
       {"--delay-ms",
        [](std::string_view v, Options& o) {
          std::int32_t delay = 0;
-         if (!ReadInt(v, &delay) || delay < 0) return false;
+         if (!read_int(v, &delay) || delay < 0) return false;
          o.delay_ms = delay;
          return true;
        }},
@@ -102,7 +102,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
   return options;
 }
 
-std::int32_t Answer(const Options& options, std::int32_t message, std::int32_t wparam) {
+std::int32_t answer(const Options& options, std::int32_t message, std::int32_t wparam) {
   if (const auto raw = options.raw.find({message, wparam}); raw != options.raw.end()) {
     return raw->second;
   }

@@ -20,15 +20,15 @@ struct Options {
 };
 
 // Empty, with a line for the user in *error, on a malformed command line.
-std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string* error);
+std::optional<Options> parse_options(int argc, const char* const* argv, std::string* error);
 
 extern const char* const kUsage;
 
 // The reply UOAssist would give: attributes in the low 16 bits, skills in
 // tenths of a point; anything else 0.
-std::int32_t Answer(const Options& options, std::int32_t message, std::int32_t wparam);
+std::int32_t answer(const Options& options, std::int32_t message, std::int32_t wparam);
 
 // Runs until SIGTERM (or WM_CLOSE on Windows); the process exit code.
-int Serve(const Options& options);
+int serve(const Options& options);
 
 }  // namespace tessaloom::assist::standin

@@ -8,10 +8,10 @@
 int main(int argc, char** argv) {
   using namespace tessaloom::assist::standin;
   std::string error;
-  const auto options = ParseOptions(argc, argv, &error);
+  const auto options = parse_options(argc, argv, &error);
   if (!options) {
     std::fprintf(stderr, "tessaloom_standin: %s\n%s", error.c_str(), kUsage);
     return 2;
   }
-  return Serve(*options);
+  return serve(*options);
 }

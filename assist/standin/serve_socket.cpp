@@ -36,7 +36,7 @@ constexpr std::chrono::milliseconds kAcceptBackOff{100};
 
 int stop_pipe[2] = {-1, -1};
 
-extern "C" void OnStopSignal(int) {
+extern "C" void on_stop_signal(int) {
   const char byte = 0;
   [[maybe_unused]] const auto ignored = write(stop_pipe[1], &byte, 1);
 }
@@ -46,24 +46,24 @@ struct Client {
   std::string inbox;
 };
 
-int Fail(const std::string& what) {
+int fail(const std::string& what) {
   std::fprintf(stderr, "tessaloom_standin: %s\n", what.c_str());
   return 1;
 }
 
 // Answers every whole request in the client's inbox; false drops the client.
-bool AnswerAll(const Options& options, Client& client) {
+bool answer_all(const Options& options, Client& client) {
   while (client.inbox.size() >= local::kRequestSize) {
     const local::Request request =
-        local::DecodeRequest(reinterpret_cast<const unsigned char*>(client.inbox.data()));
+        local::decode_request(reinterpret_cast<const unsigned char*>(client.inbox.data()));
     client.inbox.erase(0, local::kRequestSize);
     if (options.hang) continue;
     if (options.delay_ms > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(options.delay_ms));
     }
     const auto reply =
-        local::EncodeReply({request.sequence, Answer(options, request.message, request.wparam)});
-    if (local::SendNoSignal(client.fd, reply.data(), reply.size()) !=
+        local::encode_reply({request.sequence, answer(options, request.message, request.wparam)});
+    if (local::send_no_signal(client.fd, reply.data(), reply.size()) !=
         static_cast<long>(reply.size())) {
       return false;
     }
@@ -73,8 +73,8 @@ bool AnswerAll(const Options& options, Client& client) {
 
 // True when something accepts connections at the address: another stand-in,
 // or any other live assistant, whose socket must not be taken away.
-bool SomeoneListens(const sockaddr_un& address) {
-  const int probe = local::OpenStreamSocket();
+bool someone_listens(const sockaddr_un& address) {
+  const int probe = local::open_stream_socket();
   if (probe < 0) return false;
   fcntl(probe, F_SETFL, fcntl(probe, F_GETFL) | O_NONBLOCK);
   const int result = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
@@ -119,12 +119,12 @@ class Listener {
     struct stat existing {};
     std::string error;
     if (lstat(path.c_str(), &existing) == 0) {
-      if (!local::IsOwnSocket(path, &error)) return error;
-      if (SomeoneListens(address)) return "an assistant already serves " + path;
+      if (!local::is_own_socket(path, &error)) return error;
+      if (someone_listens(address)) return "an assistant already serves " + path;
       unlink(path.c_str());
     }
 
-    fd_ = local::OpenStreamSocket();
+    fd_ = local::open_stream_socket();
     if (fd_ < 0) return std::string("socket: ") + std::strerror(errno);
     fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
     const mode_t old_mask = umask(077);
@@ -149,7 +149,7 @@ class Listener {
                                   : -1;
       if (poll(watched.data(), watched.size(), timeout) < 0) {
         if (errno == EINTR) continue;
-        return Fail(std::string("poll: ") + std::strerror(errno));
+        return fail(std::string("poll: ") + std::strerror(errno));
       }
       if (watched[0].revents) return 0;
       // Only the clients that were polled have an entry in watched: one
@@ -161,7 +161,7 @@ class Listener {
         bool keep = got > 0 || (got < 0 && (errno == EINTR || errno == EAGAIN));
         if (got > 0) {
           clients_[i].inbox.append(buffer, static_cast<std::size_t>(got));
-          keep = AnswerAll(options, clients_[i]);
+          keep = answer_all(options, clients_[i]);
         }
         if (!keep) {
           close(clients_[i].fd);
@@ -194,7 +194,7 @@ class Listener {
       return;
     }
     fcntl(fd, F_SETFD, FD_CLOEXEC);
-    if (!local::PeerIsSameUser(fd)) {
+    if (!local::peer_is_same_user(fd)) {
       close(fd);
       return;
     }
@@ -212,25 +212,25 @@ class Listener {
 
 }  // namespace
 
-int Serve(const Options& options) {
+int serve(const Options& options) {
   std::string error;
-  const auto directory = local::PrivateDirectory(true, &error);
-  if (!directory) return Fail(error);
+  const auto directory = local::private_directory(true, &error);
+  if (!directory) return fail(error);
 
-  if (pipe(stop_pipe) != 0) return Fail(std::string("pipe: ") + std::strerror(errno));
+  if (pipe(stop_pipe) != 0) return fail(std::string("pipe: ") + std::strerror(errno));
   fcntl(stop_pipe[0], F_SETFD, FD_CLOEXEC);
   fcntl(stop_pipe[1], F_SETFD, FD_CLOEXEC);
   struct sigaction action {};
-  action.sa_handler = OnStopSignal;
+  action.sa_handler = on_stop_signal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
   Listener listener;
-  const std::string path = local::SocketPath(*directory);
+  const std::string path = local::socket_path(*directory);
   error = listener.open(path);
-  if (!error.empty()) return Fail(error);
+  if (!error.empty()) return fail(error);
   std::printf("ready %s\n", path.c_str());
   std::fflush(stdout);
   return listener.serve(options);

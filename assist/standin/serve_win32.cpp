@@ -13,7 +13,7 @@ namespace {
 const Options* served = nullptr;
 HWND window = nullptr;
 
-LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == static_cast<UINT>(kAttributeMessage) ||
       message == static_cast<UINT>(kSkillMessage)) {
     // A hung assistant blocks its own thread; the caller's timeout is what
@@ -21,7 +21,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
     while (served->hang) Sleep(1000);
     if (served->delay_ms > 0) Sleep(static_cast<DWORD>(served->delay_ms));
     const std::int32_t reply =
-        Answer(*served, static_cast<std::int32_t>(message), static_cast<std::int32_t>(wparam));
+        answer(*served, static_cast<std::int32_t>(message), static_cast<std::int32_t>(wparam));
     return static_cast<LRESULT>(reply);
   }
   if (message == WM_DESTROY) {
@@ -31,17 +31,17 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-BOOL WINAPI OnConsoleStop(DWORD) {
+BOOL WINAPI on_console_stop(DWORD) {
   PostMessageA(window, WM_CLOSE, 0, 0);
   return TRUE;
 }
 
 }  // namespace
 
-int Serve(const Options& options) {
+int serve(const Options& options) {
   served = &options;
   WNDCLASSA window_class{};
-  window_class.lpfnWndProc = WindowProc;
+  window_class.lpfnWndProc = window_proc;
   window_class.hInstance = GetModuleHandleA(nullptr);
   window_class.lpszClassName = kAssistWindowName;
   if (!RegisterClassA(&window_class)) {
@@ -56,7 +56,7 @@ int Serve(const Options& options) {
     std::fprintf(stderr, "tessaloom_standin: CreateWindowExA failed (%lu)\n", GetLastError());
     return 1;
   }
-  SetConsoleCtrlHandler(OnConsoleStop, TRUE);
+  SetConsoleCtrlHandler(on_console_stop, TRUE);
   std::printf("ready %s\n", kAssistWindowName);
   std::fflush(stdout);
   MSG msg;

@@ -85,7 +85,7 @@ BENCHMARK(BM_CoreSliderStep);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  tessaloom::qt::InstallFontSubstitutes();
+  tessaloom::qt::install_font_substitutes();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -31,7 +31,7 @@ const AttributeCase kAttributeCases[] = {
 
 TEST(DecodeAttribute, Table) {
   for (const AttributeCase& c : kAttributeCases) {
-    EXPECT_EQ(DecodeAttribute(c.reply), c.value) << c.name;
+    EXPECT_EQ(decode_attribute(c.reply), c.value) << c.name;
   }
 }
 
@@ -58,7 +58,7 @@ const SkillCase kSkillCases[] = {
 // clang-format on
 
 TEST(DecodeSkill, Table) {
-  for (const SkillCase& c : kSkillCases) EXPECT_EQ(DecodeSkill(c.reply), c.value) << c.name;
+  for (const SkillCase& c : kSkillCases) EXPECT_EQ(decode_skill(c.reply), c.value) << c.name;
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ namespace {
 using Replies = std::deque<Reply>;
 
 Reply V(std::int32_t value) {
-  return Reply::Value(value);
+  return Reply::answer(value);
 }
-const Reply kNone = Reply::NoAnswer();
-const Reply kBad = Reply::Unreadable();
+const Reply kNone = Reply::no_answer();
+const Reply kBad = Reply::unreadable();
 
 using testing_support::Snapshot;
 

@@ -42,14 +42,14 @@ class Relay : public RuntimeDirTest {
     // The wine stage's own prefix, which the fixture set aside.
     if (wineprefix_) setenv("WINEPREFIX", wineprefix_->c_str(), 1);
     if (!std::filesystem::exists(TESSALOOM_RELAY_EXE) ||
-        !std::filesystem::exists(TESSALOOM_STANDIN_PATH) || !wine::FindWine()) {
+        !std::filesystem::exists(TESSALOOM_STANDIN_PATH) || !wine::find_wine()) {
       GTEST_SKIP() << "needs wine and the Windows build (scripts/test-wine.sh)";
     }
   }
   // The wine stage's own session, which the relay may use.
   void NeedSession() {
-    const auto prefix = wine::PrefixInUse();
-    if (!prefix || !wine::SessionRunning(*prefix, nullptr)) {
+    const auto prefix = wine::prefix_in_use();
+    if (!prefix || !wine::session_running(*prefix, nullptr)) {
       GTEST_SKIP() << "needs a running wine session (scripts/test-wine.sh)";
     }
   }
@@ -138,7 +138,7 @@ TEST_F(Relay, WithoutARunningWineSessionNoRelayIsStartedAndNothingIsFound) {
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
   EXPECT_NE(result.detail.find("no wine session"), std::string::npos) << result.detail;
   // Nothing started wine for it: no server, and the prefix is still empty.
-  EXPECT_FALSE(wine::SessionRunning(prefix, nullptr));
+  EXPECT_FALSE(wine::session_running(prefix, nullptr));
   EXPECT_TRUE(std::filesystem::is_empty(prefix));
 
   if (saved) {
@@ -154,7 +154,7 @@ TEST_F(Relay, TheRelayEndsWithTheLink) {
   ASSERT_TRUE(standin.wait_ready());
   pid_t relay = -1;
   {
-    RelayTransport transport({*wine::FindWine(), TESSALOOM_RELAY_EXE});
+    RelayTransport transport({*wine::find_wine(), TESSALOOM_RELAY_EXE});
     ASSERT_TRUE(transport.find()) << transport.refusal();
     relay = transport.relay_pid();
     ASSERT_GT(relay, 0);

@@ -46,7 +46,7 @@ class RuntimeDirTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  std::string socket_path() const { return local::SocketPath(dir_); }
+  std::string socket_path() const { return local::socket_path(dir_); }
 
   std::string dir_;
   std::optional<std::string> home_;

@@ -50,7 +50,7 @@ class ScriptedTransport final : public Transport {
     for (Field field : kLinkFields) sent.texts.push_back(watched_->text(field));
     log_->sent.push_back(std::move(sent));
     // Past the end of the script the assistant has gone: it answers 0.
-    if (replies_.empty()) return Reply::Value(0);
+    if (replies_.empty()) return Reply::answer(0);
     const auto reply = replies_.front();
     replies_.pop_front();
     return reply;

@@ -37,7 +37,7 @@ int Bind(const std::string& path, bool listen_now = true) {
 }
 
 void WriteReply(int fd, std::uint32_t sequence, std::int32_t value) {
-  const auto bytes = local::EncodeReply({sequence, value});
+  const auto bytes = local::encode_reply({sequence, value});
   ASSERT_EQ(write(fd, bytes.data(), bytes.size()), 8);
 }
 
@@ -49,7 +49,7 @@ local::Request ReadRequest(int fd) {
     if (n <= 0) return {0, -1, -1, -1};
     got += static_cast<std::size_t>(n);
   }
-  return local::DecodeRequest(bytes);
+  return local::decode_request(bytes);
 }
 
 Deadline In(std::chrono::milliseconds bound) {
@@ -89,15 +89,15 @@ TEST_F(SocketTransport, SendsFramedRequestsAndReadsASplitReply) {
   Play([&](int, int peer) {
     seen.push_back(ReadRequest(peer));
     // Half the reply now, half later: the transport must wait for the rest.
-    const auto reply = local::EncodeReply({seen.back().sequence, -15});
+    const auto reply = local::encode_reply({seen.back().sequence, -15});
     ASSERT_EQ(write(peer, reply.data(), 3), 3);
     ASSERT_EQ(write(peer, reply.data() + 3, 5), 5);
     seen.push_back(ReadRequest(peer));
     WriteReply(peer, seen.back().sequence, 1200);
   });
 
-  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::Value(-15));
-  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::Value(1200));
+  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::answer(-15));
+  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::answer(1200));
   peer_thread_.join();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], (local::Request{1, 1227, 27, 0}));
@@ -113,8 +113,8 @@ TEST_F(SocketTransport, AQueryPastItsDeadlineDropsTheConnectionAndTheNextOneConn
     // The transport gives up and hangs up; the late answer goes nowhere.
     char byte = 0;
     EXPECT_EQ(read(peer, &byte, 1), 0);
-    const auto late = local::EncodeReply({first.sequence, 111});
-    EXPECT_LT(local::SendNoSignal(peer, late.data(), late.size()), 0);
+    const auto late = local::encode_reply({first.sequence, 111});
+    EXPECT_LT(local::send_no_signal(peer, late.data(), late.size()), 0);
     const int again = accept(listener, nullptr, nullptr);
     ASSERT_GE(again, 0);
     second = ReadRequest(again);
@@ -122,8 +122,8 @@ TEST_F(SocketTransport, AQueryPastItsDeadlineDropsTheConnectionAndTheNextOneConn
     close(again);
   });
 
-  EXPECT_EQ(transport.query(kStrength, In(std::chrono::milliseconds(50))), Reply::NoAnswer());
-  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::Value(222));
+  EXPECT_EQ(transport.query(kStrength, In(std::chrono::milliseconds(50))), Reply::no_answer());
+  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::answer(222));
   peer_thread_.join();
   EXPECT_EQ(second, (local::Request{2, 1227, 27, 0}));
 }
@@ -136,8 +136,8 @@ TEST_F(SocketTransport, AClosedPeerAnswersZeroFromThenOn) {
   close(listener_);
   listener_ = -1;
 
-  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::Value(0));
-  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::Value(0));
+  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::answer(0));
+  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::answer(0));
 }
 
 TEST_F(SocketTransport, NothingListeningIsNotFound) {
@@ -212,7 +212,7 @@ TEST_P(PollFailure, EndsTheQueryAsNoAnswerByItsDeadline) {
   LocalTransport transport(&ScriptedPoll);
   Connect(transport);
 
-  EXPECT_EQ(transport.query(kStrength, In(c.bound)), Reply::NoAnswer());
+  EXPECT_EQ(transport.query(kStrength, In(c.bound)), Reply::no_answer());
   if (c.calls > 0) {
     EXPECT_EQ(script.calls, c.calls);
   }
@@ -272,7 +272,7 @@ std::string AtHome(const std::string& dir) {
   unsetenv("XDG_RUNTIME_DIR");
   setenv("HOME", dir.c_str(), 1);
   std::string error;
-  const auto place = local::PrivateDirectory(true, &error);
+  const auto place = local::private_directory(true, &error);
   return place && place->rfind(dir + "/", 0) == 0 ? *place : std::string();
 }
 
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketRefusal, ::testing::Values(
     RefusalCase{"directory_is_a_symlink", false, "symbolic link",
         [](const std::string& dir, const std::string&) {
           const std::string real = dir + "/real";
-          if (mkdir(real.c_str(), 0700) != 0 || Listening(local::SocketPath(real)) != 0) return -1;
+          if (mkdir(real.c_str(), 0700) != 0 || Listening(local::socket_path(real)) != 0) return -1;
           const std::string link = dir + "/link";
           if (symlink(real.c_str(), link.c_str()) != 0) return -1;
           setenv("XDG_RUNTIME_DIR", link.c_str(), 1);
@@ -319,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketRefusal, ::testing::Values(
           const std::string fallback = AtHome(dir);
           const std::string real = dir + "/real";
           if (fallback.empty() || rmdir(fallback.c_str()) != 0 || mkdir(real.c_str(), 0700) != 0 ||
-              Listening(local::SocketPath(real)) != 0) {
+              Listening(local::socket_path(real)) != 0) {
             return -1;
           }
           return symlink(real.c_str(), fallback.c_str()) == 0 ? 0 : -1;
@@ -327,13 +327,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketRefusal, ::testing::Values(
     RefusalCase{"fallback_at_home_open_to_others", false, "open to other users",
         [](const std::string& dir, const std::string&) {
           const std::string fallback = AtHome(dir);
-          if (fallback.empty() || Listening(local::SocketPath(fallback)) != 0) return -1;
+          if (fallback.empty() || Listening(local::socket_path(fallback)) != 0) return -1;
           return chmod(fallback.c_str(), 0755) == 0 ? 0 : -1;
         }},
     RefusalCase{"fallback_at_home_made_by_another_user", true, "belongs to another user",
         [](const std::string& dir, const std::string&) {
           const std::string fallback = AtHome(dir);
-          if (fallback.empty() || Listening(local::SocketPath(fallback)) != 0) return -1;
+          if (fallback.empty() || Listening(local::socket_path(fallback)) != 0) return -1;
           return chown(fallback.c_str(), kNobody, kNobody) == 0 ? 0 : -1;
         }},
     RefusalCase{"served_by_another_user", true, "served by another user",

@@ -268,7 +268,7 @@ TEST_F(Standin, WithoutARuntimeDirectoryBothSidesMeetInAPrivatePlaceAtHome) {
   StandinProcess standin(kCharacter);
   ASSERT_TRUE(standin.wait_ready());
   std::string error;
-  const auto place = local::PrivateDirectory(false, &error);
+  const auto place = local::private_directory(false, &error);
   ASSERT_TRUE(place) << error;
   EXPECT_EQ(place->rfind(dir_ + "/.tessaloom-", 0), 0u) << *place;
   struct stat info {};

@@ -125,7 +125,7 @@ TEST_P(WineSession, IsToldFromItsTraces) {
   ASSERT_TRUE(keep);
   setenv("TMPDIR", layout_.tmp.c_str(), 1);
   std::string why;
-  EXPECT_EQ(wine::SessionRunning(layout_.prefix, &why), GetParam().running) << why;
+  EXPECT_EQ(wine::session_running(layout_.prefix, &why), GetParam().running) << why;
   if (!GetParam().running) {
     EXPECT_NE(why.find(layout_.prefix), std::string::npos) << why;
   }
@@ -176,11 +176,11 @@ TEST(WinePrefix, IsWineprefixElseDotWineAtHome) {
   const char* saved_prefix = getenv("WINEPREFIX");
   const std::string kept = saved_prefix ? saved_prefix : "";
   setenv("WINEPREFIX", "/somewhere/prefix", 1);
-  EXPECT_EQ(wine::PrefixInUse(), "/somewhere/prefix");
+  EXPECT_EQ(wine::prefix_in_use(), "/somewhere/prefix");
   unsetenv("WINEPREFIX");
   const char* home = getenv("HOME");
   if (home && home[0] == '/') {
-    EXPECT_EQ(wine::PrefixInUse(), std::string(home) + "/.wine");
+    EXPECT_EQ(wine::prefix_in_use(), std::string(home) + "/.wine");
   }
   if (saved_prefix) setenv("WINEPREFIX", kept.c_str(), 1);
 }

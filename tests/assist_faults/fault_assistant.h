@@ -59,7 +59,7 @@ class FaultAssistant {
       if (options.other_user && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
       if (listen(listener, 4) != 0) _exit(4);
       if (write(ready[1], "r", 1) != 1) _exit(5);
-      Serve(listener, answers, options.fault);
+      serve(listener, answers, options.fault);
       _exit(0);
     }
     close(listener);
@@ -88,20 +88,20 @@ class FaultAssistant {
     }
     return true;
   }
-  static void Send(int fd, const std::string& bytes) {
-    [[maybe_unused]] const auto ignored = local::SendNoSignal(fd, bytes.data(), bytes.size());
+  static void send_frame(int fd, const std::string& bytes) {
+    [[maybe_unused]] const auto ignored = local::send_no_signal(fd, bytes.data(), bytes.size());
   }
   static std::string Frame(std::uint32_t sequence, std::int32_t value) {
-    const auto bytes = local::EncodeReply({sequence, value});
+    const auto bytes = local::encode_reply({sequence, value});
     return std::string(bytes.begin(), bytes.end());
   }
 
   static void ServeOne(int client, const Answers& answers, Fault fault) {
-    if (fault == Fault::kUnsolicitedBytes) Send(client, "\x01\x02\x03\x04");
+    if (fault == Fault::kUnsolicitedBytes) send_frame(client, "\x01\x02\x03\x04");
     std::string previous, held;
     unsigned char bytes[local::kRequestSize];
     for (int query = 1; ReadAll(client, bytes, sizeof bytes); ++query) {
-      const local::Request request = local::DecodeRequest(bytes);
+      const local::Request request = local::decode_request(bytes);
       const auto found = answers.find({request.message, request.wparam});
       const std::string frame = Frame(request.sequence, found == answers.end() ? 0 : found->second);
       std::string out = frame;
@@ -117,12 +117,12 @@ class FaultAssistant {
         out = held + out;
         held.clear();
       }
-      if (!out.empty()) Send(client, out);
+      if (!out.empty()) send_frame(client, out);
       previous = frame;
     }
   }
 
-  static void Serve(int listener, const Answers& answers, Fault fault) {
+  static void serve(int listener, const Answers& answers, Fault fault) {
     for (Fault now = fault;; now = Fault::kNone) {
       const int client = accept(listener, nullptr, nullptr);
       if (client < 0) return;

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         Untrusted{"symlink_to_a_live_assistant_elsewhere", false,
                   [](const std::string& dir, const std::string& socket) -> std::shared_ptr<void> {
                     std::shared_ptr<void> standin = StandinElsewhere(dir);
-                    const std::string target = local::SocketPath(dir + "/elsewhere");
+                    const std::string target = local::socket_path(dir + "/elsewhere");
                     if (!standin || symlink(target.c_str(), socket.c_str()) != 0) return nullptr;
                     return standin;
                   }},

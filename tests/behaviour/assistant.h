@@ -26,7 +26,7 @@ class ScriptedAssistant final : public assist::Transport {
     const std::size_t step = static_cast<std::size_t>((*queries_)++) % replies_.size();
     if (delay_.count() > 0) std::this_thread::sleep_for(delay_);
     const std::optional<std::int32_t> reply = replies_[step];
-    return reply ? assist::Reply::Value(*reply) : assist::Reply::NoAnswer();
+    return reply ? assist::Reply::answer(*reply) : assist::Reply::no_answer();
   }
 
  private:

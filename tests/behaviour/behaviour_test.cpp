@@ -147,8 +147,8 @@ class SliderKeys : public Behaviour, public ::testing::WithParamInterface<SlideC
 // leaves it where it was raises nothing, whatever the box holds.
 TEST_P(SliderKeys, MoveOnlyWhenTheSliderMoves) {
   const SlideCase& c = GetParam();
-  const Slider slider = *FindSlider(c.slider);
-  const std::string_view box = Info(Info(slider).paired).name;
+  const Slider slider = *find_slider(c.slider);
+  const std::string_view box = info_of(info_of(slider).paired).name;
   Calculator reference;
   if (c.before != nullptr) {
     window_->type(box, c.before);
@@ -210,7 +210,7 @@ class WeaponPicks : public Behaviour, public ::testing::WithParamInterface<PickC
 // Down on the closed box picks the next entry: one pick per key.
 TEST_P(WeaponPicks, DownOnTheClosedBoxPicksEachEntryOnce) {
   const PickCase& c = GetParam();
-  const std::string box(Info(WeaponComboField(c.group)).name);
+  const std::string box(info_of(weapon_combo_field(c.group)).name);
   Calculator reference;
   window_->focus(box);
   for (int i = 0; i <= c.position; ++i) {
@@ -224,7 +224,7 @@ TEST_P(WeaponPicks, DownOnTheClosedBoxPicksEachEntryOnce) {
 // A click on an entry of the open list is one pick.
 TEST_P(WeaponPicks, AClickInTheOpenListPicksOnce) {
   const PickCase& c = GetParam();
-  const std::string box(Info(WeaponComboField(c.group)).name);
+  const std::string box(info_of(weapon_combo_field(c.group)).name);
   window_->pick(box, c.position);
   Calculator reference;
   reference.choose_weapon(c.group, c.position);
@@ -430,8 +430,8 @@ TEST_P(StoppedPresses, KeepWhatTheyWroteAndSayWhyBesideTheButton) {
   Calculator reference;
   for (int i = 0; i < c.written; ++i) {
     reference.write_text(boxes[i],
-                         NumberText(i < 3 ? *c.replies[static_cast<std::size_t>(i)]
-                                          : *c.replies[static_cast<std::size_t>(i)] / 10));
+                         number_text(i < 3 ? *c.replies[static_cast<std::size_t>(i)]
+                                           : *c.replies[static_cast<std::size_t>(i)] / 10));
   }
   expect_shows(reference);
   window_->type("txt_myDex", "99");

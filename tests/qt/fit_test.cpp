@@ -98,9 +98,9 @@ TEST_F(WindowTest, AFontStepsDownForAWideTextAndBackUpForTheNext) {
   for (const Case& k :
        {Case{"txt_myStr", "-32768", "75"}, Case{"lbl_myWepName", "double bladed staff", "axe"},
         Case{"lbl_myWepSPD2", "-19600", "46"}}) {
-    const layout::Control& c = *layout::Find(k.control);
+    const layout::Control& c = *layout::find_control(k.control);
     QWidget* w = widget(k.control);
-    const QFont own = FontFor(c.font);
+    const QFont own = font_for(c.font);
     if (auto* label = qobject_cast<QLabel*>(w)) {
       show_text(label, c, k.wide);
       EXPECT_LT(label->font().pointSizeF(), own.pointSizeF()) << k.control;
@@ -119,22 +119,22 @@ TEST_F(WindowTest, AFontStepsDownForAWideTextAndBackUpForTheNext) {
 // The window shows the core's results through the fit: a large flat increase
 // gives a five-digit total, which only a smaller size holds.
 TEST_F(WindowTest, TheWindowShowsALargeTotalAtTheSizeThatHoldsIt) {
-  const layout::Control& c = *layout::Find("txt_myTotalDMG");
+  const layout::Control& c = *layout::find_control("txt_myTotalDMG");
   auto* total = as<QLineEdit>("txt_myTotalDMG");
   Type("txt_myDMGup", "3e4");
   ASSERT_EQ(Shown(total), "30100");
-  EXPECT_LT(total->font().pointSizeF(), layout::Font(c.font).points);
+  EXPECT_LT(total->font().pointSizeF(), layout::font_spec(c.font).points);
   const TextRoom room = room_for(total, c);
   EXPECT_LE(room.needed(total, total->font(), total->text()), room.drawable);
   Type("txt_myDMGup", "0");
   EXPECT_EQ(Shown(total), "100");
-  EXPECT_EQ(total->font().pointSizeF(), layout::Font(c.font).points);
+  EXPECT_EQ(total->font().pointSizeF(), layout::font_spec(c.font).points);
 }
 
 // The total reads with its "%" beside it, never run into it: between the
 // last digit's ink and the sign's a column stays clear, whatever the total.
 TEST_F(WindowTest, TheTotalKeepsClearOfItsPercentSign) {
-  const layout::Control& c = *layout::Find("txt_myTotalDMG");
+  const layout::Control& c = *layout::find_control("txt_myTotalDMG");
   auto* total = as<QLineEdit>("txt_myTotalDMG");
   QWidget* percent = widget("Label2");
   const QRect area = QRect(total->geometry().topLeft(), percent->geometry().bottomRight())
@@ -163,7 +163,7 @@ TEST_F(WindowTest, TheTotalKeepsClearOfItsPercentSign) {
 // smaller: the font follows the typing, both ways.
 TEST_F(WindowTest, TypingIntoTheSpeedBoxRefitsItsFont) {
   auto* edit = as<QComboBox>("Combo1")->lineEdit();
-  const double own = layout::Font(layout::Find("Combo1")->font).points;
+  const double own = layout::font_spec(layout::find_control("Combo1")->font).points;
   Type("Combo1", "-98");
   EXPECT_LT(edit->font().pointSizeF(), own);
   QTest::keyClick(edit, Qt::Key_Backspace);
@@ -177,7 +177,7 @@ struct Ink {
   double left, right;
 };
 Ink InkOf(const QLabel* cell, const QString& text) {
-  const QFont font = fitting_font(cell, *layout::Find(Utf8Name(cell)), text);
+  const QFont font = fitting_font(cell, *layout::find_control(Utf8Name(cell)), text);
   const QFontMetricsF metrics(font, const_cast<QLabel*>(cell));
   const QRectF ink = metrics.tightBoundingRect(text);
   const double start = cell->x() + (cell->width() - metrics.horizontalAdvance(text)) / 2;
@@ -192,7 +192,7 @@ bool Alone(const QString& text) {
 // The texts of a cell whose ink is widest at the size each is drawn.
 std::vector<QString> WidestInks(const QLabel* cell, bool alone) {
   std::vector<std::pair<double, QString>> inks;
-  for (const std::string& t : layout::held_texts(*layout::Find(Utf8Name(cell)))) {
+  for (const std::string& t : layout::held_texts(*layout::find_control(Utf8Name(cell)))) {
     const QString text = QString::fromStdString(t);
     if (Alone(text) != alone) continue;
     const Ink ink = InkOf(cell, text);
@@ -209,18 +209,18 @@ std::vector<QString> WidestInks(const QLabel* cell, bool alone) {
 // their widest texts: three-digit staminas ("299" beside "288"), times like
 // 99.5 beside 98.5; a negative time in column 0 beside a "-".
 TEST_F(WindowTest, NeighbouringBreakpointCellsKeepAVisibleGap) {
-  for (Field (*row)(int) : {&SpdField, &SpdAtField}) {
+  for (Field (*row)(int) : {&spd_field, &spd_at_field}) {
     for (int i = 0; i + 1 < kBreakpointColumns; ++i) {
-      auto* left = as<QLabel>(Info(row(i)).name);
-      auto* right = as<QLabel>(Info(row(i + 1)).name);
+      auto* left = as<QLabel>(info_of(row(i)).name);
+      auto* right = as<QLabel>(info_of(row(i + 1)).name);
       const auto pairs = {std::pair{WidestInks(left, false), WidestInks(right, false)},
                           std::pair{WidestInks(left, true), std::vector<QString>{"-"}}};
       for (const auto& [left_texts, right_texts] : pairs) {
         for (const QString& a : left_texts) {
           for (const QString& b : right_texts) {
             const double gap = InkOf(right, b).left - InkOf(left, a).right;
-            EXPECT_GE(gap, 3.0) << Info(row(i)).name << " \"" << a.toStdString() << "\" beside \""
-                                << b.toStdString() << '"';
+            EXPECT_GE(gap, 3.0) << info_of(row(i)).name << " \"" << a.toStdString()
+                                << "\" beside \"" << b.toStdString() << '"';
           }
         }
       }
@@ -252,17 +252,18 @@ TEST(BoldFaces, KeepTheirWeightAtEveryScale) {
   };
   for (const Case& k : {Case{layout::FontMark::G15B, 1.3}, Case{layout::FontMark::P14B, 1.27},
                         Case{layout::FontMark::P11B, 1.21}, Case{layout::FontMark::P9B, 1.15}}) {
-    const QFont bold = FontFor(k.mark);
+    const QFont bold = font_for(k.mark);
     QFont regular = bold;
     regular.setWeight(QFont::Normal);
-    EXPECT_GE(InkOf(bold) / InkOf(regular), k.more_ink) << layout::Font(k.mark).points << " pt";
+    EXPECT_GE(InkOf(bold) / InkOf(regular), k.more_ink)
+        << layout::font_spec(k.mark).points << " pt";
   }
 }
 
 TEST_F(WindowTest, BreakpointRowsExplainThemselvesInEnglish) {
   for (int i = 0; i < kBreakpointColumns; ++i) {
-    EXPECT_EQ(widget(Info(SpdField(i)).name)->toolTip(), "stamina");
-    EXPECT_EQ(widget(Info(SpdAtField(i)).name)->toolTip(), "swing time in seconds");
+    EXPECT_EQ(widget(info_of(spd_field(i)).name)->toolTip(), "stamina");
+    EXPECT_EQ(widget(info_of(spd_at_field(i)).name)->toolTip(), "swing time in seconds");
   }
 }
 

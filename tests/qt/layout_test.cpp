@@ -32,20 +32,20 @@ TEST(LayoutTable, EveryCalculatorFieldIsShownOnceWithTheCoresFirstText) {
     const auto field = static_cast<Field>(i);
     const auto count = std::count_if(kControls.begin(), kControls.end(),
                                      [field](const Control& c) { return c.field == field; });
-    ASSERT_EQ(count, 1) << Info(field).name;
-    const Control& c = ControlFor(field);
-    EXPECT_EQ(c.name, Info(field).name);
-    EXPECT_EQ(c.text, Info(field).initial) << c.name;
+    ASSERT_EQ(count, 1) << info_of(field).name;
+    const Control& c = control_for(field);
+    EXPECT_EQ(c.name, info_of(field).name);
+    EXPECT_EQ(c.text, info_of(field).initial) << c.name;
   }
 }
 
 TEST(LayoutTable, EverySliderIsShownOnceWithItsCoreName) {
   for (const SliderInfo& info : kSliders) {
-    const Control* c = Find(info.name);
+    const Control* c = find_control(info.name);
     ASSERT_NE(c, nullptr) << info.name;
     EXPECT_EQ(c->kind, Kind::kSlider);
     ASSERT_TRUE(c->slider.has_value());
-    EXPECT_EQ(Info(*c->slider).name, info.name);
+    EXPECT_EQ(info_of(*c->slider).name, info.name);
   }
   EXPECT_EQ(std::count_if(kControls.begin(), kControls.end(),
                           [](const Control& c) { return c.kind == Kind::kSlider; }),
@@ -90,7 +90,7 @@ TEST(LayoutTable, VisibleControlsLieInsideTheirFramesAndFramesInsideTheWindow) {
       EXPECT_TRUE(Inside(c.rect, kClientWidth, kClientHeight)) << c.name;
       continue;
     }
-    const Control* frame = Find(c.frame);
+    const Control* frame = find_control(c.frame);
     ASSERT_NE(frame, nullptr) << c.name << " in " << c.frame;
     ASSERT_EQ(frame->kind, Kind::kFrame) << c.name;
     const bool inside = Inside(c.rect, frame->rect.width, frame->rect.height);
@@ -100,51 +100,52 @@ TEST(LayoutTable, VisibleControlsLieInsideTheirFramesAndFramesInsideTheWindow) {
 }
 
 TEST(LayoutTable, ButtonCoversAllOfItsPercentLabelButTheLeftEdge) {
-  const Control& label = *Find("Label4");
-  const Control& button = *Find("Command1");
+  const Control& label = *find_control("Label4");
+  const Control& button = *find_control("Command1");
   EXPECT_EQ(button.rect.left - label.rect.left, 120);
   EXPECT_LE(label.rect.left + label.rect.width, button.rect.left + button.rect.width);
   EXPECT_GE(label.rect.top, button.rect.top);
   EXPECT_LE(label.rect.top + label.rect.height, button.rect.top + button.rect.height);
   // Later rows are drawn over earlier ones.
-  for (const Stacking& s : kStacking) EXPECT_LT(Find(s.lower), Find(s.upper)) << s.upper;
+  for (const Stacking& s : kStacking)
+    EXPECT_LT(find_control(s.lower), find_control(s.upper)) << s.upper;
 }
 
 TEST(LayoutTable, OnlyTheSevenEntryBoxesStopAtThreeCharacters) {
   for (const Control& c : kControls) {
-    const bool entry = c.field && Info(*c.field).kind == FieldKind::kEntry;
+    const bool entry = c.field && info_of(*c.field).kind == FieldKind::kEntry;
     EXPECT_EQ(c.max_length, entry ? 3 : 0) << c.name;
     if (c.kind == Kind::kTextBox) {
       EXPECT_EQ(c.align, Align::kRight) << c.name;
     }
   }
-  EXPECT_EQ(Find("txt_myTotalDMG")->kind, Kind::kTextBox);
+  EXPECT_EQ(find_control("txt_myTotalDMG")->kind, Kind::kTextBox);
 }
 
 TEST(LayoutTable, ListsHoldTheCoresEntriesInTheirOrder) {
-  const auto speed = ListEntries(*Find("Combo1"));
+  const auto speed = list_entries(*find_control("Combo1"));
   EXPECT_TRUE(
       std::equal(speed.begin(), speed.end(), kSpeedIncreaseList.begin(), kSpeedIncreaseList.end()));
   for (int group = 1; group <= kGroupCount; ++group) {
-    const Control& box = ControlFor(WeaponComboField(group));
-    const auto entries = ListEntries(box);
-    const auto names = GroupList(group);
+    const Control& box = control_for(weapon_combo_field(group));
+    const auto entries = list_entries(box);
+    const auto names = group_list(group);
     EXPECT_TRUE(std::equal(entries.begin(), entries.end(), names.begin(), names.end())) << group;
     // The opening caption is no entry of the list.
     EXPECT_EQ(std::count(entries.begin(), entries.end(), box.text), 0) << group;
   }
-  const auto speeds = ListEntries(*Find("lst_WepSpeed"));
+  const auto speeds = list_entries(*find_control("lst_WepSpeed"));
   ASSERT_EQ(speeds.size(), static_cast<std::size_t>(kWeaponCount));
   EXPECT_EQ(speeds[47], "25");  // bow
 }
 
 TEST(LayoutTable, FontsAndColoursAsMarked) {
-  for (const Control& c : kControls) EXPECT_EQ(Font(c.font).charset, 128) << c.name;
-  EXPECT_DOUBLE_EQ(Font(FontMark::G15B).points, 15.75);
-  EXPECT_EQ(Font(FontMark::P14B).weight, 700);
-  EXPECT_EQ(Find("lbl_myWepSPD2")->fore, Colour::kPureRed);
+  for (const Control& c : kControls) EXPECT_EQ(font_spec(c.font).charset, 128) << c.name;
+  EXPECT_DOUBLE_EQ(font_spec(FontMark::G15B).points, 15.75);
+  EXPECT_EQ(font_spec(FontMark::P14B).weight, 700);
+  EXPECT_EQ(find_control("lbl_myWepSPD2")->fore, Colour::kPureRed);
   for (const char* bonus : {"lbl_myStrDMG", "lbl_myTACDMG", "lbl_myANADMG", "lbl_myLBJDMG"}) {
-    const Control& c = *Find(bonus);
+    const Control& c = *find_control(bonus);
     EXPECT_EQ(c.border, Border::kFlat) << bonus;
     EXPECT_EQ(c.back, Colour::kWindow) << bonus;
     EXPECT_EQ(c.fore, Colour::kWindowText) << bonus;
@@ -153,14 +154,15 @@ TEST(LayoutTable, FontsAndColoursAsMarked) {
 }
 
 TEST(LayoutTable, ClientRectAddsTheFrameOffset) {
-  EXPECT_EQ(ClientRect(*Find("lbl_Spd(9)")), (Rect{2640 + 188 + 3240, 2280 + 240, 360, 255}));
-  EXPECT_EQ(ClientRect(*Find("frm(3)")), (Rect{4560, 0, 2055, 2295}));
+  EXPECT_EQ(client_rect(*find_control("lbl_Spd(9)")),
+            (Rect{2640 + 188 + 3240, 2280 + 240, 360, 255}));
+  EXPECT_EQ(client_rect(*find_control("frm(3)")), (Rect{4560, 0, 2055, 2295}));
 }
 
 // The fit's choice, with a stand-in for a toolkit's measuring: a text of n
 // characters is n × points × stretch / 100 wide.
 TEST(Fit, PicksTheOwnSizeAStepDownTheFloorOrANarrowedFloor) {
-  const Control& box = *Find("txt_myStr");  // 9 points
+  const Control& box = *find_control("txt_myStr");  // 9 points
   struct Case {
     const char* name;
     double characters;
@@ -221,7 +223,8 @@ TEST(Fit, EachControlHoldsTheExtremesItsFieldCanGet) {
       {"Label1", "ダメージ増加率", false},  // a caption never changes
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Holds(*Find(c.control), c.text), c.held) << c.control << " \"" << c.text << '"';
+    EXPECT_EQ(Holds(*find_control(c.control), c.text), c.held)
+        << c.control << " \"" << c.text << '"';
   }
 }
 

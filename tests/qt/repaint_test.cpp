@@ -74,10 +74,10 @@ TEST_P(RepaintTest, ASliderStepRedrawsOnlyWhatItChanged) {
   std::vector<std::string> changed;
   reference.set_observer([&](const Changes& step) {
     for (const FieldInfo& info : kFields) {
-      if (step.contains(*FindField(info.name))) changed.emplace_back(info.name);
+      if (step.contains(*find_field(info.name))) changed.emplace_back(info.name);
     }
     for (const SliderInfo& info : kSliders) {
-      if (step.contains(*FindSlider(info.name))) changed.emplace_back(info.name);
+      if (step.contains(*find_slider(info.name))) changed.emplace_back(info.name);
     }
   });
   reference.scroll(c.slider, c.second);
@@ -112,10 +112,9 @@ TEST_P(RepaintTest, ASliderStepRedrawsOnlyWhatItChanged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, RepaintTest,
-    ::testing::Values(
-        StepCase{"TacticsStepUp", "sld_myTAC", Qt::Key_Right, 1, 2},
-        StepCase{"StrengthStepDown", "sld_myStr", Qt::Key_Left, 74, 73},
-        StepCase{"FlatIncreasePage", "sld_myDMGup", Qt::Key_PageUp, 20, 40}),
+    ::testing::Values(StepCase{"TacticsStepUp", "sld_myTAC", Qt::Key_Right, 1, 2},
+                      StepCase{"StrengthStepDown", "sld_myStr", Qt::Key_Left, 74, 73},
+                      StepCase{"FlatIncreasePage", "sld_myDMGup", Qt::Key_PageUp, 20, 40}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST_F(WindowTest, OpensWithEveryControlsFirstText) {
   }
   EXPECT_EQ(Shown(widget("txt_myStr")), "75");
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(Shown(widget(Info(SpdField(i)).name)), "-");
-    EXPECT_EQ(Shown(widget(Info(SpdAtField(i)).name)), "-");
+    EXPECT_EQ(Shown(widget(info_of(spd_field(i)).name)), "-");
+    EXPECT_EQ(Shown(widget(info_of(spd_at_field(i)).name)), "-");
   }
   for (const SliderInfo& info : kSliders) {
     const QSlider* slider = as<QSlider>(info.name);
@@ -63,10 +63,10 @@ TEST_F(WindowTest, ControlsSitWhereTheTableSaysInPixels) {
 // the Gothic faces: three-digit staminas, and times such as 6.5 seconds.
 TEST_F(WindowTest, WidestResultTextsFitTheirBoxes) {
   for (int i = 0; i < 10; ++i) {
-    for (const auto& [field, widest] : {std::pair{SpdField(i), "299"}, {SpdAtField(i), "6.5"}}) {
-      const QWidget* cell = widget(Info(field).name);
+    for (const auto& [field, widest] : {std::pair{spd_field(i), "299"}, {spd_at_field(i), "6.5"}}) {
+      const QWidget* cell = widget(info_of(field).name);
       EXPECT_LE(cell->fontMetrics().horizontalAdvance(widest), cell->contentsRect().width())
-          << Info(field).name;
+          << info_of(field).name;
     }
   }
   const auto* total = as<QLineEdit>("txt_myTotalDMG");

@@ -48,7 +48,7 @@ struct RecordingView final : View {
 };
 
 const layout::Control& row(std::string_view name) {
-  return *layout::Find(name);
+  return *layout::find_control(name);
 }
 
 class SessionTest : public ::testing::Test {

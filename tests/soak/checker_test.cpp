@@ -165,9 +165,9 @@ TEST(TableAfterZeroSpeed, KeepsThePreviousColumnsAndIsAccepted) {
   ASSERT_TRUE(calc.failure());
   EXPECT_EQ(calc.failure()->control(), "Combo1");
   EXPECT_EQ(calc.text(Field::lbl_myWepSPD2), "0");
-  EXPECT_EQ(calc.text(SpdField(0)), "-");
-  EXPECT_EQ(calc.text(SpdField(1)), "15");
-  EXPECT_EQ(calc.text(SpdField(9)), "167");
+  EXPECT_EQ(calc.text(spd_field(0)), "-");
+  EXPECT_EQ(calc.text(spd_field(1)), "15");
+  EXPECT_EQ(calc.text(spd_field(9)), "167");
 }
 
 }  // namespace

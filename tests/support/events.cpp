@@ -193,7 +193,7 @@ void EventPlayer::event(Event&& body, std::vector<std::string>& broken) {
 void EventPlayer::type(Field field, const std::string& text, std::vector<std::string>& broken) {
   invariants_.typed(field, text);
   Note& typed = note(Note::Kind::kType);
-  typed.name = Info(field).name;
+  typed.name = info_of(field).name;
   typed.text.assign(text);  // into the slot's own capacity: no allocation once warm
   event([&] { calc_.write_text(field, text); }, broken);
 }
@@ -212,7 +212,7 @@ void EventPlayer::keystrokes(Field field, const std::string& text,
 
 void EventPlayer::scroll(std::vector<std::string>& broken) {
   const auto slider = static_cast<Slider>(choices_.below(kSliderCount));
-  const SliderInfo& info = Info(slider);
+  const SliderInfo& info = info_of(slider);
   const int value = choices_.below(3) == 0
                         ? static_cast<std::int32_t>(choices_.bits32())
                         : info.minimum - 3 +

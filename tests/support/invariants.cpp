@@ -41,7 +41,7 @@ bool SameText(const std::string& seen, const std::string& now) {
 }
 
 std::string Quote(const Calculator& calc, Field field) {
-  return std::string(Info(field).name) + "=\"" + calc.text(field) + "\"";
+  return std::string(info_of(field).name) + "=\"" + calc.text(field) + "\"";
 }
 
 std::optional<std::int64_t> IntegerOf(std::string_view text) {
@@ -94,8 +94,8 @@ void Invariants::begin() {
 constexpr std::array<Field, 21> kTableFields = [] {
   std::array<Field, 21> fields{};
   for (int k = 0; k < 10; ++k) {
-    fields[static_cast<std::size_t>(2 * k)] = SpdField(k);
-    fields[static_cast<std::size_t>(2 * k + 1)] = SpdAtField(k);
+    fields[static_cast<std::size_t>(2 * k)] = spd_field(k);
+    fields[static_cast<std::size_t>(2 * k + 1)] = spd_at_field(k);
   }
   fields[20] = Field::lbl_myWepSPD2;
   return fields;
@@ -187,11 +187,11 @@ void Invariants::check_table(std::vector<std::string>& broken) const {
   std::optional<double> last_time;
   bool gap = false;
   for (int k = 0; k < 10; ++k) {
-    const std::string& stamina = calc_.text(SpdField(k));
-    const std::string& time = calc_.text(SpdAtField(k));
+    const std::string& stamina = calc_.text(spd_field(k));
+    const std::string& time = calc_.text(spd_at_field(k));
     if ((stamina == "-") != (time == "-")) {
-      broken.push_back("column half empty: " + Quote(calc_, SpdField(k)) + " " +
-                       Quote(calc_, SpdAtField(k)));
+      broken.push_back("column half empty: " + Quote(calc_, spd_field(k)) + " " +
+                       Quote(calc_, spd_at_field(k)));
       continue;
     }
     if (stamina == "-") {
@@ -200,22 +200,22 @@ void Invariants::check_table(std::vector<std::string>& broken) const {
     }
     const auto value = IntegerOf(stamina);
     const auto seconds = SecondsOf(time);
-    if (gap) broken.push_back("filled column after a \"-\": " + Quote(calc_, SpdField(k)));
+    if (gap) broken.push_back("filled column after a \"-\": " + Quote(calc_, spd_field(k)));
     if (!value || *value < 10 || *value > 299) {
-      broken.push_back("stamina outside 10-299: " + Quote(calc_, SpdField(k)));
+      broken.push_back("stamina outside 10-299: " + Quote(calc_, spd_field(k)));
     } else if (last_stamina && *value <= *last_stamina) {
-      broken.push_back("staminas not rising at " + Quote(calc_, SpdField(k)));
+      broken.push_back("staminas not rising at " + Quote(calc_, spd_field(k)));
     }
     if (!seconds) {
-      broken.push_back("not a swing time: " + Quote(calc_, SpdAtField(k)));
+      broken.push_back("not a swing time: " + Quote(calc_, spd_at_field(k)));
     } else if (last_time && *seconds >= *last_time) {
-      broken.push_back("times not falling at " + Quote(calc_, SpdAtField(k)));
+      broken.push_back("times not falling at " + Quote(calc_, spd_at_field(k)));
     }
     last_stamina = value;
     last_time = seconds;
   }
   const bool all_empty = !last_stamina && !last_time;
-  if (calc_.text(SpdField(0)) == "-" && !all_empty && calc_.text(Field::lbl_myWepSPD2) != "0") {
+  if (calc_.text(spd_field(0)) == "-" && !all_empty && calc_.text(Field::lbl_myWepSPD2) != "0") {
     broken.push_back("column 0 empty after a run that did not stop at speed 0");
   }
 }
@@ -273,7 +273,7 @@ void Invariants::check_entries(std::vector<std::string>& broken) {
   }
   for (std::size_t i = 0; i < kBonusBoxes.size(); ++i) {
     const BonusBox& box = kBonusBoxes[i];
-    if (calc_.text(box.entry) != Info(box.entry).initial) {
+    if (calc_.text(box.entry) != info_of(box.entry).initial) {
       boxes_touched_ |= static_cast<std::uint8_t>(1u << i);
     }
     const auto typed = read16(box.entry);
@@ -303,9 +303,9 @@ void Invariants::check_entries(std::vector<std::string>& broken) {
 void Invariants::check_failure(std::vector<std::string>& broken) const {
   if (!calc_.failure()) return;
   const std::string name(calc_.failure()->control());
-  const std::optional<Field> field = FindField(name);
+  const std::optional<Field> field = find_field(name);
   const bool input =
-      field && ((Info(*field).kind == FieldKind::kEntry && *field != Field::txt_myInt) ||
+      field && ((info_of(*field).kind == FieldKind::kEntry && *field != Field::txt_myInt) ||
                 *field == Field::Combo1);
   if (!input) {
     broken.push_back("failure names no input control: \"" + name + "\"");
@@ -326,7 +326,7 @@ void Invariants::check_against_model(std::vector<std::string>& broken) {
   const ModelResult model = PlainRecalc(calc_, [this](Field field) { return read16(field); });
   if (model.fails_at) {
     broken.push_back("a recalculation succeeded where the rules stop at " +
-                     std::string(Info(*model.fails_at).name));
+                     std::string(info_of(*model.fails_at).name));
     return;
   }
   auto expect = [&](Field field, const std::string& text) {
@@ -341,8 +341,8 @@ void Invariants::check_against_model(std::vector<std::string>& broken) {
   expect(Field::lbl_myWepMaxDMG2, model.max_damage);
   expect(Field::lbl_myWepSPD2, model.speed);
   for (int k = 0; k < 10; ++k) {
-    expect(SpdField(k), model.stamina[static_cast<std::size_t>(k)]);
-    expect(SpdAtField(k), model.seconds[static_cast<std::size_t>(k)]);
+    expect(spd_field(k), model.stamina[static_cast<std::size_t>(k)]);
+    expect(spd_at_field(k), model.seconds[static_cast<std::size_t>(k)]);
   }
 }
 

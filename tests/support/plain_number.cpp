@@ -7,7 +7,7 @@
 namespace tessaloom::checks {
 namespace {
 
-bool IsDigit(char c) {
+bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
@@ -48,7 +48,7 @@ bool IsDecimal(std::string_view text) {
   std::size_t i = 0;
   auto digits = [&] {
     const std::size_t start = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
+    while (i < text.size() && is_digit(text[i])) ++i;
     return i > start;
   };
   if (!digits()) return false;

@@ -50,14 +50,14 @@ class ChoiceTransport final : public assist::Transport {
       case 0:
         break;  // no answer by the deadline
       case 8:
-        reply = assist::Reply::Unreadable();  // bytes that are not this query's reply
+        reply = assist::Reply::unreadable();  // bytes that are not this query's reply
         break;
       case 1:
       case 2:
-        reply = assist::Reply::Value(static_cast<std::int32_t>(c.bits32()));
+        reply = assist::Reply::answer(static_cast<std::int32_t>(c.bits32()));
         break;
       default:  // what UOAssist sends: a small value, skills in tenths
-        reply = assist::Reply::Value(static_cast<std::int32_t>(c.below(1300)) - 50);
+        reply = assist::Reply::answer(static_cast<std::int32_t>(c.below(1300)) - 50);
     }
     script_.replies.push_back(reply);
     return reply;
@@ -84,7 +84,7 @@ void CheckPress(const Calculator& calc, const assist::PressResult& result, bool 
   }
   PressOutcome expected = PressOutcome::kDone;
   for (std::size_t i = 0; i < replies.size(); ++i) {
-    const std::string name(Info(kPressFields[i]).name);
+    const std::string name(info_of(kPressFields[i]).name);
     using Kind = assist::Reply::Kind;
     if (replies[i].kind == Kind::kNoAnswer) {
       expected = PressOutcome::kNoAnswer;

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, FitTest, ::testing::ValuesIn(FitCases()), [](
 // The font steps down for the one text that needs it and back up for the next.
 TEST_F(WindowTest, AFontStepsDownForAWideTextAndBackUpForTheNext) {
   for (const char* name : {"txt_myStr", "lbl_myWepSPD2"}) {
-    const layout::Control& c = *layout::Find(name);
+    const layout::Control& c = *layout::find_control(name);
     HWND hwnd = control(name);
     HFONT own = font_of(hwnd);
     show_text(hwnd, c, L"-9999", own);
@@ -147,7 +147,7 @@ TEST_F(WindowTest, TheWindowFitsWhatTheCoreWritesAndWhatThePlayerTypes) {
   EXPECT_EQ(shown("txt_myTotalDMG"), L"30100");
   HWND total = control("txt_myTotalDMG");
   EXPECT_LE(text_width(total, font_of(total), L"30100"),
-            drawable_width(total, *layout::Find("txt_myTotalDMG"), font_of(total)));
+            drawable_width(total, *layout::find_control("txt_myTotalDMG"), font_of(total)));
   select_all("txt_myDMGup");
   type("txt_myDMGup", L"0");
   EXPECT_EQ(shown("txt_myTotalDMG"), L"100");
@@ -163,7 +163,7 @@ TEST_F(WindowTest, TheWindowFitsWhatTheCoreWritesAndWhatThePlayerTypes) {
 // The speed box holds two typed characters at its own size and a third only
 // smaller: the font of its edit follows the typing, both ways.
 TEST_F(WindowTest, TypingIntoTheSpeedBoxRefitsItsFont) {
-  HWND edit = drawn_by(control("Combo1"), *layout::Find("Combo1"));
+  HWND edit = drawn_by(control("Combo1"), *layout::find_control("Combo1"));
   HFONT own = font_of(control("Combo1"));
   select_all("Combo1");
   type("Combo1", L"-98");

@@ -30,7 +30,7 @@ void pump(MainWindow* window) {
 }
 
 void WindowTest::open() {
-  open(assist::MakePlatformTransport());
+  open(assist::make_platform_transport());
 }
 
 void WindowTest::open(std::unique_ptr<assist::Transport> transport) {

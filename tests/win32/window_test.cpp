@@ -29,7 +29,7 @@ TEST_F(WindowTest, EveryControlShowsItsInitialTextAndNothingWasComputed) {
     HWND hwnd = control(row.name);
     EXPECT_EQ(window_text(hwnd), widen(row.text));
     EXPECT_EQ(IsWindowVisible(hwnd) != FALSE, row.visible);
-    const std::vector<std::string_view> entries = layout::ListEntries(row);
+    const std::vector<std::string_view> entries = layout::list_entries(row);
     if (row.kind == layout::Kind::kCombo) {
       ASSERT_EQ(SendMessageW(hwnd, CB_GETCOUNT, 0, 0), static_cast<LRESULT>(entries.size()));
       for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -39,7 +39,7 @@ TEST_F(WindowTest, EveryControlShowsItsInitialTextAndNothingWasComputed) {
       }
     }
     if (row.kind == layout::Kind::kSlider) {
-      const SliderInfo& info = Info(*row.slider);
+      const SliderInfo& info = info_of(*row.slider);
       EXPECT_EQ(SendMessageW(hwnd, TBM_GETRANGEMIN, 0, 0), info.minimum);
       EXPECT_EQ(SendMessageW(hwnd, TBM_GETRANGEMAX, 0, 0), info.maximum);
       EXPECT_EQ(SendMessageW(hwnd, TBM_GETPOS, 0, 0), info.initial);
@@ -66,7 +66,7 @@ TEST_F(WindowTest, TheClientAreaAndEveryControlSitAtTheirTwipsAt96Dpi) {
     RECT box;
     GetWindowRect(control(row.name), &box);
     MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT*>(&box), 2);
-    const layout::Rect t = layout::ClientRect(row);
+    const layout::Rect t = layout::client_rect(row);
     EXPECT_EQ(box.left, px(t.left));
     EXPECT_EQ(box.top, px(t.top));
     EXPECT_EQ(box.right, px(t.left + t.width));

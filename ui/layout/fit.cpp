@@ -25,7 +25,7 @@ struct Range {
 };
 
 void add_range(std::vector<std::string>& texts, Range range) {
-  for (int value = range.low; value <= range.high; ++value) texts.push_back(NumberText(value));
+  for (int value = range.low; value <= range.high; ++value) texts.push_back(number_text(value));
 }
 
 // Every numeric text of one to three characters: what an entry box, or the
@@ -103,12 +103,12 @@ Range damage_range(std::string_view first, std::string_view WeaponRow::*column) 
 // The adjusted speed grows with the increase for every base, so the ends of
 // the 16-bit increases bound it.
 Range speed_range() {
-  std::set<std::string_view> bases = {Info(Field::lbl_myWepSPD).initial};
+  std::set<std::string_view> bases = {info_of(Field::lbl_myWepSPD).initial};
   for (const WeaponRow& row : kWeaponCatalogue) bases.insert(row.speed);
   Range range;
   for (std::string_view base : bases) {
     for (int increase : {kInt16Min, kInt16Max}) {
-      if (const auto speed = AdjustedSpeed(base, NumberText(increase))) range.take(*speed);
+      if (const auto speed = AdjustedSpeed(base, number_text(increase))) range.take(*speed);
     }
   }
   return range;
@@ -118,12 +118,12 @@ Range speed_range() {
 // gives column 0 alone, at stamina 10, at or below 0 seconds.
 std::vector<std::string> time_texts(bool first_column) {
   std::set<std::string> times;
-  for (std::int32_t tenths = 5; tenths < kNoTimeYet; tenths += 5) times.insert(TenthsText(tenths));
+  for (std::int32_t tenths = 5; tenths < kNoTimeYet; tenths += 5) times.insert(tenths_text(tenths));
   if (!first_column) return {times.begin(), times.end()};
   const Range speeds = speed_range();
   for (int speed = std::max(speeds.low, kInt16Min); speed < 0; ++speed) {
     const auto tenths = SwingTimeUnits(kFirstStamina, static_cast<std::int16_t>(speed));
-    if (tenths && *tenths < kNoTimeYet) times.insert(TenthsText(*tenths));
+    if (tenths && *tenths < kNoTimeYet) times.insert(tenths_text(*tenths));
   }
   return {times.begin(), times.end()};
 }
@@ -148,7 +148,7 @@ std::vector<std::string> held_texts(const Control& control) {
   std::vector<std::string> texts;
   if (!control.field) return texts;
   const Field field = *control.field;
-  const std::string_view initial = Info(field).initial;
+  const std::string_view initial = info_of(field).initial;
   const auto& typed = typed_texts();
   using enum Field;
   switch (field) {
@@ -169,7 +169,7 @@ std::vector<std::string> held_texts(const Control& control) {
     case txt_myDMGup:
     case Combo1:
       texts = typed;
-      for (std::string_view entry : ListEntries(control)) texts.emplace_back(entry);
+      for (std::string_view entry : list_entries(control)) texts.emplace_back(entry);
       return texts;
     case txt_myTotalDMG:
       add_range(texts, total_range());
@@ -187,10 +187,10 @@ std::vector<std::string> held_texts(const Control& control) {
       add_range(texts, bonus_range(&LbjBonus));
       return texts;
     case lbl_myWepMinDMG2:
-      add_range(texts, damage_range(Info(lbl_myWepMinDMG).initial, &WeaponRow::min_dmg));
+      add_range(texts, damage_range(info_of(lbl_myWepMinDMG).initial, &WeaponRow::min_dmg));
       return texts;
     case lbl_myWepMaxDMG2:
-      add_range(texts, damage_range(Info(lbl_myWepMaxDMG).initial, &WeaponRow::max_dmg));
+      add_range(texts, damage_range(info_of(lbl_myWepMaxDMG).initial, &WeaponRow::max_dmg));
       return texts;
     case lbl_myWepSPD2:
       add_range(texts, speed_range());
@@ -223,15 +223,15 @@ std::vector<std::string> held_texts(const Control& control) {
     const int group = control.list_arg;
     texts.emplace_back(initial);
     for (int chosen = 1; chosen <= kGroupCount; ++chosen) {
-      if (chosen != group) texts.emplace_back(ResetCaption(chosen, group));
+      if (chosen != group) texts.emplace_back(reset_caption(chosen, group));
     }
-    for (std::string_view name : GroupList(group)) texts.emplace_back(name);
-  } else if (is_cell(field, &SpdField)) {
+    for (std::string_view name : group_list(group)) texts.emplace_back(name);
+  } else if (is_cell(field, &spd_field)) {
     texts.emplace_back(initial);
     add_range(texts, {kFirstStamina, kStaminaEnd - 1});
-  } else if (is_cell(field, &SpdAtField)) {
+  } else if (is_cell(field, &spd_at_field)) {
     texts.emplace_back(initial);
-    const auto times = time_texts(field == SpdAtField(0));
+    const auto times = time_texts(field == spd_at_field(0));
     texts.insert(texts.end(), times.begin(), times.end());
   }
   return texts;
@@ -239,13 +239,14 @@ std::vector<std::string> held_texts(const Control& control) {
 
 int reserved_twips(const Control& control) {
   if (!control.field) return 0;
-  const bool cell = is_cell(*control.field, &SpdField) || is_cell(*control.field, &SpdAtField);
+  const bool cell = is_cell(*control.field, &spd_field) || is_cell(*control.field, &spd_at_field);
   return cell ? kColumnGapTwips : 0;
 }
 
 std::vector<double> point_steps(const Control& control) {
   std::vector<double> steps;
-  for (double points = Font(control.font).points; points >= kFloorPoints; points -= kPointStep) {
+  for (double points = font_spec(control.font).points; points >= kFloorPoints;
+       points -= kPointStep) {
     steps.push_back(points);
   }
   if (steps.empty() || steps.back() > kFloorPoints) steps.push_back(kFloorPoints);

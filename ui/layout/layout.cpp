@@ -6,33 +6,33 @@
 
 namespace tessaloom::layout {
 
-const Control* Find(std::string_view name) {
+const Control* find_control(std::string_view name) {
   const auto* it = std::find_if(kControls.begin(), kControls.end(),
                                 [name](const Control& c) { return c.name == name; });
   return it == kControls.end() ? nullptr : &*it;
 }
 
-const Control& ControlFor(Field field) {
+const Control& control_for(Field field) {
   for (const Control& c : kControls) {
     if (c.field == field) return c;
   }
-  throw std::out_of_range("no control shows field " + std::string(Info(field).name));
+  throw std::out_of_range("no control shows field " + std::string(info_of(field).name));
 }
 
-const FontSpec& Font(FontMark mark) {
+const FontSpec& font_spec(FontMark mark) {
   for (const FontSpec& font : kFonts) {
     if (font.mark == mark) return font;
   }
   throw std::out_of_range("unknown font mark");
 }
 
-std::vector<std::string_view> ListEntries(const Control& control) {
+std::vector<std::string_view> list_entries(const Control& control) {
   std::vector<std::string_view> entries;
   switch (control.list) {
     case ListSource::kNone:
       break;
     case ListSource::kWeaponGroup: {
-      const auto names = GroupList(control.list_arg);
+      const auto names = group_list(control.list_arg);
       entries.assign(names.begin(), names.end());
       break;
     }
@@ -51,10 +51,10 @@ std::vector<std::string_view> ListEntries(const Control& control) {
   return entries;
 }
 
-Rect ClientRect(const Control& control) {
+Rect client_rect(const Control& control) {
   Rect r = control.rect;
   if (!control.frame.empty()) {
-    const Control* frame = Find(control.frame);
+    const Control* frame = find_control(control.frame);
     if (frame == nullptr) throw std::out_of_range("unknown frame " + std::string(control.frame));
     r.left += frame->rect.left;
     r.top += frame->rect.top;

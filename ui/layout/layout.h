@@ -104,7 +104,7 @@ struct Control {
 
 namespace detail {
 
-constexpr Control MakeFrame(std::string_view name, Rect r) {
+constexpr Control make_frame(std::string_view name, Rect r) {
   Control c;
   c.name = name;
   c.kind = Kind::kFrame;
@@ -113,9 +113,9 @@ constexpr Control MakeFrame(std::string_view name, Rect r) {
   return c;
 }
 
-constexpr Control MakeCaption(std::string_view name, std::string_view frame, Rect r,
-                              std::string_view text, FontMark font, Align align = Align::kLeft,
-                              std::string_view hint = {}) {
+constexpr Control make_caption(std::string_view name, std::string_view frame, Rect r,
+                               std::string_view text, FontMark font, Align align = Align::kLeft,
+                               std::string_view hint = {}) {
   Control c;
   c.name = name;
   c.frame = frame;
@@ -128,15 +128,15 @@ constexpr Control MakeCaption(std::string_view name, std::string_view frame, Rec
 }
 
 // A label that shows one of the calculator's fields.
-constexpr Control MakeShown(Field field, std::string_view frame, Rect r, FontMark font,
-                            Align align = Align::kLeft) {
-  Control c = MakeCaption(Info(field).name, frame, r, Info(field).initial, font, align);
+constexpr Control make_shown(Field field, std::string_view frame, Rect r, FontMark font,
+                             Align align = Align::kLeft) {
+  Control c = make_caption(info_of(field).name, frame, r, info_of(field).initial, font, align);
   c.field = field;
   return c;
 }
 
-constexpr Control MakeBonus(Field field, Rect r, std::string_view hint) {
-  Control c = MakeShown(field, "frm(2)", r, FontMark::G9, Align::kRight);
+constexpr Control make_bonus(Field field, Rect r, std::string_view hint) {
+  Control c = make_shown(field, "frm(2)", r, FontMark::G9, Align::kRight);
   c.border = Border::kFlat;
   c.back = Colour::kWindow;
   c.fore = Colour::kWindowText;
@@ -144,17 +144,17 @@ constexpr Control MakeBonus(Field field, Rect r, std::string_view hint) {
   return c;
 }
 
-constexpr Control MakeBox(Field field, Rect r, FontMark font) {
-  Control c = MakeShown(field, "frm(2)", r, font, Align::kRight);
+constexpr Control make_box(Field field, Rect r, FontMark font) {
+  Control c = make_shown(field, "frm(2)", r, font, Align::kRight);
   c.kind = Kind::kTextBox;
   c.border = Border::kSunken;
-  c.max_length = Info(field).kind == FieldKind::kEntry ? 3 : 0;
+  c.max_length = info_of(field).kind == FieldKind::kEntry ? 3 : 0;
   return c;
 }
 
-constexpr Control MakeSlider(Slider slider, int top) {
+constexpr Control make_slider(Slider slider, int top) {
   Control c;
-  c.name = Info(slider).name;
+  c.name = info_of(slider).name;
   c.kind = Kind::kSlider;
   c.frame = "frm(2)";
   c.rect = {1080, top, 975, 255};
@@ -162,16 +162,16 @@ constexpr Control MakeSlider(Slider slider, int top) {
   return c;
 }
 
-constexpr Control MakeWeaponBox(int group) {
+constexpr Control make_weapon_box(int group) {
   Control c =
-      MakeShown(WeaponComboField(group), "frm(0)", {30, 240 * group, 1755, 300}, FontMark::G9);
+      make_shown(weapon_combo_field(group), "frm(0)", {30, 240 * group, 1755, 300}, FontMark::G9);
   c.kind = Kind::kCombo;
   c.list = ListSource::kWeaponGroup;
   c.list_arg = group;
   return c;
 }
 
-constexpr Control MakeCatalogueList(std::string_view name, int column, int left, int top) {
+constexpr Control make_catalogue_list(std::string_view name, int column, int left, int top) {
   Control c;
   c.name = name;
   c.kind = Kind::kList;
@@ -183,8 +183,8 @@ constexpr Control MakeCatalogueList(std::string_view name, int column, int left,
   return c;
 }
 
-constexpr Control MakeSpeedBox() {
-  Control c = MakeShown(Field::Combo1, "frm(2)", {780, 2760, 675, 300}, FontMark::kWindow);
+constexpr Control make_speed_box() {
+  Control c = make_shown(Field::Combo1, "frm(2)", {780, 2760, 675, 300}, FontMark::kWindow);
   c.kind = Kind::kCombo;
   c.list = ListSource::kSpeedIncrease;
   c.sorted = true;
@@ -192,9 +192,9 @@ constexpr Control MakeSpeedBox() {
   return c;
 }
 
-constexpr Control MakeButton() {
+constexpr Control make_button() {
   Control c =
-      MakeCaption("Command1", "frm(2)", {1560, 2760, 855, 375}, "data get", FontMark::kWindow);
+      make_caption("Command1", "frm(2)", {1560, 2760, 855, 375}, "data get", FontMark::kWindow);
   c.kind = Kind::kButton;
   c.hint = "Read STR, DEX, INT, Tactics, Anatomy and Lumberjacking from UOAssist";
   return c;
@@ -205,26 +205,26 @@ constexpr Control MakeButton() {
 // fit 255 twips in the Gothic faces and would be clipped. Column 0 also
 // reaches into the free space at the frame's left edge: it alone can hold a
 // negative time ("-181.5", from an increase such as -102).
-constexpr Control MakeCell(Field field, int column, int top, std::string_view hint) {
+constexpr Control make_cell(Field field, int column, int top, std::string_view hint) {
   const int left = 240 + 360 * column - 52;
   const int widen = column == 0 ? 150 : 0;
-  Control c = MakeShown(field, "frm(4)", {left - widen, top, 360 + widen, 255}, FontMark::kWindow,
-                        Align::kCentre);
+  Control c = make_shown(field, "frm(4)", {left - widen, top, 360 + widen, 255}, FontMark::kWindow,
+                         Align::kCentre);
   c.hint = hint;
   return c;
 }
 
-constexpr Control Borderless(Control c) {
+constexpr Control borderless(Control c) {
   c.border = Border::kNone;
   return c;
 }
 
-constexpr Control Wrapping(Control c) {
+constexpr Control wrapping(Control c) {
   c.wraps = true;
   return c;
 }
 
-constexpr Control Red(Control c) {
+constexpr Control red(Control c) {
   c.fore = Colour::kPureRed;
   return c;
 }
@@ -242,82 +242,82 @@ constexpr Align kC = Align::kCentre;
 
 // clang-format off
 inline constexpr std::array kFixedControls = {
-    MakeFrame("frm(2)", {0, 0, 2535, 3255}),
-    MakeFrame("frm(0)", {2640, 0, 1815, 2295}),
-    MakeFrame("frm(3)", {4560, 0, 2055, 2295}),
-    MakeFrame("frm(4)", {2640, 2280, 3975, 975}),
+    make_frame("frm(2)", {0, 0, 2535, 3255}),
+    make_frame("frm(0)", {2640, 0, 1815, 2295}),
+    make_frame("frm(3)", {4560, 0, 2055, 2295}),
+    make_frame("frm(4)", {2640, 2280, 3975, 975}),
 
     // The character panel.
-    MakeCaption("lbl(0)", "frm(2)", {120, 240, 495, 255}, "STR", G9),
-    MakeBox(txt_myStr, {kEntryLeft, 240, kEntryWidth, 270}, G9),
-    MakeSlider(sld_myStr, 240),
-    MakeBonus(lbl_myStrDMG, {2100, 240, 350, 255}, "Damage bonus from strength, percent"),
-    MakeCaption("lbl(1)", "frm(2)", {120, 480, 615, 255}, "DEX", G9),
-    MakeBox(txt_myDex, {kEntryLeft, 480, kEntryWidth, 270}, G9),
-    MakeSlider(sld_myDex, 480),
-    MakeCaption("lbl(2)", "frm(2)", {120, 720, 375, 255}, "INT", G9),
-    MakeBox(txt_myInt, {kEntryLeft, 720, kEntryWidth, 270}, G9),
-    MakeSlider(sld_myInt, 720),
-    MakeCaption("lbl(3)", "frm(2)", {120, 1080, 375, 255}, "TAC", G9),
-    MakeBox(txt_myTAC, {kEntryLeft, 1080, kEntryWidth, 270}, G9),
-    MakeSlider(sld_myTAC, 1080),
-    MakeBonus(lbl_myTACDMG, {2100, 1080, 350, 255}, "Damage bonus from Tactics, percent"),
-    MakeCaption("lbl(4)", "frm(2)", {120, 1320, 375, 255}, "ANA", G9),
-    MakeBox(txt_myANA, {kEntryLeft, 1320, kEntryWidth, 270}, G9),
-    MakeSlider(sld_myANA, 1320),
-    MakeBonus(lbl_myANADMG, {2100, 1320, 350, 255}, "Damage bonus from Anatomy, percent"),
-    MakeCaption("lbl(5)", "frm(2)", {120, 1560, 375, 255}, "LBJ", G9),
-    MakeBox(txt_myLBJ, {kEntryLeft, 1560, kEntryWidth, 270}, G9),
-    MakeSlider(sld_myLBJ, 1560),
-    MakeBonus(lbl_myLBJDMG, {2100, 1560, 350, 255},
+    make_caption("lbl(0)", "frm(2)", {120, 240, 495, 255}, "STR", G9),
+    make_box(txt_myStr, {kEntryLeft, 240, kEntryWidth, 270}, G9),
+    make_slider(sld_myStr, 240),
+    make_bonus(lbl_myStrDMG, {2100, 240, 350, 255}, "Damage bonus from strength, percent"),
+    make_caption("lbl(1)", "frm(2)", {120, 480, 615, 255}, "DEX", G9),
+    make_box(txt_myDex, {kEntryLeft, 480, kEntryWidth, 270}, G9),
+    make_slider(sld_myDex, 480),
+    make_caption("lbl(2)", "frm(2)", {120, 720, 375, 255}, "INT", G9),
+    make_box(txt_myInt, {kEntryLeft, 720, kEntryWidth, 270}, G9),
+    make_slider(sld_myInt, 720),
+    make_caption("lbl(3)", "frm(2)", {120, 1080, 375, 255}, "TAC", G9),
+    make_box(txt_myTAC, {kEntryLeft, 1080, kEntryWidth, 270}, G9),
+    make_slider(sld_myTAC, 1080),
+    make_bonus(lbl_myTACDMG, {2100, 1080, 350, 255}, "Damage bonus from Tactics, percent"),
+    make_caption("lbl(4)", "frm(2)", {120, 1320, 375, 255}, "ANA", G9),
+    make_box(txt_myANA, {kEntryLeft, 1320, kEntryWidth, 270}, G9),
+    make_slider(sld_myANA, 1320),
+    make_bonus(lbl_myANADMG, {2100, 1320, 350, 255}, "Damage bonus from Anatomy, percent"),
+    make_caption("lbl(5)", "frm(2)", {120, 1560, 375, 255}, "LBJ", G9),
+    make_box(txt_myLBJ, {kEntryLeft, 1560, kEntryWidth, 270}, G9),
+    make_slider(sld_myLBJ, 1560),
+    make_bonus(lbl_myLBJDMG, {2100, 1560, 350, 255},
               "Damage bonus from Lumberjacking (axes only), percent"),
-    MakeCaption("lbl(7)", "frm(2)", {120, 1920, 855, 255}, "DMG増加", G9, Align::kLeft,
+    make_caption("lbl(7)", "frm(2)", {120, 1920, 855, 255}, "DMG増加", G9, Align::kLeft,
                 "Damage increase from items, percent"),
-    MakeSlider(sld_myDMGup, 1920),
-    MakeBox(txt_myDMGup, {2040, 1920, 420, 270}, G9),
-    MakeCaption("Label1", "frm(2)", {240, 2400, 1335, 255}, "ダメージ増加率", P9B, kR,
+    make_slider(sld_myDMGup, 1920),
+    make_box(txt_myDMGup, {2040, 1920, 420, 270}, G9),
+    make_caption("Label1", "frm(2)", {240, 2400, 1335, 255}, "ダメージ増加率", P9B, kR,
                 "Total damage increase, percent"),
     // The setting the total alone carries switched off is its border: without it the
     // three bold digits of a total like 100 fit the box in the Gothic faces. It keeps
     // its tab stop, as the tab order lists it.
-    Borderless(MakeBox(txt_myTotalDMG, {1590, 2280, 705, 375}, P14B)),
-    MakeCaption("Label2", "frm(2)", {2280, 2400, 135, 255}, "%", P9B, kR),
-    MakeCaption("Label3", "frm(2)", {40, 2805, 855, 255}, "速度増加", P9B, Align::kLeft,
+    borderless(make_box(txt_myTotalDMG, {1590, 2280, 705, 375}, P14B)),
+    make_caption("Label2", "frm(2)", {2280, 2400, 135, 255}, "%", P9B, kR),
+    make_caption("Label3", "frm(2)", {40, 2805, 855, 255}, "速度増加", P9B, Align::kLeft,
                 "Swing speed increase, percent"),
-    MakeSpeedBox(),
-    MakeCaption("Label4", "frm(2)", {1440, 2805, 735, 255}, "%", kWindow),
-    MakeButton(),
+    make_speed_box(),
+    make_caption("Label4", "frm(2)", {1440, 2805, 735, 255}, "%", kWindow),
+    make_button(),
 
     // The weapon groups and the hidden catalogue columns.
-    MakeWeaponBox(1), MakeWeaponBox(2), MakeWeaponBox(3), MakeWeaponBox(4),
-    MakeWeaponBox(5), MakeWeaponBox(6), MakeWeaponBox(7), MakeWeaponBox(8),
-    MakeCatalogueList("lst_WepMinDMG", 4, 120, 2520),
-    MakeCatalogueList("lst_WepMaxDMG", 5, 600, 2520),
-    MakeCatalogueList("lst_WepSpeed", 6, 1080, 2520),
-    MakeCatalogueList("lst_WepReqSTR", 3, 120, 2880),
-    MakeCatalogueList("lst_WepSpm1", 1, 600, 2880),
-    MakeCatalogueList("lst_WepSpm2", 2, 1080, 2880),
+    make_weapon_box(1), make_weapon_box(2), make_weapon_box(3), make_weapon_box(4),
+    make_weapon_box(5), make_weapon_box(6), make_weapon_box(7), make_weapon_box(8),
+    make_catalogue_list("lst_WepMinDMG", 4, 120, 2520),
+    make_catalogue_list("lst_WepMaxDMG", 5, 600, 2520),
+    make_catalogue_list("lst_WepSpeed", 6, 1080, 2520),
+    make_catalogue_list("lst_WepReqSTR", 3, 120, 2880),
+    make_catalogue_list("lst_WepSpm1", 1, 600, 2880),
+    make_catalogue_list("lst_WepSpm2", 2, 1080, 2880),
 
     // The chosen weapon.
-    MakeShown(lbl_myWepName, "frm(3)", {120, 240, 1695, 255}, P11B, kC),
-    MakeCaption("lbl(8)", "frm(3)", {120, 480, 495, 255}, "Req :", G9),
-    MakeShown(lbl_myWepReq, "frm(3)", {600, 480, 255, 255}, G9, kR),
-    MakeCaption("lbl(14)", "frm(3)", {120, 720, 495, 255}, "SPD :", G9),
-    Red(MakeShown(lbl_myWepSPD2, "frm(3)", {570, 720, 375, 255}, G9, kR)),
-    MakeCaption("Label5", "frm(3)", {960, 720, 135, 255}, "/", kWindow),
-    MakeShown(lbl_myWepSPD, "frm(3)", {1080, 720, 255, 255}, G9, kR),
-    MakeCaption("lbl(10)", "frm(3)", {120, 960, 495, 255}, "Spm1:", G9),
-    MakeShown(lbl_myWepSpm1, "frm(3)", {600, 960, 1335, 255}, kWindow),
-    MakeCaption("lbl(11)", "frm(3)", {120, 1200, 495, 255}, "Spm2:", G9),
-    MakeShown(lbl_myWepSpm2, "frm(3)", {600, 1200, 1335, 255}, kWindow),
-    Wrapping(MakeCaption("lbl(9)", "frm(3)", {120, 1440, 495, 375}, "Base DMG :", G9)),
-    MakeShown(lbl_myWepMinDMG, "frm(3)", {600, 1560, 375, 255}, G12, kR),
-    MakeCaption("lbl(6)", "frm(3)", {960, 1560, 255, 135}, "～", G9),
-    MakeShown(lbl_myWepMaxDMG, "frm(3)", {1200, 1560, 375, 255}, G12),
-    MakeShown(lbl_myWepMinDMG2, "frm(3)", {600, 1920, 375, 255}, G15B, kR),
-    MakeShown(lbl_myWepMaxDMG2, "frm(3)", {1200, 1920, 375, 255}, G15B),
-    MakeCaption("lbl(12)", "frm(3)", {120, 2040, 495, 225}, "DMG :", G9),
-    MakeCaption("lbl(13)", "frm(3)", {960, 2040, 255, 225}, "～", G9),
+    make_shown(lbl_myWepName, "frm(3)", {120, 240, 1695, 255}, P11B, kC),
+    make_caption("lbl(8)", "frm(3)", {120, 480, 495, 255}, "Req :", G9),
+    make_shown(lbl_myWepReq, "frm(3)", {600, 480, 255, 255}, G9, kR),
+    make_caption("lbl(14)", "frm(3)", {120, 720, 495, 255}, "SPD :", G9),
+    red(make_shown(lbl_myWepSPD2, "frm(3)", {570, 720, 375, 255}, G9, kR)),
+    make_caption("Label5", "frm(3)", {960, 720, 135, 255}, "/", kWindow),
+    make_shown(lbl_myWepSPD, "frm(3)", {1080, 720, 255, 255}, G9, kR),
+    make_caption("lbl(10)", "frm(3)", {120, 960, 495, 255}, "Spm1:", G9),
+    make_shown(lbl_myWepSpm1, "frm(3)", {600, 960, 1335, 255}, kWindow),
+    make_caption("lbl(11)", "frm(3)", {120, 1200, 495, 255}, "Spm2:", G9),
+    make_shown(lbl_myWepSpm2, "frm(3)", {600, 1200, 1335, 255}, kWindow),
+    wrapping(make_caption("lbl(9)", "frm(3)", {120, 1440, 495, 375}, "Base DMG :", G9)),
+    make_shown(lbl_myWepMinDMG, "frm(3)", {600, 1560, 375, 255}, G12, kR),
+    make_caption("lbl(6)", "frm(3)", {960, 1560, 255, 135}, "～", G9),
+    make_shown(lbl_myWepMaxDMG, "frm(3)", {1200, 1560, 375, 255}, G12),
+    make_shown(lbl_myWepMinDMG2, "frm(3)", {600, 1920, 375, 255}, G15B, kR),
+    make_shown(lbl_myWepMaxDMG2, "frm(3)", {1200, 1920, 375, 255}, G15B),
+    make_caption("lbl(12)", "frm(3)", {120, 2040, 495, 225}, "DMG :", G9),
+    make_caption("lbl(13)", "frm(3)", {960, 2040, 255, 225}, "～", G9),
 };
 // clang-format on
 
@@ -332,8 +332,8 @@ inline constexpr auto kControls = [] {
   std::size_t n = 0;
   for (const Control& c : detail::kFixedControls) all[n++] = c;
   for (int i = 0; i < detail::kColumns; ++i) {
-    all[n++] = detail::MakeCell(SpdField(i), i, 240, "stamina");
-    all[n++] = detail::MakeCell(SpdAtField(i), i, 600, "swing time in seconds");
+    all[n++] = detail::make_cell(spd_field(i), i, 240, "stamina");
+    all[n++] = detail::make_cell(spd_at_field(i), i, 600, "swing time in seconds");
   }
   return all;
 }();
@@ -365,18 +365,18 @@ inline constexpr std::array<Stacking, 8> kStacking = {{
 }};
 
 // The row of a control by name, or null.
-const Control* Find(std::string_view name);
+const Control* find_control(std::string_view name);
 
 // The control that shows a calculator field.
-const Control& ControlFor(Field field);
+const Control& control_for(Field field);
 
 // The font a mark stands for.
-const FontSpec& Font(FontMark mark);
+const FontSpec& font_spec(FontMark mark);
 
 // The entries of a combo box or list, in the order the control keeps them.
-std::vector<std::string_view> ListEntries(const Control& control);
+std::vector<std::string_view> list_entries(const Control& control);
 
 // The control's rectangle relative to the client area.
-Rect ClientRect(const Control& control);
+Rect client_rect(const Control& control);
 
 }  // namespace tessaloom::layout

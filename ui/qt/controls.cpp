@@ -22,7 +22,7 @@ using layout::Colour;
 using layout::Control;
 using layout::Kind;
 
-Qt::Alignment AlignmentOf(const Control& c) {
+Qt::Alignment alignment_of(const Control& c) {
   switch (c.align) {
     case Align::kRight:
       return Qt::AlignRight;
@@ -34,7 +34,7 @@ Qt::Alignment AlignmentOf(const Control& c) {
   return Qt::AlignLeft;
 }
 
-void Paint(QWidget* widget, QPalette::ColorRole role, Colour colour) {
+void paint(QWidget* widget, QPalette::ColorRole role, Colour colour) {
   QPalette palette = widget->palette();
   switch (colour) {
     case Colour::kNormal:
@@ -52,11 +52,11 @@ void Paint(QWidget* widget, QPalette::ColorRole role, Colour colour) {
   widget->setPalette(palette);
 }
 
-QWidget* MakeLabel(const Control& c, QWidget* parent) {
-  auto* label = new QLabel(Q(c.text), parent);
+QWidget* make_label(const Control& c, QWidget* parent) {
+  auto* label = new QLabel(to_qstring(c.text), parent);
   // Labels show their text from the top, as captions do on the original
   // platform, not centred in their height.
-  label->setAlignment(AlignmentOf(c) | Qt::AlignTop);
+  label->setAlignment(alignment_of(c) | Qt::AlignTop);
   label->setWordWrap(c.wraps);
   if (c.border == layout::Border::kFlat) {
     label->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -64,23 +64,23 @@ QWidget* MakeLabel(const Control& c, QWidget* parent) {
   }
   if (c.back != Colour::kNormal) {
     label->setAutoFillBackground(true);
-    Paint(label, QPalette::Window, c.back);
+    paint(label, QPalette::Window, c.back);
   }
-  Paint(label, QPalette::WindowText, c.fore);
+  paint(label, QPalette::WindowText, c.fore);
   return label;
 }
 
-QWidget* MakeTextBox(const Control& c, QWidget* parent) {
-  auto* box = new QLineEdit(Q(c.text), parent);
-  box->setAlignment(AlignmentOf(c) | Qt::AlignVCenter);
+QWidget* make_text_box(const Control& c, QWidget* parent) {
+  auto* box = new QLineEdit(to_qstring(c.text), parent);
+  box->setAlignment(alignment_of(c) | Qt::AlignVCenter);
   box->setTextMargins(0, 0, 0, 0);
   box->setFrame(c.border != layout::Border::kNone);
   if (c.max_length > 0) box->setValidator(new EntryValidator(box, c.max_length));
   return box;
 }
 
-QWidget* MakeSlider(const Control& c, QWidget* parent) {
-  const SliderInfo& info = Info(*c.slider);
+QWidget* make_slider(const Control& c, QWidget* parent) {
+  const SliderInfo& info = info_of(*c.slider);
   auto* slider = new QSlider(Qt::Horizontal, parent);
   slider->setRange(info.minimum, info.maximum);
   slider->setValue(info.initial);
@@ -91,24 +91,24 @@ QWidget* MakeSlider(const Control& c, QWidget* parent) {
   return slider;
 }
 
-QWidget* MakeCombo(const Control& c, QWidget* parent) {
+QWidget* make_combo(const Control& c, QWidget* parent) {
   auto* combo = new QComboBox(parent);
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
   QStringList entries;
-  for (std::string_view entry : layout::ListEntries(c)) entries << Q(entry);
+  for (std::string_view entry : layout::list_entries(c)) entries << to_qstring(entry);
   combo->addItems(entries);
   // addItems shows the first entry; the opening caption is no entry at all.
   combo->setCurrentIndex(-1);
-  combo->setEditText(Q(c.text));
+  combo->setEditText(to_qstring(c.text));
   // Typing an entry's exact text and leaving would otherwise count as a pick.
   QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
   combo->setMaxVisibleItems(12);
   return combo;
 }
 
-QWidget* MakeFrame(QWidget* parent) {
+QWidget* make_frame(QWidget* parent) {
   auto* frame = new QFrame(parent);
   frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
   return frame;
@@ -116,40 +116,40 @@ QWidget* MakeFrame(QWidget* parent) {
 
 }  // namespace
 
-int Px(int twips) {
+int to_pixels(int twips) {
   return static_cast<int>(std::lround(twips / static_cast<double>(layout::kTwipsPerPixel)));
 }
 
-QWidget* MakeWidget(const Control& c, QWidget* parent) {
+QWidget* make_widget(const Control& c, QWidget* parent) {
   if (!c.visible) return nullptr;
   QWidget* widget = nullptr;
   switch (c.kind) {
     case Kind::kFrame:
-      widget = MakeFrame(parent);
+      widget = make_frame(parent);
       break;
     case Kind::kLabel:
-      widget = MakeLabel(c, parent);
+      widget = make_label(c, parent);
       break;
     case Kind::kTextBox:
-      widget = MakeTextBox(c, parent);
+      widget = make_text_box(c, parent);
       break;
     case Kind::kSlider:
-      widget = MakeSlider(c, parent);
+      widget = make_slider(c, parent);
       break;
     case Kind::kCombo:
-      widget = MakeCombo(c, parent);
+      widget = make_combo(c, parent);
       break;
     case Kind::kButton:
-      widget = new QPushButton(Q(c.text), parent);
+      widget = new QPushButton(to_qstring(c.text), parent);
       break;
     case Kind::kList:
       return nullptr;
   }
-  widget->setObjectName(Q(c.name));
-  if (c.kind != Kind::kFrame) widget->setFont(FontFor(c.font));
-  if (!c.hint.empty()) widget->setToolTip(Q(c.hint));
+  widget->setObjectName(to_qstring(c.name));
+  if (c.kind != Kind::kFrame) widget->setFont(font_for(c.font));
+  if (!c.hint.empty()) widget->setToolTip(to_qstring(c.hint));
   const layout::Rect& r = c.rect;
-  widget->setGeometry(Px(r.left), Px(r.top), Px(r.width), Px(r.height));
+  widget->setGeometry(to_pixels(r.left), to_pixels(r.top), to_pixels(r.width), to_pixels(r.height));
   if (c.field) fit_current_text(widget, c);
   return widget;
 }

@@ -8,16 +8,16 @@
 
 namespace tessaloom::qt {
 
-inline QString Q(std::string_view text) {
+inline QString to_qstring(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Twips to device-independent pixels; Qt scales those for high-DPI screens.
-int Px(int twips);
+int to_pixels(int twips);
 
 // The widget for a visible control, named after it, placed in parent with
 // its text, font, colours, border and settings; the combo boxes' line edits
 // are ready for the window's bindings. Returns null for the hidden lists.
-QWidget* MakeWidget(const layout::Control& control, QWidget* parent);
+QWidget* make_widget(const layout::Control& control, QWidget* parent);
 
 }  // namespace tessaloom::qt

@@ -124,7 +124,7 @@ Quick& quick_for(const QWidget* widget, const layout::Control& control) {
   if (const auto it = cache.find(widget); it != cache.end()) return it->second;
   Quick& quick = cache[widget];
   QObject::connect(widget, &QObject::destroyed, [widget] { quick_cache().erase(widget); });
-  quick.own = FontFor(control.font);
+  quick.own = font_for(control.font);
   const TextRoom room = room_for(widget, control);
   const QFontMetricsF metrics(quick.own, device(room.widget));
   double widest = 0;

@@ -9,18 +9,19 @@
 namespace tessaloom::qt {
 namespace {
 
-QString Q(std::string_view text) {
+QString to_qstring(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
 
-void InstallFontSubstitutes() {
+void install_font_substitutes() {
   // Without these Qt picks a Latin face and draws the kana through fallback,
   // with Latin and Japanese glyphs of different widths side by side.
-  QFont::insertSubstitutions(Q(layout::kGothic),
+  QFont::insertSubstitutions(to_qstring(layout::kGothic),
                              {"IPAGothic", "Noto Sans Mono CJK JP", "monospace"});
-  QFont::insertSubstitutions(Q(layout::kPGothic), {"IPAPGothic", "Noto Sans CJK JP", "sans-serif"});
+  QFont::insertSubstitutions(to_qstring(layout::kPGothic),
+                             {"IPAPGothic", "Noto Sans CJK JP", "sans-serif"});
   // The IPA faces have no bold: Qt emboldens their glyphs, by a stroke it
   // sizes for the unscaled font. On a scaled screen it draws cached glyphs
   // through the scale, so the stroke is halved at 2x and bold reads as
@@ -33,9 +34,9 @@ void InstallFontSubstitutes() {
   }
 }
 
-QFont FontFor(layout::FontMark mark) {
-  const layout::FontSpec& request = layout::Font(mark);
-  QFont font(Q(request.face));
+QFont font_for(layout::FontMark mark) {
+  const layout::FontSpec& request = layout::font_spec(mark);
+  QFont font(to_qstring(request.face));
   font.setPointSizeF(request.points);
   font.setWeight(request.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setStyleHint(request.face == layout::kGothic ? QFont::TypeWriter : QFont::SansSerif);

@@ -10,8 +10,8 @@ namespace tessaloom::qt {
 // Maps the Windows Gothic faces to the nearest installed Japanese Gothic
 // faces, and keeps their bold bold on scaled screens; call once, after the
 // application exists and before the first widget is painted.
-void InstallFontSubstitutes();
+void install_font_substitutes();
 
-QFont FontFor(layout::FontMark mark);
+QFont font_for(layout::FontMark mark);
 
 }  // namespace tessaloom::qt

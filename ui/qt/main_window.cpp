@@ -52,15 +52,15 @@ const QColor kFailureTint(255, 200, 200);
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : MainWindow(assist::MakePlatformTransport(), parent) {}
+MainWindow::MainWindow(QWidget* parent) : MainWindow(assist::make_platform_transport(), parent) {}
 
 MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport, QWidget* parent)
     : QWidget(parent), widgets_(layout::kControls.size()), session_(*this, std::move(transport)) {
-  setWindowTitle(Q(layout::kCaption));
-  setObjectName(Q(layout::kWindowName));
-  setFont(FontFor(layout::FontMark::kWindow));
+  setWindowTitle(to_qstring(layout::kCaption));
+  setObjectName(to_qstring(layout::kWindowName));
+  setFont(font_for(layout::FontMark::kWindow));
   // Sizable, but the controls keep their places: there is no layout manager.
-  resize(Px(layout::kClientWidth), Px(layout::kClientHeight));
+  resize(to_pixels(layout::kClientWidth), to_pixels(layout::kClientHeight));
   build();
   bind_tab_order();
   connect(qApp, &QApplication::focusChanged, this, &MainWindow::on_focus_changed);
@@ -76,7 +76,7 @@ MainWindow::~MainWindow() {
 }
 
 QWidget* MainWindow::control(std::string_view name) const {
-  const layout::Control* row = layout::Find(name);
+  const layout::Control* row = layout::find_control(name);
   return row == nullptr ? nullptr : widget_of(*row);
 }
 
@@ -96,7 +96,7 @@ const layout::Control* MainWindow::control_of(const QWidget* widget) const {
 void MainWindow::build() {
   for (const layout::Control& c : layout::kControls) {
     QWidget* parent = c.frame.empty() ? this : control(c.frame);
-    QWidget* widget = MakeWidget(c, parent);
+    QWidget* widget = make_widget(c, parent);
     if (widget == nullptr) continue;
     widgets_[row_index(c)] = widget;
     rows_.emplace(widget, &c);
@@ -204,8 +204,8 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 
 void MainWindow::fill_menu(QMenu& menu) {
   for (const session::MenuEntry& entry : session::kMenu) {
-    QAction* action = menu.addAction(Q(entry.label));
-    if (!entry.shortcut.empty()) action->setShortcut(QKeySequence(Q(entry.shortcut)));
+    QAction* action = menu.addAction(to_qstring(entry.label));
+    if (!entry.shortcut.empty()) action->setShortcut(QKeySequence(to_qstring(entry.shortcut)));
     action->setCheckable(entry.checkable);
     if (entry.command == session::Command::kKeepOnTop) action->setChecked(session_.on_top());
     const session::Command command = entry.command;
@@ -223,7 +223,7 @@ void MainWindow::on_focus_changed(QWidget* old, QWidget* now) {
 void MainWindow::show_text(const layout::Control& c, std::string_view text) {
   QWidget* widget = widget_of(c);
   if (widget == nullptr) return;
-  const QString shown = Q(text);
+  const QString shown = to_qstring(text);
   const QSignalBlocker quiet(widget);
   switch (c.kind) {
     case Kind::kLabel:
@@ -266,7 +266,7 @@ void MainWindow::show_mark(const layout::Control* c, std::string_view reason) {
   tinted.setColor(tint_role(widget), kFailureTint);
   widget->setPalette(tinted);
   widget->setAutoFillBackground(marked_fill_ || tint_role(widget) == QPalette::Window);
-  widget->setToolTip(Q(reason));
+  widget->setToolTip(to_qstring(reason));
 }
 
 void MainWindow::show_note(const layout::Control* beside, std::string_view note) {
@@ -281,12 +281,13 @@ void MainWindow::show_note(const layout::Control* beside, std::string_view note)
   // shows at once below the control.
   noted_ = widget;
   noted_tooltip_ = widget->toolTip();
-  widget->setToolTip(Q(note));
-  QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), Q(note), widget);
+  widget->setToolTip(to_qstring(note));
+  QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), to_qstring(note), widget);
 }
 
 void MainWindow::show_message(std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, Q(caption), Q(text), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::NoIcon, to_qstring(caption), to_qstring(text), QMessageBox::Ok,
+                  this);
   box.exec();
 }
 
@@ -313,11 +314,11 @@ void MainWindow::focus_and_select(const layout::Control& c) {
 }
 
 void MainWindow::show_hint(const layout::Control& c, std::string_view hint) {
-  if (QWidget* widget = widget_of(c)) widget->setToolTip(Q(hint));
+  if (QWidget* widget = widget_of(c)) widget->setToolTip(to_qstring(hint));
 }
 
 void MainWindow::put_on_clipboard(std::string_view text) {
-  QGuiApplication::clipboard()->setText(Q(text));
+  QGuiApplication::clipboard()->setText(to_qstring(text));
 }
 
 void MainWindow::show_on_top(bool on_top) {
@@ -334,15 +335,15 @@ void MainWindow::show_help(std::string_view caption, std::string_view text) {
     dialog->setObjectName("help");
     auto* page = new QPlainTextEdit(dialog);
     page->setReadOnly(true);
-    page->setFont(FontFor(layout::FontMark::G9));
+    page->setFont(font_for(layout::FontMark::G9));
     page->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto* column = new QVBoxLayout(dialog);
     column->addWidget(page);
     dialog->resize(720, 560);
     help_ = dialog;
   }
-  help_->setWindowTitle(Q(caption));
-  help_->findChild<QPlainTextEdit*>()->setPlainText(Q(text));
+  help_->setWindowTitle(to_qstring(caption));
+  help_->findChild<QPlainTextEdit*>()->setPlainText(to_qstring(text));
   help_->show();
   help_->raise();
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kButtonName = "Command1";
 
 const layout::Control& require(std::string_view name) {
-  const layout::Control* row = layout::Find(name);
+  const layout::Control* row = layout::find_control(name);
   if (row == nullptr) throw std::logic_error("the layout has no " + std::string(name));
   return *row;
 }
@@ -22,7 +22,7 @@ class NoAssistant final : public assist::Transport {
  public:
   bool find() override { return false; }
   assist::Reply query(const assist::Query&, assist::Deadline) override {
-    return assist::Reply::NoAnswer();
+    return assist::Reply::no_answer();
   }
 };
 

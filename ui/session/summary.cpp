@@ -22,8 +22,8 @@ std::string results_summary(const Calculator& c) {
   std::string stamina = "Stamina";
   std::string seconds = "Seconds";
   for (int column = 0; column < kBreakpointColumns; ++column) {
-    const std::string& upper = c.text(SpdField(column));
-    const std::string& lower = c.text(SpdAtField(column));
+    const std::string& upper = c.text(spd_field(column));
+    const std::string& lower = c.text(spd_at_field(column));
     const std::size_t width = std::max(upper.size(), lower.size());
     stamina += std::string(width - upper.size() + 1, ' ') + upper;
     seconds += std::string(width - lower.size() + 1, ' ') + lower;

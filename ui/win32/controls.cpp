@@ -58,7 +58,7 @@ void fill_list(const layout::Control& row, HWND hwnd) {
                    : row.kind == layout::Kind::kList ? LB_ADDSTRING
                                                      : 0;
   if (!add) return;
-  for (std::string_view entry : layout::ListEntries(row)) {
+  for (std::string_view entry : layout::list_entries(row)) {
     const std::wstring wide = widen(entry);
     SendMessageW(hwnd, add, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
@@ -73,7 +73,7 @@ void fill_list(const layout::Control& row, HWND hwnd) {
 
 // The control's rectangle in its parent at dpi.
 RECT control_rect(const layout::Control& row, int dpi) {
-  RECT pixels = twips_to_pixels(layout::ClientRect(row), dpi);
+  RECT pixels = twips_to_pixels(layout::client_rect(row), dpi);
   // A combo box's height includes its dropped-down list; the closed box
   // takes the height its font gives it.
   if (row.kind == layout::Kind::kCombo)
@@ -134,7 +134,7 @@ bool in_tab_order(std::string_view name) {
 // and the frames last, beneath everything they hold.
 std::vector<const layout::Control*> creation_order() {
   std::vector<const layout::Control*> order;
-  for (std::string_view name : layout::kTabOrder) order.push_back(layout::Find(name));
+  for (std::string_view name : layout::kTabOrder) order.push_back(layout::find_control(name));
   for (auto it = layout::kControls.rbegin(); it != layout::kControls.rend(); ++it) {
     if (it->kind != layout::Kind::kFrame && !in_tab_order(it->name)) order.push_back(&*it);
   }
@@ -171,7 +171,7 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
     SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(row.max_length), 0);
   }
   if (row.kind == layout::Kind::kSlider && row.slider) {
-    const SliderInfo& info = Info(*row.slider);
+    const SliderInfo& info = info_of(*row.slider);
     SendMessageW(hwnd, TBM_SETRANGE, FALSE, MAKELPARAM(info.minimum, info.maximum));
     SendMessageW(hwnd, TBM_SETLINESIZE, 0, info.small_step);
     SendMessageW(hwnd, TBM_SETPAGESIZE, 0, info.large_step);

@@ -32,7 +32,7 @@ LOGFONTW logfont_of(HFONT font) {
 // The DPI the window's fonts were made for: the own font's height is its
 // point size at that DPI.
 int font_dpi(const layout::Control& control, HFONT own) {
-  const double points = layout::Font(control.font).points;
+  const double points = layout::font_spec(control.font).points;
   return static_cast<int>(std::lround(std::abs(logfont_of(own).lfHeight) * 72.0 / points));
 }
 
@@ -96,7 +96,7 @@ int text_width(HWND hwnd, HFONT font, const std::wstring& text) {
 }
 
 HFONT fitting_font(HWND hwnd, const layout::Control& control, const std::wstring& text, HFONT own) {
-  const double own_points = layout::Font(control.font).points;
+  const double own_points = layout::font_spec(control.font).points;
   // The caret takes a pixel after the last character of an edit.
   const int caret = is_edit(control) ? 1 : 0;
   const int drawable = drawable_width(hwnd, control, own) - caret;

@@ -29,7 +29,7 @@ std::size_t row_index(const layout::Control& row) {
 
 }  // namespace
 
-MainWindow::MainWindow() : MainWindow(assist::MakePlatformTransport()) {}
+MainWindow::MainWindow() : MainWindow(assist::make_platform_transport()) {}
 
 MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport)
     : by_row_(layout::kControls.size()), session_(*this, std::move(transport)) {}
@@ -97,7 +97,7 @@ void MainWindow::show(int show_command) {
 }
 
 HWND MainWindow::control(std::string_view name) const {
-  const layout::Control* row = layout::Find(name);
+  const layout::Control* row = layout::find_control(name);
   return row ? hwnd_of(*row) : nullptr;
 }
 

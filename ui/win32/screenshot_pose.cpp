@@ -16,7 +16,7 @@ using namespace tessaloom;
 
 // The edit or combo box under the middle of a layout row, at the window's DPI.
 HWND control_at(HWND window, std::string_view name, int dpi) {
-  const RECT r = win32::twips_to_pixels(layout::ClientRect(*layout::Find(name)), dpi);
+  const RECT r = win32::twips_to_pixels(layout::client_rect(*layout::find_control(name)), dpi);
   POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   ClientToScreen(window, &middle);
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
