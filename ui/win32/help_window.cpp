@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ui/win32/text.h"
+#include "ui/win32/window_class.h"
 
 namespace tessaloom::win32 {
 namespace {
@@ -54,24 +55,15 @@ LRESULT CALLBACK HelpWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 void HelpWindow::show(HWND owner, HINSTANCE instance, HFONT font, const std::wstring& caption,
                       const std::wstring& text) {
   if (!hwnd_) {
-    WNDCLASSEXW window_class{};
-    window_class.cbSize = sizeof window_class;
-    window_class.lpfnWndProc = window_proc;
-    window_class.hInstance = instance;
-    window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    window_class.lpszClassName = kHelpClass;
-    WNDCLASSEXW registered{};
-    registered.cbSize = sizeof registered;
-    if (!GetClassInfoExW(instance, kHelpClass, &registered)) RegisterClassExW(&window_class);
+    register_once(window_class(instance, kHelpClass, window_proc, COLOR_WINDOW));
     hwnd_ = CreateWindowExW(0, kHelpClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                             CW_USEDEFAULT, 760, 600, owner, nullptr, instance, this);
     if (!hwnd_) return;
-    page_ = CreateWindowExW(0, L"EDIT", L"",
-                            // Without a horizontal scroll, long lines wrap at the edge.
-                            WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
-                                ES_AUTOVSCROLL,
-                            0, 0, 0, 0, hwnd_, nullptr, instance, nullptr);
+    page_ = CreateWindowExW(
+        0, L"EDIT", L"",
+        // Without a horizontal scroll, long lines wrap at the edge.
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0, 0,
+        0, hwnd_, nullptr, instance, nullptr);
     SendMessageW(page_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     RECT client;
     GetClientRect(hwnd_, &client);

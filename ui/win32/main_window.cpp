@@ -10,6 +10,7 @@
 #include "ui/win32/resources.h"
 #include "ui/win32/tab_order.h"
 #include "ui/win32/text.h"
+#include "ui/win32/window_class.h"
 
 namespace tessaloom::win32 {
 namespace {
@@ -44,23 +45,12 @@ bool MainWindow::create(HINSTANCE instance) {
                               ICC_BAR_CLASSES | ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&common);
 
-  WNDCLASSEXW window_class{};
-  window_class.cbSize = sizeof window_class;
-  window_class.lpfnWndProc = window_proc;
-  window_class.hInstance = instance;
-  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  window_class.lpszClassName = kWindowClass;
-  window_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TESSALOOM_ICON));
-  window_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(TESSALOOM_ICON),
-                                                       IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                       GetSystemMetrics(SM_CYSMICON), 0));
-  WNDCLASSEXW registered{};
-  registered.cbSize = sizeof registered;
-  // A test creates several windows in one process; the class is registered once.
-  if (!GetClassInfoExW(instance, kWindowClass, &registered) && !RegisterClassExW(&window_class)) {
-    return false;
-  }
+  WNDCLASSEXW main_class = window_class(instance, kWindowClass, window_proc, COLOR_BTNFACE);
+  main_class.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(TESSALOOM_ICON));
+  main_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(TESSALOOM_ICON),
+                                                     IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                     GetSystemMetrics(SM_CYSMICON), 0));
+  if (!register_once(main_class)) return false;
 
   const std::wstring caption = widen(layout::kCaption);
   // Made at its size for the system's DPI, which nearly always is the DPI of
