@@ -11,7 +11,7 @@ namespace {
 
 // Choices read from the input, little-endian, as few bytes as the bound
 // needs; an exhausted input reads as zeros, which ends the run below.
-class ByteChoices : public tessaloom::checks::Choices {
+class ByteChoices : public tessaloom::test::Choices {
  public:
   ByteChoices(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
   std::uint32_t below(std::uint32_t bound) override {
@@ -41,7 +41,7 @@ class ByteChoices : public tessaloom::checks::Choices {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   ByteChoices choices(data, size);
   tessaloom::Calculator calc;
-  tessaloom::checks::EventPlayer player(calc, choices, tessaloom::checks::MakeScriptedPress());
+  tessaloom::test::EventPlayer player(calc, choices, tessaloom::test::MakeScriptedPress());
   while (!choices.exhausted() && player.events() < 5000) {
     const std::vector<std::string> broken = player.play_one();
     if (!broken.empty()) {

@@ -38,7 +38,7 @@ void Check(std::string_view text) {
   // The plain reading (std::from_chars, as strtod in the "C" locale would
   // read it); rounding to nearest in the default environment puts halves on
   // the even neighbour.
-  const std::optional<double> read = checks::PlainNumber(text);
+  const std::optional<double> read = test::PlainNumber(text);
   if (!read) Broken("a numeric text the plain reading refuses", text);
   const double plain = *read;
   const bool subnormal = std::fpclassify(plain) == FP_SUBNORMAL;

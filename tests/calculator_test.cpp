@@ -11,7 +11,7 @@
 namespace tessaloom {
 namespace {
 
-using testing_support::Snapshot;
+using test::Snapshot;
 
 // The breakpoint table as "stamina:seconds" columns, "-:-" for an empty one.
 std::string Table(const Calculator& calc) {

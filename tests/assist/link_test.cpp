@@ -20,9 +20,9 @@ Reply V(std::int32_t value) {
 const Reply kNone = Reply::no_answer();
 const Reply kBad = Reply::unreadable();
 
-using testing_support::Snapshot;
+using test::Snapshot;
 
-using testing_support::LinkTexts;
+using test::LinkTexts;
 
 class DataGet : public ::testing::Test {
  protected:

@@ -20,7 +20,7 @@ namespace tessaloom::assist {
 namespace {
 
 using test::StandinProcess;
-using testing_support::LinkTexts;
+using test::LinkTexts;
 
 const std::vector<std::string> kCharacter = {"--str",     "110",   "--int",           "95",
                                              "--dex",     "85",    "--anatomy",       "100.0",
@@ -105,7 +105,7 @@ TEST_F(Relay, AHungAssistantEndsThePressByItsDeadline) {
 
   const PressResult result = link->data_get(calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNoAnswer);
-  EXPECT_EQ(LinkTexts(calc), testing_support::kFirstLinkTexts);
+  EXPECT_EQ(LinkTexts(calc), test::kFirstLinkTexts);
 }
 
 TEST_F(Relay, NoAssistantWindowInTheSessionIsNotFound) {

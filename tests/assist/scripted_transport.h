@@ -20,7 +20,7 @@ struct Sent {
   std::uint64_t recalc_runs;
 };
 
-using testing_support::kLinkFields;
+using test::kLinkFields;
 
 class ScriptedTransport final : public Transport {
  public:

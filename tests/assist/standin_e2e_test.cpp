@@ -21,8 +21,8 @@ namespace tessaloom::assist {
 namespace {
 
 using test::StandinProcess;
-using testing_support::LinkTexts;
-const std::vector<std::string>& kInitial = testing_support::kFirstLinkTexts;
+using test::LinkTexts;
+const std::vector<std::string>& kInitial = test::kFirstLinkTexts;
 const std::vector<std::string> kCharacter = {"--str",     "110",   "--int",           "95",
                                              "--dex",     "85",    "--anatomy",       "100.0",
                                              "--tactics", "120.0", "--lumberjacking", "95.5"};

@@ -14,8 +14,8 @@
 namespace tessaloom::assist {
 namespace {
 
-using testing_support::LinkTexts;
-const std::vector<std::string>& kInitial = testing_support::kFirstLinkTexts;
+using test::LinkTexts;
+const std::vector<std::string>& kInitial = test::kFirstLinkTexts;
 
 using test::find_assistant;
 using test::StandinProcess;

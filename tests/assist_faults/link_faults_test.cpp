@@ -20,7 +20,7 @@ namespace tessaloom::assist {
 namespace {
 
 using Texts = std::vector<std::string>;
-const Texts& kInitial = testing_support::kFirstLinkTexts;
+const Texts& kInitial = test::kFirstLinkTexts;
 const std::vector<std::string> kCharacter = {"--str",     "110",   "--int",           "95",
                                              "--dex",     "85",    "--anatomy",       "100.0",
                                              "--tactics", "120.0", "--lumberjacking", "95.5"};
@@ -33,7 +33,7 @@ const FaultAssistant::Answers kCharacterAnswers = {{{1228, 0}, 110},   {{1228, 1
 constexpr std::chrono::milliseconds kShortBound{100};
 
 using test::StandinProcess;
-using testing_support::LinkTexts;
+using test::LinkTexts;
 
 std::unique_ptr<AssistLink> Link(std::chrono::milliseconds press_bound = kPressBound) {
   auto link = std::make_unique<AssistLink>(std::make_unique<LocalTransport>(), press_bound);
@@ -44,7 +44,7 @@ std::unique_ptr<AssistLink> Link(std::chrono::milliseconds press_bound = kPressB
 // The calculator after the fault: the derived fields follow the texts the
 // fault left, and a slider move still runs its handling.
 void ExpectCalculatorWorks(Calculator& calc) {
-  checks::Invariants invariants(calc);
+  test::Invariants invariants(calc);
   std::vector<std::string> broken = invariants.run([&] { calc.choose_weapon(1, 5); });
   EXPECT_TRUE(broken.empty()) << broken.front();
   broken = invariants.run([&] { calc.scroll(Slider::sld_myTAC, 100); });

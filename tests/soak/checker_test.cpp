@@ -8,7 +8,7 @@
 #include "tests/support/invariants.h"
 #include "tests/support/model.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 namespace {
 
 struct ModelCase {
@@ -144,9 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FaultTest, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 namespace {
 
 // After a run stopped by a zero speed, column 0 is cleared while columns 1-9
@@ -171,4 +171,4 @@ TEST(TableAfterZeroSpeed, KeepsThePreviousColumnsAndIsAccepted) {
 }
 
 }  // namespace
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

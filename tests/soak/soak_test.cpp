@@ -8,7 +8,7 @@
 #include "tests/support/events.h"
 #include "tests/support/press.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 namespace {
 
 class RandomChoices : public Choices {
@@ -51,4 +51,4 @@ TEST(Soak, EveryInvariantHoldsWithDataGetPresses) {
 }
 
 }  // namespace
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

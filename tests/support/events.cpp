@@ -9,7 +9,7 @@
 
 #include "calc/catalogue.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 namespace {
 
 // Texts where conversion, rounding or range checks turn: the 16-bit ends and
@@ -278,4 +278,4 @@ std::vector<std::string> EventPlayer::play_one() {
   return broken;
 }
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

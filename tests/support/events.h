@@ -14,7 +14,7 @@
 #include "calc/calculator.h"
 #include "tests/support/invariants.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 
 // Where the actions' choices come from: a seeded generator or fuzzer bytes.
 class Choices {
@@ -74,4 +74,4 @@ class EventPlayer {
 // Printable form of any bytes, for messages.
 std::string Escaped(std::string_view bytes);
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

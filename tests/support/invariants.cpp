@@ -9,7 +9,7 @@
 #include "tests/support/model.h"
 #include "tests/support/plain_number.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 namespace {
 
 struct BonusBox {
@@ -346,4 +346,4 @@ void Invariants::check_against_model(std::vector<std::string>& broken) {
   }
 }
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

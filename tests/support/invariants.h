@@ -12,7 +12,7 @@
 
 #include "calc/calculator.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 
 class Invariants {
  public:
@@ -87,4 +87,4 @@ class Invariants {
 // no leading zeros, no "-0".
 bool IsIntegerText(std::string_view text);
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

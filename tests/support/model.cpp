@@ -6,7 +6,7 @@
 
 #include "tests/support/plain_number.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 namespace {
 
 bool Fits16(std::int64_t v) {
@@ -146,4 +146,4 @@ ModelResult PlainRecalc(const Calculator& calc,
   return out;
 }
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

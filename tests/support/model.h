@@ -12,7 +12,7 @@
 
 #include "calc/calculator.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 
 // A locale-free reading with halves to even; empty when not numeric or out of
 // the 16-bit range after rounding.
@@ -38,4 +38,4 @@ ModelResult PlainRecalc(const Calculator& calculator);
 ModelResult PlainRecalc(const Calculator& calculator,
                         const std::function<std::optional<std::int16_t>(Field)>& read);
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

@@ -4,7 +4,7 @@
 #include <limits>
 #include <system_error>
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 namespace {
 
 bool is_digit(char c) {
@@ -96,4 +96,4 @@ std::optional<std::int64_t> PlainInteger(std::string_view text) {
   return value;
 }
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

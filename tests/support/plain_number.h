@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 
 // The nearest double to a decimal text: ASCII blanks around, an optional sign,
 // digits with an optional point and digits, an optional exponent (e or E, an
@@ -20,4 +20,4 @@ std::optional<double> PlainNumber(std::string_view text);
 // A plain decimal integer ("-" and digits only) that fits 64 bits.
 std::optional<std::int64_t> PlainInteger(std::string_view text);
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

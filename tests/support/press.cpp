@@ -8,7 +8,7 @@
 #include "assist/link.h"
 #include "assist/transport.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 namespace {
 
 using assist::PressOutcome;
@@ -149,4 +149,4 @@ Press MakeScriptedPress() {
   };
 }
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

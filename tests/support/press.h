@@ -7,10 +7,10 @@
 
 #include "tests/support/events.h"
 
-namespace tessaloom::checks {
+namespace tessaloom::test {
 
 // A Press bound to one calculator's lifetime: the lookup runs at the first
 // press, as it would at load, and its result stays.
 Press MakeScriptedPress();
 
-}  // namespace tessaloom::checks
+}  // namespace tessaloom::test

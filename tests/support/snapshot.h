@@ -9,7 +9,7 @@
 
 #include "calc/calculator.h"
 
-namespace tessaloom::testing_support {
+namespace tessaloom::test {
 
 inline std::map<std::string, std::string> Snapshot(const Calculator& calc) {
   std::map<std::string, std::string> state;
@@ -32,4 +32,4 @@ inline std::vector<std::string> LinkTexts(const Calculator& calc) {
   return texts;
 }
 
-}  // namespace tessaloom::testing_support
+}  // namespace tessaloom::test
