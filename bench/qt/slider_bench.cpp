@@ -62,6 +62,21 @@ void BM_WindowPaintedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPaintedStep);
 
+// The floor of a painted step: one label of the same window repainted, with
+// the same event round trip. What a step costs above it is its own painting.
+void BM_WindowOneLabelPainted(benchmark::State& state) {
+  tessaloom::qt::MainWindow window;
+  window.show();
+  QApplication::processEvents();
+  auto* label = window.findChild<QLabel*>("lbl_myTACDMG");
+  for (auto _ : state) {
+    label->update();
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WindowOneLabelPainted);
+
 // Also counts the fields each step reports changed: the window redraws those.
 void BM_CoreSliderStep(benchmark::State& state) {
   Calculator core;
