@@ -11,6 +11,14 @@ namespace tessaloom::assist {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
+// Milliseconds left until the deadline, rounded up so that a wait given them
+// never wakes early; 0 once it has passed.
+inline int remaining_ms(Deadline deadline) {
+  const auto left = deadline - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+  return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
 // The longest one whole press of "data get" (all six queries together) may
 // keep the window waiting; the lookup at load has the same bound.
 inline constexpr std::chrono::milliseconds kPressBound{2000};

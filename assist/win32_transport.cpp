@@ -19,13 +19,12 @@ class Win32Transport final : public Transport {
   Reply query(const Query& query, Deadline deadline) override {
     // A window that has closed since the lookup answers 0.
     if (!IsWindow(window_)) return Reply::answer(0);
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return Reply::no_answer();
+    const int left = remaining_ms(deadline);
+    if (left <= 0) return Reply::no_answer();
     std::int32_t scratch = 0;
     const LPARAM lparam = query.lparam_is_zeroed_int ? reinterpret_cast<LPARAM>(&scratch) : 0;
     DWORD_PTR result = 0;
-    const auto timeout = static_cast<UINT>(left.count());
+    const auto timeout = static_cast<UINT>(left);
     SetLastError(ERROR_SUCCESS);
     if (SendMessageTimeoutA(window_, static_cast<UINT>(query.message),
                             static_cast<WPARAM>(query.wparam), lparam,

@@ -9,23 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/visible_window.h"
+
 namespace {
-
-struct Search {
-  DWORD process;
-  HWND window;
-};
-
-BOOL CALLBACK visible_window_of(HWND hwnd, LPARAM lparam) {
-  auto* search = reinterpret_cast<Search*>(lparam);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  if (owner == search->process && IsWindowVisible(hwnd)) {
-    search->window = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 // Milliseconds to the first shown window, or a negative number on failure.
 double time_one(const std::wstring& program) {
@@ -40,11 +26,11 @@ double time_one(const std::wstring& program) {
                       &startup, &process)) {
     return -1;
   }
-  Search search{process.dwProcessId, nullptr};
   double elapsed = -1;
+  HWND window = nullptr;
   for (int polls = 0; polls < 20000; ++polls) {
-    EnumWindows(visible_window_of, reinterpret_cast<LPARAM>(&search));
-    if (search.window) {
+    window = tessaloom::test::visible_window_of(process.dwProcessId);
+    if (window) {
       QueryPerformanceCounter(&now);
       elapsed = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) /
                 static_cast<double>(frequency.QuadPart);
@@ -52,7 +38,7 @@ double time_one(const std::wstring& program) {
     }
     if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
   }
-  if (search.window) PostMessageW(search.window, WM_CLOSE, 0, 0);
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 1);
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tessaloom/version.h"
+#include "tests/support/visible_window.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::install::testing {
@@ -110,20 +111,6 @@ TEST(WindowsArchive, ExeVersionBlockCarriesTheProjectVersion) {
   EXPECT_NE(string_value(block, L"LegalCopyright").find(L"MIT"), std::wstring::npos);
 }
 
-struct Found {
-  DWORD process;
-  HWND window;
-};
-
-BOOL CALLBACK find_visible_window(HWND hwnd, LPARAM lparam) {
-  auto* found = reinterpret_cast<Found*>(lparam);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  if (owner != found->process || !IsWindowVisible(hwnd)) return TRUE;
-  found->window = hwnd;
-  return FALSE;
-}
-
 TEST(WindowsArchive, ExeStartsFromTheUnpackedFolderAndShowsItsWindow) {
   std::wstring command = L"\"" + (unpacked() / L"tessaloom_win32.exe").wstring() + L"\"";
   STARTUPINFOW startup{};
@@ -135,9 +122,7 @@ TEST(WindowsArchive, ExeStartsFromTheUnpackedFolderAndShowsItsWindow) {
   // A liveness guard for a slow machine, not a measurement.
   for (int tries = 0; tries < 600 && !window; ++tries) {
     if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
-    Found found{process.dwProcessId, nullptr};
-    EnumWindows(find_visible_window, reinterpret_cast<LPARAM>(&found));
-    window = found.window;
+    window = test::visible_window_of(process.dwProcessId);
     if (!window) Sleep(50);
   }
   ASSERT_NE(window, nullptr) << "no window from the unpacked .exe";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/standin_process.h"
+#include "tests/support/visible_window.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
@@ -19,22 +20,6 @@ using test::StandinProcess;
 
 std::filesystem::path windows_path(const char* unix_path) {
   return test::Widen(test::WinePath(unix_path));
-}
-
-struct Found {
-  DWORD process;
-  HWND window;
-};
-
-BOOL CALLBACK find_visible_window(HWND hwnd, LPARAM lparam) {
-  auto* found = reinterpret_cast<Found*>(lparam);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  if (owner == found->process && IsWindowVisible(hwnd)) {
-    found->window = hwnd;
-    return FALSE;
-  }
-  return TRUE;
 }
 
 // The window's edit boxes in its tab order: txt_myStr, txt_myDex, txt_myInt,
@@ -88,9 +73,7 @@ class ExeAloneTest : public ::testing::Test {
     // A liveness guard for a slow machine, not a measurement.
     for (int tries = 0; tries < 600 && !window_; ++tries) {
       ASSERT_NE(WaitForSingleObject(process_.hProcess, 0), WAIT_OBJECT_0) << "the .exe ended";
-      Found found{process_.dwProcessId, nullptr};
-      EnumWindows(find_visible_window, reinterpret_cast<LPARAM>(&found));
-      window_ = found.window;
+      window_ = test::visible_window_of(process_.dwProcessId);
       if (!window_) Sleep(50);
     }
     ASSERT_NE(window_, nullptr);
