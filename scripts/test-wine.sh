@@ -12,9 +12,10 @@ wine_env_start
 # a second start; one that fails in its own code fails both times.
 ctest --preset mingw --repeat until-pass:2
 
-# The Linux link through the relay to the Win32 stand-in in this wine session:
+# The Linux link, and the Linux window, through the relay to the Win32 stand-in
+# in this wine session:
 # a native test program, run here because it needs the session and the
 # relay and stand-in of the Windows build above.
 cmake --preset default >/dev/null
-cmake --build --preset default -j6 --target test_assist_relay
-TESSALOOM_WINE_STAGE=1 ctest --preset default -R '^Relay\.'
+cmake --build --preset default -j6 --target test_assist_relay test_qt_relay
+TESSALOOM_WINE_STAGE=1 ctest --preset default -R '^Relay(Window)?\.'

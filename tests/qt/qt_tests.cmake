@@ -30,3 +30,18 @@ foreach(scale IN ITEMS 1 1.5 2)
                        TEST_PREFIX "scale${label}."
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=${scale}")
 endforeach()
+
+# The Linux window through the relay to the Win32 stand-in in a running wine
+# session: run by the wine stage (scripts/test-wine.sh) once the Windows build
+# exists; elsewhere every case is reported as skipped.
+if(TARGET tessaloom_assist AND NOT WIN32)
+  add_executable(test_qt_relay relay_window_test.cpp)
+  target_link_libraries(test_qt_relay PRIVATE tessaloom_window Qt6::Test GTest::gtest)
+  target_compile_definitions(test_qt_relay PRIVATE
+    TESSALOOM_STANDIN_PATH="${PROJECT_SOURCE_DIR}/build/mingw/assist/standin/tessaloom_standin.exe"
+    TESSALOOM_RELAY_EXE="${PROJECT_SOURCE_DIR}/build/mingw/assist/relay/tessaloom_relay.exe")
+  gtest_discover_tests(test_qt_relay DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+                       PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
+                                  SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+                                  RESOURCE_LOCK uoassist_window)
+endif()
