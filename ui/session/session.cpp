@@ -1,5 +1,7 @@
 #include "ui/session/session.h"
 
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "assist/transport.h"
