@@ -35,19 +35,6 @@ void LocalTransport::drop() {
   fd_ = -1;
 }
 
-// Every wait ends by the deadline: a poll that fails for any reason but a
-// signal ends it at once, and a deadline already passed is not waited on.
-LocalTransport::Wait LocalTransport::wait_for(short events, Deadline deadline) {
-  for (;;) {
-    const int left = remaining_ms(deadline);
-    if (left == 0) return Wait::kTimedOut;
-    pollfd entry{fd_, events, 0};
-    const int ready = poll_(&entry, 1, left);
-    if (ready > 0) return Wait::kReady;
-    if (ready < 0 && errno != EINTR) return Wait::kFailed;
-  }
-}
-
 bool LocalTransport::find() {
   drop();
   gone_ = false;

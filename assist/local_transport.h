@@ -2,19 +2,17 @@
 // messages: connected by find(), one framed request and reply per query.
 #pragma once
 
-#include <poll.h>
-
 #include <cstdint>
 #include <string>
 
+#include "assist/poll_wait.h"
 #include "assist/transport.h"
 
 namespace tessaloom::assist {
 
 class LocalTransport final : public Transport {
  public:
-  // Every wait goes through poll_function, so that a test can make it fail.
-  using PollFunction = int (*)(pollfd* fds, nfds_t count, int timeout_ms);
+  using PollFunction = assist::PollFunction;
 
   explicit LocalTransport(PollFunction poll_function = &::poll) : poll_(poll_function) {}
   ~LocalTransport() override;
@@ -27,8 +25,9 @@ class LocalTransport final : public Transport {
 
  private:
   enum class Io { kDone, kTimedOut, kFailed, kGone };
-  enum class Wait { kReady, kTimedOut, kFailed };
-  Wait wait_for(short events, Deadline deadline);
+  Wait wait_for(short events, Deadline deadline) const {
+    return assist::wait_for(fd_, events, deadline, poll_);
+  }
   bool connect(Deadline deadline);
   Io send_request(const unsigned char* bytes, std::size_t size, Deadline deadline);
   Io receive_reply(unsigned char* bytes, std::size_t size, std::size_t* got, Deadline deadline);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "assist/framing.h"
+#include "assist/poll_wait.h"
 
 extern char** environ;
 
@@ -21,19 +22,6 @@ namespace tessaloom::assist {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-enum class Wait { kReady, kTimedOut, kFailed };
-
-Wait wait_for(int fd, short events, Deadline deadline) {
-  for (;;) {
-    const int left = remaining_ms(deadline);
-    if (left == 0) return Wait::kTimedOut;
-    pollfd entry{fd, events, 0};
-    const int ready = poll(&entry, 1, left);
-    if (ready > 0) return Wait::kReady;
-    if (ready < 0 && errno != EINTR) return Wait::kFailed;
-  }
-}
 
 // A write to a pipe whose reader has gone raises SIGPIPE, which would end the
 // window: block it for this thread around the write and take back one that
