@@ -1,6 +1,7 @@
 # The Qt window's tests: real widgets on the offscreen platform.
 find_package(Qt6 REQUIRED COMPONENTS Test)
-add_executable(test_qt_window qt_main.cpp window_test.cpp validator_test.cpp repaint_test.cpp)
+add_executable(test_qt_window qt_main.cpp window_test.cpp validator_test.cpp repaint_test.cpp
+               style_test.cpp)
 target_link_libraries(test_qt_window PRIVATE tessaloom_window Qt6::Test GTest::gtest)
 if(TARGET tessaloom_assist AND TARGET tessaloom_standin)
   target_sources(test_qt_window PRIVATE assist_window_test.cpp)

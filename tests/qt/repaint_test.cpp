@@ -1,5 +1,6 @@
 // A player's step redraws what it changed and nothing more: the widgets of
-// the fields whose text changed, and of their frames only the part behind them.
+// the fields whose text changed, each once. Every control fills its own
+// background, so neither its frame nor the window behind it is drawn again.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,16 +26,21 @@ class PaintLog : public QObject {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::Paint && widget != nullptr && widget->window() == window_) {
       painted_[widget] += static_cast<QPaintEvent*>(event)->region();
+      ++paints_[widget];
     }
     return false;
   }
 
-  void clear() { painted_.clear(); }
   const std::map<QWidget*, QRegion>& painted() const { return painted_; }
+  int paints(QWidget* widget) const {
+    const auto it = paints_.find(widget);
+    return it == paints_.end() ? 0 : it->second;
+  }
 
  private:
   QWidget* window_;
   std::map<QWidget*, QRegion> painted_;
+  std::map<QWidget*, int> paints_;
 };
 
 // Lets every pending paint happen.
@@ -83,12 +89,6 @@ TEST_P(RepaintTest, ASliderStepRedrawsOnlyWhatItChanged) {
   reference.scroll(c.slider, c.second);
   ASSERT_LT(changed.size(), 6u) << "a step that changes little";
 
-  // Where the changed controls lie, in the window's coordinates.
-  QRegion changed_area;
-  for (const std::string& name : changed) {
-    const QWidget* w = widget(name);
-    changed_area += QRect(w->mapTo(window_.get(), QPoint(0, 0)), w->size());
-  }
   std::set<std::string> redrawn;
   for (const auto& [painted, region] : log.painted()) {
     // A part of a control (a combo box's edit) counts as the control.
@@ -97,15 +97,11 @@ TEST_P(RepaintTest, ASliderStepRedrawsOnlyWhatItChanged) {
       owner = owner->parentWidget();
     }
     const std::string name = owner->objectName().toStdString();
-    if (std::find(changed.begin(), changed.end(), name) != changed.end()) {
-      redrawn.insert(name);
-      continue;
-    }
-    // Anything else, a frame, the window or a neighbour that overlaps a
-    // changed control, is drawn again only where a changed control lies.
-    const QRegion in_window = region.translated(painted->mapTo(window_.get(), QPoint(0, 0)));
-    EXPECT_TRUE((in_window - changed_area).isEmpty())
-        << name << " redrawn beyond the changed controls";
+    // A frame, the window, or a neighbour that overlaps a changed control.
+    EXPECT_NE(std::find(changed.begin(), changed.end(), name), changed.end())
+        << name << " redrawn, though the step left it as it was";
+    EXPECT_EQ(log.paints(painted), 1) << name << " drawn more than once";
+    redrawn.insert(name);
   }
   EXPECT_EQ(redrawn, std::set<std::string>(changed.begin(), changed.end()));
 }

@@ -147,6 +147,15 @@ QWidget* make_widget(const Control& c, QWidget* parent) {
   }
   widget->setObjectName(to_qstring(c.name));
   if (c.kind != Kind::kFrame) widget->setFont(font_for(c.font));
+  // A control that covers its own rectangle is repainted alone; otherwise
+  // every change repaints its frame and the window behind it first. A box
+  // fills all of itself (ui/qt/style.h), the others have their background
+  // filled for them.
+  if (c.kind == Kind::kTextBox) {
+    widget->setAttribute(Qt::WA_OpaquePaintEvent);
+  } else if (c.kind != Kind::kFrame) {
+    widget->setAutoFillBackground(true);
+  }
   if (!c.hint.empty()) widget->setToolTip(to_qstring(c.hint));
   const layout::Rect& r = c.rect;
   widget->setGeometry(to_pixels(r.left), to_pixels(r.top), to_pixels(r.width), to_pixels(r.height));

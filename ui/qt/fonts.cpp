@@ -40,6 +40,9 @@ QFont font_for(layout::FontMark mark) {
   font.setPointSizeF(request.points);
   font.setWeight(request.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setStyleHint(request.face == layout::kGothic ? QFont::TypeWriter : QFont::SansSerif);
+  // Every text the window shows is digits, Latin and kana, which the IPA
+  // faces draw glyph for character: shaping them only costs, at every step.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 

@@ -23,6 +23,7 @@
 #include "ui/qt/entry_validator.h"
 #include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
+#include "ui/qt/style.h"
 
 namespace tessaloom::qt {
 namespace {
@@ -56,6 +57,9 @@ MainWindow::MainWindow(QWidget* parent) : MainWindow(assist::make_platform_trans
 
 MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport, QWidget* parent)
     : QWidget(parent), widgets_(layout::kControls.size()), session_(*this, std::move(transport)) {
+  // The platform's look with the Win32 window's edges, for this window and
+  // its dialogs; set before the first widget so that nothing is polished twice.
+  if (!dynamic_cast<WindowStyle*>(QApplication::style())) QApplication::setStyle(new WindowStyle);
   setWindowTitle(to_qstring(layout::kCaption));
   setObjectName(to_qstring(layout::kWindowName));
   setFont(font_for(layout::FontMark::kWindow));

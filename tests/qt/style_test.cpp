@@ -1,0 +1,92 @@
+// The window draws its boxes, bordered labels and sliders with the Win32
+// window's straight edges, and a slider's thumb where a drag grabs it.
+#include <QImage>
+#include <QStyleOptionSlider>
+
+#include "tests/qt/window_fixture.h"
+
+namespace tessaloom::qt::testing {
+namespace {
+
+class StyleTest : public WindowTest {
+ protected:
+  QImage Drawn(std::string_view name) const {
+    return widget(name)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  QRgb Role(std::string_view name, QPalette::ColorRole role) const {
+    return widget(name)->palette().color(role).rgb();
+  }
+};
+
+TEST_F(StyleTest, ABoxHasTheSunkenEdgeOfAWin32Box) {
+  for (const char* name : {"txt_myStr", "txt_myDMGup"}) {
+    SCOPED_TRACE(name);
+    const QImage image = Drawn(name);
+    const int r = image.width() - 1, b = image.height() - 1;
+    struct Pixel {
+      int x, y;
+      QPalette::ColorRole role;
+    };
+    const Pixel pixels[] = {
+        {0, 0, QPalette::Dark},         {r - 1, 0, QPalette::Dark},
+        {0, b - 1, QPalette::Dark},     {r, 0, QPalette::Light},
+        {0, b, QPalette::Light},        {r, b, QPalette::Light},
+        {1, 1, QPalette::Shadow},       {r - 2, 1, QPalette::Shadow},
+        {r - 1, 1, QPalette::Midlight}, {1, b - 1, QPalette::Midlight},
+        {2, 2, QPalette::Base},         {r - 2, b - 2, QPalette::Base},
+    };
+    for (const Pixel& p : pixels) {
+      EXPECT_EQ(image.pixel(p.x, p.y), Role(name, p.role)) << p.x << "," << p.y;
+    }
+  }
+}
+
+TEST_F(StyleTest, ABorderedLabelHasAOnePixelRingInItsTextColour) {
+  const QImage image = Drawn("lbl_myTACDMG");
+  const QRgb ink = Role("lbl_myTACDMG", QPalette::WindowText);
+  const int r = image.width() - 1, b = image.height() - 1;
+  for (const QPoint p :
+       {QPoint(0, 0), QPoint(r, 0), QPoint(0, b), QPoint(r, b), QPoint(r / 2, 0)}) {
+    EXPECT_EQ(image.pixel(p), ink) << p.x() << "," << p.y();
+  }
+  EXPECT_EQ(image.pixel(1, 1), Role("lbl_myTACDMG", QPalette::Window));
+}
+
+// Where a colour runs along one row of a drawing.
+std::pair<int, int> Columns(const QImage& image, int row, QRgb colour) {
+  int first = -1, last = -1;
+  for (int x = 0; x < image.width(); ++x) {
+    if (image.pixel(x, row) != colour) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  return {first, last};
+}
+
+TEST_F(StyleTest, ASliderDrawsItsThumbWhereTheStyleLetsADragGrabIt) {
+  auto* slider = as<QSlider>("sld_myTAC");
+  for (const int value : {slider->minimum(), 60, slider->maximum()}) {
+    SCOPED_TRACE(value);
+    slider->setValue(value);
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = value;
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.subControls = QStyle::SC_All;
+    const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                         QStyle::SC_SliderHandle, slider);
+    const QImage image = Drawn("sld_myTAC");
+    // The thumb's inner highlight, just under its top: nothing else on
+    // that row is drawn in it.
+    const auto [first, last] = Columns(image, 2, Role("sld_myTAC", QPalette::Light));
+    EXPECT_EQ(first, handle.left() + 1);
+    EXPECT_EQ(last, handle.right() - 2);
+  }
+}
+
+}  // namespace
+}  // namespace tessaloom::qt::testing

@@ -1,0 +1,133 @@
+#include "ui/qt/style.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QSlider>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
+
+namespace tessaloom::qt {
+namespace {
+
+// One ring of width 1 just inside rect: top and left in one colour, bottom
+// and right in the other.
+void ring(QPainter* painter, const QRect& rect, const QColor& top_left,
+          const QColor& bottom_right) {
+  const int l = rect.left(), t = rect.top(), w = rect.width(), h = rect.height();
+  painter->fillRect(l, t, w - 1, 1, top_left);
+  painter->fillRect(l, t + 1, 1, h - 2, top_left);
+  painter->fillRect(l, t + h - 1, w, 1, bottom_right);
+  painter->fillRect(l + w - 1, t, 1, h - 1, bottom_right);
+}
+
+// A two-ring Win32 edge round rect, in four overlapping fills (each fill
+// costs far more than its pixels): every later fill leaves the bottom and
+// right line of the one before it showing. The middle is left to the caller.
+void edge(QPainter* painter, const QRect& rect, const QColor& outer_top_left,
+          const QColor& outer_bottom_right, const QColor& inner_top_left,
+          const QColor& inner_bottom_right) {
+  painter->fillRect(rect, outer_bottom_right);
+  painter->fillRect(rect.adjusted(0, 0, -1, -1), outer_top_left);
+  painter->fillRect(rect.adjusted(1, 1, -1, -1), inner_bottom_right);
+  painter->fillRect(rect.adjusted(1, 1, -2, -2), inner_top_left);
+}
+
+// The Win32 edges in the palette's roles: a sunken edge is shadow over
+// dark shadow at the top and left, highlight over light at the bottom and
+// right; a raised one the other way round.
+void sunken_edge(QPainter* painter, const QRect& rect, const QPalette& palette) {
+  edge(painter, rect, palette.color(QPalette::Dark), palette.color(QPalette::Light),
+       palette.color(QPalette::Shadow), palette.color(QPalette::Midlight));
+}
+
+void raised_button(QPainter* painter, const QRect& rect, const QPalette& palette) {
+  edge(painter, rect, palette.color(QPalette::Midlight), palette.color(QPalette::Shadow),
+       palette.color(QPalette::Light), palette.color(QPalette::Dark));
+  painter->fillRect(rect.adjusted(2, 2, -2, -2), palette.color(QPalette::Button));
+}
+
+// A Win32 trackbar: a sunken channel through the groove, a raised thumb
+// where the platform style puts its handle (so a drag grabs what is drawn),
+// and a tick below at every tick interval.
+void trackbar(const QStyle& style, const QStyleOptionSlider& slider, QPainter* painter,
+              const QWidget* widget) {
+  const QPalette& palette = slider.palette;
+  const QRect& whole = slider.rect;
+  const bool ticks = slider.tickInterval > 0 && (slider.tickPosition & QSlider::TicksBelow);
+  const int tick = ticks ? style.pixelMetric(QStyle::PM_SliderTickmarkOffset, &slider, widget) : 0;
+  QRect thumb = style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
+  thumb.setTop(whole.top() + 1);
+  thumb.setBottom(whole.bottom() - tick);
+  const QRect groove =
+      style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
+  constexpr int kChannel = 4;
+  sunken_edge(painter,
+              QRect(groove.left(), thumb.center().y() - kChannel / 2 + 1, groove.width(), kChannel),
+              palette);
+  if (ticks) {
+    const int length = style.pixelMetric(QStyle::PM_SliderLength, &slider, widget);
+    const QColor ink = palette.color(QPalette::WindowText);
+    for (qint64 v = slider.minimum; v <= slider.maximum; v += slider.tickInterval) {
+      const int x = QStyle::sliderPositionFromValue(slider.minimum, slider.maximum,
+                                                    static_cast<int>(v), whole.width() - length) +
+                    length / 2;
+      painter->fillRect(x, whole.bottom() - tick + 2, 1, tick - 1, ink);
+    }
+  }
+  raised_button(painter, thumb, palette);
+  if (slider.state & QStyle::State_HasFocus) {
+    const QColor focus = palette.color(QPalette::Highlight);
+    ring(painter, whole, focus, focus);
+  }
+}
+
+}  // namespace
+
+void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                QPainter* painter, const QWidget* widget) const {
+  const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+  if (element == PE_PanelLineEdit && frame) {
+    const bool framed = frame->lineWidth > 0;
+    if (framed) sunken_edge(painter, option->rect, option->palette);
+    painter->fillRect(framed ? option->rect.adjusted(2, 2, -2, -2) : option->rect,
+                      option->palette.brush(QPalette::Base));
+    return;
+  }
+  if (element == PE_FrameLineEdit) {
+    // The edge alone, round whatever the box has drawn inside it.
+    const QPalette& palette = option->palette;
+    const QRect& r = option->rect;
+    ring(painter, r, palette.color(QPalette::Dark), palette.color(QPalette::Light));
+    ring(painter, r.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow),
+         palette.color(QPalette::Midlight));
+    return;
+  }
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void WindowStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                              const QWidget* widget) const {
+  const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+  if (element == CE_ShapedFrame && frame && frame->frameShape == QFrame::Box &&
+      !(frame->state & (State_Sunken | State_Raised))) {
+    const QColor ink = option->palette.color(QPalette::WindowText);
+    QRect rect = option->rect;
+    for (int i = 0; i < frame->lineWidth; ++i, rect.adjust(1, 1, -1, -1)) {
+      ring(painter, rect, ink, ink);
+    }
+    return;
+  }
+  QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void WindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                     QPainter* painter, const QWidget* widget) const {
+  const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+  if (control == CC_Slider && slider && slider->orientation == Qt::Horizontal) {
+    trackbar(*this, *slider, painter, widget);
+    return;
+  }
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+}  // namespace tessaloom::qt

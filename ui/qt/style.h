@@ -1,0 +1,23 @@
+// The window's look: the platform's own style, except that boxes, bordered
+// labels and sliders take the straight edges the Win32 window gives them.
+#pragma once
+
+#include <QProxyStyle>
+
+namespace tessaloom::qt {
+
+// A box's sunken edge is two one-pixel rings, a flat border one ring, each
+// filled in four rectangles, and a slider a channel, a thumb and its ticks
+// drawn the same way. The platform styles stroke anti-aliased rounded paths
+// and gradients instead, and every slider step repaints a slider and boxes.
+class WindowStyle : public QProxyStyle {
+ public:
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget = nullptr) const override;
+};
+
+}  // namespace tessaloom::qt
