@@ -100,7 +100,7 @@ BENCHMARK(BM_CoreSliderStep);
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  tessaloom::qt::install_font_substitutes();
+  tessaloom::qt::prepare_fonts();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     shown = std::make_unique<QWidget>();
     shown->resize(444, 218);
   } else {
-    tessaloom::qt::install_font_substitutes();
+    tessaloom::qt::prepare_fonts();
     shown = std::make_unique<tessaloom::qt::MainWindow>();
   }
   QuitAfterPaint quit;

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
   qputenv("WINEPREFIX", (runtime.path() + "/wine").toLocal8Bit());
   QApplication app(argc, argv);
-  tessaloom::qt::install_font_substitutes();
+  tessaloom::qt::prepare_fonts();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   if (!runtime.isValid() || chmod(runtime.path().toLocal8Bit().constData(), 0700) != 0) return 2;
   qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
   QApplication app(argc, argv);
-  tessaloom::qt::install_font_substitutes();
+  tessaloom::qt::prepare_fonts();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -70,8 +70,10 @@ QWidget* make_label(const Control& c, QWidget* parent) {
   return label;
 }
 
+// The text comes once the box has its font and size: a box lays its text
+// out whenever either changes.
 QWidget* make_text_box(const Control& c, QWidget* parent) {
-  auto* box = new QLineEdit(to_qstring(c.text), parent);
+  auto* box = new QLineEdit(parent);
   box->setAlignment(alignment_of(c) | Qt::AlignVCenter);
   box->setTextMargins(0, 0, 0, 0);
   box->setFrame(c.border != layout::Border::kNone);
@@ -159,7 +161,11 @@ QWidget* make_widget(const Control& c, QWidget* parent) {
   if (!c.hint.empty()) widget->setToolTip(to_qstring(c.hint));
   const layout::Rect& r = c.rect;
   widget->setGeometry(to_pixels(r.left), to_pixels(r.top), to_pixels(r.width), to_pixels(r.height));
-  if (c.field) fit_current_text(widget, c);
+  if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+    show_text(box, c, to_qstring(c.text));
+  } else if (c.field) {
+    fit_current_text(widget, c);
+  }
   return widget;
 }
 

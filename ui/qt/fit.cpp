@@ -100,12 +100,44 @@ TextRoom room_for(const QWidget* widget, const layout::Control& control) {
 
 namespace {
 
+// The characters of the texts a step writes: numbers, a decimal point, a
+// minus and the "-" of an empty cell.
+constexpr std::u16string_view kNumberChars = u"0123456789.- ";
+
+bool number_text(const QString& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return kNumberChars.find(c.unicode()) != kNumberChars.npos; });
+}
+
+// What a font's metrics say of those characters: the widest, and how far
+// ink reaches past the advances. Most controls share one of a few fonts, and
+// measuring a character loads and hints its glyph.
+struct NumberExtent {
+  double widest = 0;
+  double overhang = 0;
+};
+
+NumberExtent number_extent(const QWidget* widget, const QFont& font) {
+  static QHash<QString, NumberExtent> known;
+  const QString key = font.key() + QString::number(widget->devicePixelRatioF());
+  if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+  const QFontMetricsF metrics(font, device(widget));
+  NumberExtent extent;
+  for (const char16_t c : kNumberChars) {
+    extent.widest = std::max(extent.widest, metrics.horizontalAdvance(QChar(c)));
+  }
+  extent.overhang =
+      std::max(0.0, -metrics.minLeftBearing()) + std::max(0.0, -metrics.minRightBearing());
+  return *known.insert(key, extent);
+}
+
 // What is measured once per widget: the control's own font, and how many
-// characters of plain ASCII it certainly holds in that font. Most texts a
-// step writes are short numbers, and this spares them the measuring.
+// characters of a number it certainly holds in that font, worked out at the
+// first number it shows. A step mostly writes short numbers, and this
+// spares them the measuring.
 struct Quick {
   QFont own;
-  int certain_chars = 0;
+  int certain_chars = -1;
   // The fonts already worked out for other texts; a control holds a bounded
   // set of texts, and a step mostly writes one it has shown before.
   QHash<QString, QFont> fitted;
@@ -125,30 +157,30 @@ Quick& quick_for(const QWidget* widget, const layout::Control& control) {
   Quick& quick = cache[widget];
   QObject::connect(widget, &QObject::destroyed, [widget] { quick_cache().erase(widget); });
   quick.own = font_for(control.font);
+  return quick;
+}
+
+int certain_chars(Quick& quick, const QWidget* widget, const layout::Control& control) {
+  if (quick.certain_chars >= 0) return quick.certain_chars;
   const TextRoom room = room_for(widget, control);
-  const QFontMetricsF metrics(quick.own, device(room.widget));
-  double widest = 0;
-  for (char16_t c = 0x20; c < 0x7F; ++c) widest = std::max(widest, metrics.horizontalAdvance(c));
+  const NumberExtent extent = number_extent(room.widget, quick.own);
   // A text's width is at most its characters' advances, kerning aside (half a
   // pixel each), plus the ink that reaches past the first and last advance,
   // the rounding up, a bordered label's indent and an edit's cursor pixel.
   const auto* label = qobject_cast<const QLabel*>(room.widget);
-  const double slack = std::max(0.0, -metrics.minLeftBearing()) +
-                       std::max(0.0, -metrics.minRightBearing()) + 2 +
-                       (label ? label_indent(label, quick.own) : 0);
-  quick.certain_chars = static_cast<int>(std::floor((room.drawable - slack) / (widest + 0.5)));
-  return quick;
-}
-
-bool plain_ascii(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+  const double slack = extent.overhang + 2 + (label ? label_indent(label, quick.own) : 0);
+  quick.certain_chars =
+      std::max(0, static_cast<int>(std::floor((room.drawable - slack) / (extent.widest + 0.5))));
+  return quick.certain_chars;
 }
 
 }  // namespace
 
 QFont fitting_font(const QWidget* widget, const layout::Control& control, const QString& text) {
   Quick& quick = quick_for(widget, control);
-  if (text.size() <= quick.certain_chars && plain_ascii(text)) return quick.own;
+  if (number_text(text) && text.size() <= certain_chars(quick, widget, control)) {
+    return quick.own;
+  }
   if (const auto it = quick.fitted.constFind(text); it != quick.fitted.constEnd()) return *it;
   const TextRoom room = room_for(widget, control);
   const QFont& own = quick.own;

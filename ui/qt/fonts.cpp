@@ -1,5 +1,6 @@
 #include "ui/qt/fonts.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
@@ -13,15 +14,31 @@ QString to_qstring(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The first of the faces the system has, else the generic family, which
+// fontconfig resolves. Without a Japanese face Qt picks a Latin one and
+// draws the kana through fallback, with Latin and Japanese glyphs of
+// different widths side by side.
+QString first_installed(const QStringList& faces, const QString& generic) {
+  for (const QString& face : faces) {
+    if (QFontDatabase::hasFamily(face)) return face;
+  }
+  return generic;
+}
+
+// The family that draws a Windows face, worked out once: a font asked for
+// by a family the system lacks is matched again through its substitutes for
+// every size and weight the window loads.
+const QString& family_for(std::string_view face) {
+  static const QString gothic = first_installed(
+      {to_qstring(layout::kGothic), "IPAGothic", "Noto Sans Mono CJK JP"}, "monospace");
+  static const QString pgothic = first_installed(
+      {to_qstring(layout::kPGothic), "IPAPGothic", "Noto Sans CJK JP"}, "sans-serif");
+  return face == layout::kGothic ? gothic : pgothic;
+}
+
 }  // namespace
 
-void install_font_substitutes() {
-  // Without these Qt picks a Latin face and draws the kana through fallback,
-  // with Latin and Japanese glyphs of different widths side by side.
-  QFont::insertSubstitutions(to_qstring(layout::kGothic),
-                             {"IPAGothic", "Noto Sans Mono CJK JP", "monospace"});
-  QFont::insertSubstitutions(to_qstring(layout::kPGothic),
-                             {"IPAPGothic", "Noto Sans CJK JP", "sans-serif"});
+void prepare_fonts() {
   // The IPA faces have no bold: Qt emboldens their glyphs, by a stroke it
   // sizes for the unscaled font. On a scaled screen it draws cached glyphs
   // through the scale, so the stroke is halved at 2x and bold reads as
@@ -36,11 +53,15 @@ void install_font_substitutes() {
 
 QFont font_for(layout::FontMark mark) {
   const layout::FontSpec& request = layout::font_spec(mark);
-  QFont font(to_qstring(request.face));
+  QFont font(family_for(request.face));
   font.setPointSizeF(request.points);
   font.setWeight(request.weight >= 700 ? QFont::Bold : QFont::Normal);
   font.setStyleHint(request.face == layout::kGothic ? QFont::TypeWriter : QFont::SansSerif);
-  // Every text the window shows is digits, Latin and kana, which the IPA
+  // The width a fitted font keeps when it only takes a smaller size: one
+  // font, not a second of the same face and size that differs only in
+  // asking for any width, each loaded and cached on its own.
+  font.setStretch(QFont::Unstretched);
+  // Every text the window shows is digits, Latin, kana and kanji, which the IPA
   // faces draw glyph for character: shaping them only costs, at every step.
   font.setStyleStrategy(QFont::PreferNoShaping);
   return font;

@@ -7,11 +7,12 @@
 
 namespace tessaloom::qt {
 
-// Maps the Windows Gothic faces to the nearest installed Japanese Gothic
-// faces, and keeps their bold bold on scaled screens; call once, after the
+// Keeps the Gothic faces' bold bold on scaled screens; call once, after the
 // application exists and before the first widget is painted.
-void install_font_substitutes();
+void prepare_fonts();
 
+// The mark's font, in the Windows face where the system has it, else in the
+// nearest installed Japanese Gothic face.
 QFont font_for(layout::FontMark mark);
 
 }  // namespace tessaloom::qt

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     own.addFile(QString(":/icons/tessaloom-%1.png").arg(size));
   }
   QApplication::setWindowIcon(QIcon::fromTheme("io.github.tessaloom.Tessaloom", own));
-  tessaloom::qt::install_font_substitutes();
+  tessaloom::qt::prepare_fonts();
   tessaloom::qt::MainWindow window;
   window.show();
   return QApplication::exec();

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png|- [--in-use | --help-page]\n");
     return 2;
   }
-  tessaloom::qt::install_font_substitutes();
+  tessaloom::qt::prepare_fonts();
   tessaloom::qt::MainWindow window;
   window.show();
   QApplication::processEvents();
