@@ -49,6 +49,10 @@ void prepare_fonts() {
   if (scaled && !qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE")) {
     qputenv("QT_MAX_CACHED_GLYPH_SIZE", "1");
   }
+  // The window's own face for whatever Qt draws without a font of ours: the
+  // tooltips, the message box, and every widget while it is being made.
+  // Otherwise a third face, the desktop's, is loaded for them alone.
+  QGuiApplication::setFont(font_for(layout::FontMark::kWindow));
 }
 
 QFont font_for(layout::FontMark mark) {
@@ -64,6 +68,11 @@ QFont font_for(layout::FontMark mark) {
   // Every text the window shows is digits, Latin, kana and kanji, which the IPA
   // faces draw glyph for character: shaping them only costs, at every step.
   font.setStyleStrategy(QFont::PreferNoShaping);
+  // Hinted by the faces' own instructions, as Windows draws them, not by
+  // FreeType's auto-hinter: before its first glyph the auto-hinter measures
+  // a hundred reference glyphs across each face, which maps 1.4 MB of each
+  // font file and costs the start-up its slowest step.
+  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 

@@ -7,8 +7,9 @@
 
 namespace tessaloom::qt {
 
-// Keeps the Gothic faces' bold bold on scaled screens; call once, after the
-// application exists and before the first widget is painted.
+// Makes the window's face the application's, and keeps the Gothic faces'
+// bold bold on scaled screens; call once, after the application exists and
+// before the first widget is made.
 void prepare_fonts();
 
 // The mark's font, in the Windows face where the system has it, else in the
