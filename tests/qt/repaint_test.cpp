@@ -101,6 +101,11 @@ TEST_P(RepaintTest, ASliderStepRedrawsOnlyWhatItChanged) {
     EXPECT_NE(std::find(changed.begin(), changed.end(), name), changed.end())
         << name << " redrawn, though the step left it as it was";
     EXPECT_EQ(log.paints(painted), 1) << name << " drawn more than once";
+    // Text is drawn fastest into a plain rectangle: no neighbour above a box
+    // cuts a corner out of what it repaints.
+    if (qobject_cast<const QLineEdit*>(painted) != nullptr) {
+      EXPECT_EQ(region.rectCount(), 1) << name << " repainted around a neighbour";
+    }
     redrawn.insert(name);
   }
   EXPECT_EQ(redrawn, std::set<std::string>(changed.begin(), changed.end()));

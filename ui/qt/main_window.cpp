@@ -106,6 +106,16 @@ void MainWindow::build() {
     rows_.emplace(widget, &c);
     bind(c, widget);
   }
+  // Neighbours in the table overlap by a pixel or two. Sliders and fixed
+  // captions go beneath the boxes they touch, keeping their own order: a
+  // box then repaints within a plain rectangle, not one with a neighbour's
+  // corner cut out of it, which Qt draws text into span by span.
+  for (auto row = layout::kControls.rbegin(); row != layout::kControls.rend(); ++row) {
+    const bool caption = row->kind == Kind::kLabel && !row->field;
+    if (QWidget* widget = widget_of(*row); widget && (caption || row->kind == Kind::kSlider)) {
+      widget->lower();
+    }
+  }
 }
 
 void MainWindow::bind(const layout::Control& c, QWidget* widget) {
