@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <string>
 
 #include "calc/calculator.h"
 #include "ui/qt/fonts.h"
@@ -90,8 +91,11 @@ void BM_CoreSliderStep(benchmark::State& state) {
     core.scroll(Slider::sld_myTAC, value);
     benchmark::DoNotOptimize(core.text(tessaloom::Field::lbl_myTACDMG).data());
   }
-  state.counters["fields_notified"] =
-      benchmark::Counter(static_cast<double>(notified), benchmark::Counter::kAvgIterations);
+  // A label, not a counter: the ratio script reads the runs as CSV, which
+  // takes a counter only if every benchmark of the program has it.
+  state.SetLabel(
+      "fields notified per step: " +
+      std::to_string(static_cast<double>(notified) / static_cast<double>(state.iterations())));
 }
 BENCHMARK(BM_CoreSliderStep);
 
