@@ -23,7 +23,6 @@ class Tooltips {
   // Makes the tip windows and gives them every hint and mark kept so far;
   // nothing the second time.
   void create_windows();
-  bool has_windows() const { return tooltip_ != nullptr; }
   // The window that shows the hints and the mark's reason, or null before create_windows().
   HWND tip_window() const { return tooltip_; }
 
