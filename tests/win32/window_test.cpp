@@ -8,6 +8,7 @@
 // clang-format on
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,86 @@ TEST_F(WindowTest, BonusBoxesUseWindowColoursAndTheAdjustedSpeedIsRed) {
   ReleaseDC(control("lbl_myWepSPD2"), dc);
 
   EXPECT_NE(GetWindowLongW(control("lbl_myStrDMG"), GWL_STYLE) & WS_BORDER, 0);
+}
+
+// What the tip window shows over part, or "" where it has no tool for it.
+std::wstring tip_text(HWND tips, HWND owner, HWND part) {
+  wchar_t text[512] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = owner;
+  tool.uId = reinterpret_cast<UINT_PTR>(part);
+  tool.lpszText = text;
+  SendMessageW(tips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+  return text;
+}
+
+// The first frame is shown before the tip windows and the lists are made, so
+// it must already hold every shown control with its text; the rest follows
+// with the first messages the window handles, before any key or click.
+TEST(WindowStartUp, TheFirstShownFrameHoldsEveryShownControlWithItsText) {
+  MainWindow window(nullptr);
+  ASSERT_TRUE(window.create(GetModuleHandleW(nullptr)));
+  window.show(SW_SHOWNORMAL);
+  EXPECT_EQ(window.tooltip_window(), nullptr);
+  for (const layout::Control& row : layout::kControls) {
+    if (!row.visible) continue;
+    SCOPED_TRACE(std::string(row.name));
+    HWND hwnd = window.control(row.name);
+    ASSERT_NE(hwnd, nullptr);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+    EXPECT_EQ(window_text(hwnd), widen(row.text));
+  }
+  pump(&window);
+  EXPECT_NE(window.tooltip_window(), nullptr);
+  for (const layout::Control& row : layout::kControls) {
+    EXPECT_NE(window.control(row.name), nullptr) << row.name;
+  }
+}
+
+// The tip window, made after the first show, holds every hint that was kept
+// until then, over each control and the edit inside a combo box; a mark's
+// reason replaces the hint and gives it back when the mark goes.
+TEST_F(WindowTest, EveryHintAndAMarksReasonReachTheTipWindowMadeAfterTheFirstShow) {
+  HWND tips = window->tooltip_window();
+  ASSERT_NE(tips, nullptr);
+  int parts = 0;
+  for (const layout::Control& row : layout::kControls) {
+    if (row.hint.empty()) continue;
+    SCOPED_TRACE(std::string(row.name));
+    HWND hwnd = control(row.name);
+    std::vector<HWND> all{hwnd};
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      all.push_back(child);
+    }
+    for (HWND part : all) {
+      ++parts;
+      // The button's hint is the session's own, naming what "data get" reads.
+      if (row.kind == layout::Kind::kButton) {
+        EXPECT_FALSE(tip_text(tips, window->hwnd(), part).empty());
+      } else {
+        EXPECT_EQ(tip_text(tips, window->hwnd(), part), widen(row.hint));
+      }
+    }
+  }
+  EXPECT_GT(parts,
+            25);  // the twenty cells, the bonus boxes, captions, the button and the speed box
+
+  HWND speed = control("Combo1");
+  HWND speed_edit = FindWindowExW(speed, nullptr, L"Edit", nullptr);
+  focus("Combo1");
+  select_all("Combo1");
+  type("Combo1", L"abc");
+  focus("txt_myStr");
+  ASSERT_TRUE(calculator().failure());
+  EXPECT_EQ(tip_text(tips, window->hwnd(), speed_edit), window->marked_reason());
+  focus("Combo1");
+  select_all("Combo1");
+  type("Combo1", L"10");
+  focus("txt_myStr");
+  ASSERT_FALSE(calculator().failure());
+  EXPECT_EQ(tip_text(tips, window->hwnd(), speed_edit),
+            widen(layout::find_control("Combo1")->hint));
 }
 
 }  // namespace

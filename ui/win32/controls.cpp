@@ -53,24 +53,6 @@ Native native_for(const layout::Control& row) {
   return {L"STATIC", 0, 0};
 }
 
-void fill_list(const layout::Control& row, HWND hwnd) {
-  const UINT add = row.kind == layout::Kind::kCombo  ? CB_ADDSTRING
-                   : row.kind == layout::Kind::kList ? LB_ADDSTRING
-                                                     : 0;
-  if (!add) return;
-  for (std::string_view entry : layout::list_entries(row)) {
-    const std::wstring wide = widen(entry);
-    SendMessageW(hwnd, add, 0, reinterpret_cast<LPARAM>(wide.c_str()));
-  }
-  // Adding entries leaves the shown text alone, but make sure no entry is
-  // chosen: the first pick of any entry must register as a change.
-  if (row.kind == layout::Kind::kCombo) {
-    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    const std::wstring text = widen(row.text);
-    SetWindowTextW(hwnd, text.c_str());
-  }
-}
-
 // The control's rectangle in its parent at dpi.
 RECT control_rect(const layout::Control& row, int dpi) {
   RECT pixels = twips_to_pixels(layout::client_rect(row), dpi);
@@ -178,8 +160,29 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
     SendMessageW(hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(info.tick_every), 0);
     SendMessageW(hwnd, TBM_SETPOS, TRUE, slider_value);
   }
-  fill_list(row, hwnd);
+  // A combo box keeps the text it is made with for itself: its edit, which
+  // the player sees, is given it here.
+  if (row.kind == layout::Kind::kCombo) SetWindowTextW(hwnd, text.c_str());
   return hwnd;
+}
+
+void fill_list(const layout::Control& row, HWND hwnd) {
+  const UINT add = row.kind == layout::Kind::kCombo  ? CB_ADDSTRING
+                   : row.kind == layout::Kind::kList ? LB_ADDSTRING
+                                                     : 0;
+  if (!add) return;
+  for (std::string_view entry : layout::list_entries(row)) {
+    const std::wstring wide = widen(entry);
+    SendMessageW(hwnd, add, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
+  // Adding entries leaves the shown text alone, but make sure no entry is
+  // chosen: the first pick of any entry must register as a change. Clearing
+  // the choice clears the box's edit, so its text is put back.
+  if (row.kind == layout::Kind::kCombo) {
+    const std::wstring text = window_text(hwnd);
+    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SetWindowTextW(hwnd, text.c_str());
+  }
 }
 
 void place_control(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {

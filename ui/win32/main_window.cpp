@@ -70,8 +70,8 @@ bool MainWindow::create(HINSTANCE instance) {
   dpi_ = window_dpi(hwnd_);
   fonts_.build(layout_fonts(), dpi_);
   tooltips_ = std::make_unique<Tooltips>(hwnd_, instance);
-  place_controls();           // with no children yet, this sizes the window alone
-  create_controls(instance);  // each child at its place, with its font
+  place_controls();   // with no children yet, this sizes the window alone
+  create_controls();  // each child at its place, with its font
   // The window's Load: the assistant is looked up once, before the player can press anything.
   session_.load();
   return true;
@@ -84,6 +84,26 @@ void MainWindow::show(int show_command) {
     SetFocus(first_focus_);
     SendMessageW(first_focus_, EM_SETSEL, 0, -1);
   }
+  // A posted message is taken from the queue before any key or click, so
+  // the lists and tips are there before the player can open a list or rest
+  // the pointer on a control; the first frame, shown above, needs neither.
+  PostMessageW(hwnd_, kFinishStartUp, 0, 0);
+}
+
+void MainWindow::finish_start_up() {
+  if (started_) return;
+  started_ = true;
+  // The catalogue columns are never shown: made now, they cost the first frame nothing.
+  for (const layout::Control* row : creation_order()) {
+    if (!row->visible) create_child(*row);
+  }
+  // The closed boxes show only their text; their entries matter once a list opens.
+  mirroring_ = true;
+  for (const Control& c : controls_) fill_list(*c.row, c.hwnd);
+  mirroring_ = false;
+  // Under wine each tip window is a top-level window of its own, a few
+  // milliseconds each; they are given every hint kept so far.
+  tooltips_->create_windows();
 }
 
 HWND MainWindow::control(std::string_view name) const {
@@ -125,16 +145,20 @@ bool MainWindow::translate_dialog_keys(MSG& msg) {
   return IsDialogMessageW(hwnd_, &msg);
 }
 
-void MainWindow::create_controls(HINSTANCE instance) {
-  int id = kFirstControlId;
+void MainWindow::create_controls() {
+  next_id_ = kFirstControlId;
   for (const layout::Control* row : creation_order()) {
-    const int slider_value = row->slider ? session_.calculator().slider(*row->slider) : 0;
-    HWND hwnd = create_control(hwnd_, *row, id++, slider_value, fonts_[font_index(row->font)], dpi_,
-                               instance);
-    controls_.push_back({row, hwnd});
-    by_row_[row_index(*row)] = hwnd;
-    if (!row->hint.empty()) tooltips_->set_hint(hwnd, widen(row->hint));
+    if (row->visible) create_child(*row);
   }
+}
+
+void MainWindow::create_child(const layout::Control& row) {
+  const int slider_value = row.slider ? session_.calculator().slider(*row.slider) : 0;
+  HWND hwnd = create_control(hwnd_, row, next_id_++, slider_value, fonts_[font_index(row.font)],
+                             dpi_, instance_);
+  controls_.push_back({&row, hwnd});
+  by_row_[row_index(row)] = hwnd;
+  if (!row.hint.empty()) tooltips_->set_hint(hwnd, widen(row.hint));
 }
 
 void MainWindow::place_controls() {
@@ -237,6 +261,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case kFinishStartUp:
+      finish_start_up();
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

@@ -34,7 +34,8 @@ class MainWindow : private session::View {
   // Creates the window and its controls (raising no handling), then runs the
   // assistant lookup; the window stays hidden. False when Windows refused.
   bool create(HINSTANCE instance);
-  // Shows the window and puts the focus where the layout table says.
+  // Shows the window and puts the focus where the layout table says. What
+  // the first shown frame does not need follows before the first input.
   void show(int show_command);
 
   HWND hwnd() const { return hwnd_; }
@@ -44,6 +45,10 @@ class MainWindow : private session::View {
   HWND control(std::string_view name) const;
   // For the message loop: Tab, Shift+Tab and the arrow keys between controls.
   bool translate_dialog_keys(MSG& msg);
+
+  // The window that shows the controls' tooltips, null until the window has
+  // handled the messages of its first show.
+  HWND tooltip_window() const { return tooltips_ ? tooltips_->tip_window() : nullptr; }
 
   // The failure mark: the marked control (or nullptr) and the reason it shows.
   HWND marked_control() const { return tooltips_ ? tooltips_->marked() : nullptr; }
@@ -55,6 +60,8 @@ class MainWindow : private session::View {
   // What a click on an entry of the window's menu sends (the menu itself
   // comes with the right mouse button), and the system menu's own entry.
   static constexpr UINT kMenuCommandBase = 0x7100;
+  // Posted by show(): the rest of the start-up, handled before any input.
+  static constexpr UINT kFinishStartUp = WM_APP + 1;
   static constexpr UINT kKeepOnTopSystemCommand = 0x7200;  // below 0xF000, a multiple of 16
 
   // The note shown beside "data get" after a press that did not complete,
@@ -70,7 +77,10 @@ class MainWindow : private session::View {
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
 
-  void create_controls(HINSTANCE instance);
+  // Every control the first frame shows; the never-shown ones follow in finish_start_up.
+  void create_controls();
+  void create_child(const layout::Control& row);
+  void finish_start_up();
   void place_controls();
   const Control* find(HWND hwnd) const;
   const Control* find(std::string_view name) const;
@@ -113,6 +123,8 @@ class MainWindow : private session::View {
   PickPairing picks_;
   HelpWindow help_;
   HINSTANCE instance_ = nullptr;
+  int next_id_ = 0;
+  bool started_ = false;  // finish_start_up has run
   session::Session session_;
 };
 

@@ -22,18 +22,23 @@ void repaint(HWND control) {
 }  // namespace
 
 Tooltips::Tooltips(HWND owner, HINSTANCE instance)
-    : owner_(owner), mark_brush_(CreateSolidBrush(kMarkBackground)) {
+    : owner_(owner), instance_(instance), mark_brush_(CreateSolidBrush(kMarkBackground)) {}
+
+void Tooltips::create_windows() {
+  if (tooltip_) return;
   // The tips are topmost windows of their own, not owned by the window:
   // wine will not keep a window on top while it owns topmost popups.
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                             nullptr, instance, nullptr);
+                             nullptr, instance_, nullptr);
+  if (!tooltip_) return;
   // Long reasons wrap instead of running off the screen.
-  if (tooltip_) SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 320);
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 320);
+  for (auto& [control, kept] : tips_) add_tools(control, kept);
   balloon_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                             instance, nullptr);
+                             instance_, nullptr);
   if (balloon_) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
@@ -45,6 +50,7 @@ Tooltips::Tooltips(HWND owner, HINSTANCE instance)
 }
 
 void Tooltips::show_note(HWND control, const std::wstring& text) {
+  create_windows();  // a note is shown at once, whenever it comes
   note_ = text;
   if (!balloon_ || !control) return;
   TTTOOLINFOW tool{};
@@ -100,20 +106,25 @@ bool Tooltips::is_marked(HWND hwnd) const {
 }
 
 void Tooltips::show_tip(HWND control, const std::wstring& text) {
-  if (!tooltip_) return;
-  const bool had_tool = tips_.contains(control);
-  if (had_tool) {
-    for_parts(control, [this](HWND part) {
-      TTTOOLINFOW tool{};
-      tool.cbSize = sizeof tool;
-      tool.hwnd = owner_;
-      tool.uId = reinterpret_cast<UINT_PTR>(part);
-      SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    });
-    tips_.erase(control);
+  const auto had = tips_.find(control);
+  if (had != tips_.end()) {
+    if (tooltip_) {
+      for_parts(control, [this](HWND part) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = owner_;
+        tool.uId = reinterpret_cast<UINT_PTR>(part);
+        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+      });
+    }
+    tips_.erase(had);
   }
   if (text.empty()) return;
   std::wstring& kept = tips_[control] = text;
+  if (tooltip_) add_tools(control, kept);
+}
+
+void Tooltips::add_tools(HWND control, std::wstring& kept) {
   for_parts(control, [this, &kept](HWND part) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;

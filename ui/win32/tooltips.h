@@ -10,12 +10,21 @@
 
 namespace tessaloom::win32 {
 
+// The tip windows themselves are made by create_windows(), which the window
+// calls once it is shown: until then hints and marks are only kept, and each
+// is handed to the tip window as it is made.
 class Tooltips {
  public:
   Tooltips(HWND owner, HINSTANCE instance);
   ~Tooltips();
   Tooltips(const Tooltips&) = delete;
   Tooltips& operator=(const Tooltips&) = delete;
+
+  // Makes the tip windows and gives them every hint and mark kept so far;
+  // nothing the second time.
+  void create_windows();
+  // The window that shows the hints and the mark's reason, or null before create_windows().
+  HWND tip_window() const { return tooltip_; }
 
   void set_hint(HWND control, const std::wstring& hint);
 
@@ -41,8 +50,11 @@ class Tooltips {
  private:
   // The tip shown over control and its child windows, empty for none.
   void show_tip(HWND control, const std::wstring& text);
+  // Hands the tip kept for control to the tip window, for it and its child windows.
+  void add_tools(HWND control, std::wstring& kept);
 
   HWND owner_;
+  HINSTANCE instance_;
   HWND tooltip_ = nullptr;
   HWND balloon_ = nullptr;
   std::wstring note_;
