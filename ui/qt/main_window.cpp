@@ -59,7 +59,9 @@ MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport, QWidget* pa
     : QWidget(parent), widgets_(layout::kControls.size()), session_(*this, std::move(transport)) {
   // The platform's look with the Win32 window's edges, for this window and
   // its dialogs; set before the first widget so that nothing is polished twice.
-  if (!dynamic_cast<WindowStyle*>(QApplication::style())) QApplication::setStyle(new WindowStyle);
+  if (!dynamic_cast<WindowStyle*>(QApplication::style())) {
+    QApplication::setStyle(new WindowStyle(QApplication::style()->name()));
+  }
   setWindowTitle(to_qstring(layout::kCaption));
   setObjectName(to_qstring(layout::kWindowName));
   setFont(font_for(layout::FontMark::kWindow));

@@ -54,7 +54,10 @@ void trackbar(const QStyle& style, const QStyleOptionSlider& slider, QPainter* p
   const QPalette& palette = slider.palette;
   const QRect& whole = slider.rect;
   const bool ticks = slider.tickInterval > 0 && (slider.tickPosition & QSlider::TicksBelow);
-  const int tick = ticks ? style.pixelMetric(QStyle::PM_SliderTickmarkOffset, &slider, widget) : 0;
+  // The ticks' band under the thumb, whatever room the platform style would
+  // give its own ticks (some give none).
+  constexpr int kTickBand = 4;
+  const int tick = ticks ? kTickBand : 0;
   QRect thumb = style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
   thumb.setTop(whole.top() + 1);
   thumb.setBottom(whole.bottom() - tick);

@@ -12,6 +12,10 @@ namespace tessaloom::qt {
 // and gradients instead, and every slider step repaints a slider and boxes.
 class WindowStyle : public QProxyStyle {
  public:
+  // Over the style of that name: the one the player chose (-style,
+  // QT_STYLE_OVERRIDE) or the platform's.
+  explicit WindowStyle(const QString& base) : QProxyStyle(base) {}
+
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
