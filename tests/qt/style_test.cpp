@@ -1,5 +1,7 @@
 // The window draws its boxes, bordered labels and sliders with the Win32
 // window's straight edges, and a slider's thumb where a drag grabs it.
+#include "ui/qt/style.h"
+
 #include <QImage>
 #include <QStyleOptionSlider>
 
@@ -85,6 +87,26 @@ TEST_F(StyleTest, ASliderDrawsItsThumbWhereTheStyleLetsADragGrabIt) {
     const auto [first, last] = Columns(image, 2, Role("sld_myTAC", QPalette::Light));
     EXPECT_EQ(first, handle.left() + 1);
     EXPECT_EQ(last, handle.right() - 2);
+  }
+}
+
+// Over whichever style the player chose, a slider has a tick at every tick
+// interval: some styles leave no room for their own ticks.
+TEST(WindowStyleTicks, ASliderShowsEveryTickOverAnyPlatformStyle) {
+  for (const char* base : {"fusion", "windows"}) {
+    SCOPED_TRACE(base);
+    WindowStyle style{QString::fromLatin1(base)};
+    QSlider slider(Qt::Horizontal);
+    slider.setStyle(&style);
+    slider.setRange(0, 120);
+    slider.setTickInterval(20);
+    slider.setTickPosition(QSlider::TicksBelow);
+    slider.resize(65, 17);
+    const QImage image = slider.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ink = slider.palette().color(QPalette::WindowText).rgb();
+    int ticks = 0;
+    for (int x = 0; x < image.width(); ++x) ticks += image.pixel(x, image.height() - 1) == ink;
+    EXPECT_EQ(ticks, 7);
   }
 }
 
