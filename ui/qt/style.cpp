@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPainter>
+#include <QPixmap>
 #include <QSlider>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
@@ -46,11 +47,51 @@ void raised_button(QPainter* painter, const QRect& rect, const QPalette& palette
   painter->fillRect(rect.adjusted(2, 2, -2, -2), palette.color(QPalette::Button));
 }
 
+// What a slider shows whatever its value: its background, the channel and
+// the ticks.
+const QPixmap& trackbar_ground(WindowStyle::Grounds& drawn, const QStyle& style,
+                               const QStyleOptionSlider& slider, const QWidget* widget, int tick,
+                               const QRect& thumb) {
+  const QRect& whole = slider.rect;
+  const qreal ratio = widget ? widget->devicePixelRatioF() : 1.0;
+  const WindowStyle::GroundKey key{whole.width(),  whole.height(),           qRound(ratio * 100),
+                                   slider.minimum, slider.maximum,           slider.tickInterval,
+                                   tick,           slider.palette.cacheKey()};
+  if (const auto it = drawn.find(key); it != drawn.end()) return it->second;
+  // A new palette makes new grounds; the old ones are not drawn again.
+  constexpr std::size_t kGroundsKept = 32;
+  if (drawn.size() >= kGroundsKept) drawn.clear();
+  QPixmap ground(whole.size() * ratio);
+  ground.setDevicePixelRatio(ratio);
+  ground.fill(slider.palette.color(QPalette::Window));
+  QPainter painter(&ground);
+  const QRect groove =
+      style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget)
+          .translated(-whole.topLeft());
+  constexpr int kChannel = 4;
+  sunken_edge(&painter,
+              QRect(groove.left(), thumb.center().y() - whole.top() - kChannel / 2 + 1,
+                    groove.width(), kChannel),
+              slider.palette);
+  if (tick > 0) {
+    const int length = style.pixelMetric(QStyle::PM_SliderLength, &slider, widget);
+    const QColor ink = slider.palette.color(QPalette::WindowText);
+    for (qint64 v = slider.minimum; v <= slider.maximum; v += slider.tickInterval) {
+      const int x = QStyle::sliderPositionFromValue(slider.minimum, slider.maximum,
+                                                    static_cast<int>(v), whole.width() - length) +
+                    length / 2;
+      painter.fillRect(x, whole.height() - tick + 1, 1, tick - 1, ink);
+    }
+  }
+  painter.end();
+  return drawn.emplace(key, ground).first->second;
+}
+
 // A Win32 trackbar: a sunken channel through the groove, a raised thumb
 // where the platform style puts its handle (so a drag grabs what is drawn),
 // and a tick below at every tick interval.
-void trackbar(const QStyle& style, const QStyleOptionSlider& slider, QPainter* painter,
-              const QWidget* widget) {
+void trackbar(WindowStyle::Grounds& grounds, const QStyle& style, const QStyleOptionSlider& slider,
+              QPainter* painter, const QWidget* widget) {
   const QPalette& palette = slider.palette;
   const QRect& whole = slider.rect;
   const bool ticks = slider.tickInterval > 0 && (slider.tickPosition & QSlider::TicksBelow);
@@ -61,22 +102,8 @@ void trackbar(const QStyle& style, const QStyleOptionSlider& slider, QPainter* p
   QRect thumb = style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderHandle, widget);
   thumb.setTop(whole.top() + 1);
   thumb.setBottom(whole.bottom() - tick);
-  const QRect groove =
-      style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget);
-  constexpr int kChannel = 4;
-  sunken_edge(painter,
-              QRect(groove.left(), thumb.center().y() - kChannel / 2 + 1, groove.width(), kChannel),
-              palette);
-  if (ticks) {
-    const int length = style.pixelMetric(QStyle::PM_SliderLength, &slider, widget);
-    const QColor ink = palette.color(QPalette::WindowText);
-    for (qint64 v = slider.minimum; v <= slider.maximum; v += slider.tickInterval) {
-      const int x = QStyle::sliderPositionFromValue(slider.minimum, slider.maximum,
-                                                    static_cast<int>(v), whole.width() - length) +
-                    length / 2;
-      painter->fillRect(x, whole.bottom() - tick + 2, 1, tick - 1, ink);
-    }
-  }
+  painter->drawPixmap(whole.topLeft(),
+                      trackbar_ground(grounds, style, slider, widget, tick, thumb));
   raised_button(painter, thumb, palette);
   if (slider.state & QStyle::State_HasFocus) {
     const QColor focus = palette.color(QPalette::Highlight);
@@ -127,7 +154,7 @@ void WindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionC
                                      QPainter* painter, const QWidget* widget) const {
   const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
   if (control == CC_Slider && slider && slider->orientation == Qt::Horizontal) {
-    trackbar(*this, *slider, painter, widget);
+    trackbar(grounds_, *this, *slider, painter, widget);
     return;
   }
   QProxyStyle::drawComplexControl(control, option, painter, widget);

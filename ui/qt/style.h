@@ -2,7 +2,10 @@
 // labels and sliders take the straight edges the Win32 window gives them.
 #pragma once
 
+#include <QPixmap>
 #include <QProxyStyle>
+#include <array>
+#include <map>
 
 namespace tessaloom::qt {
 
@@ -22,6 +25,15 @@ class WindowStyle : public QProxyStyle {
                    const QWidget* widget = nullptr) const override;
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget = nullptr) const override;
+
+  // A slider's background, channel and ticks, which no step changes, drawn
+  // once for each size, range and palette: copying them costs a step less
+  // than a dozen fills.
+  using GroundKey = std::array<qint64, 8>;
+  using Grounds = std::map<GroundKey, QPixmap>;
+
+ private:
+  mutable Grounds grounds_;
 };
 
 }  // namespace tessaloom::qt
