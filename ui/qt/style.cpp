@@ -21,29 +21,43 @@ void ring(QPainter* painter, const QRect& rect, const QColor& top_left,
   painter->fillRect(l + w - 1, t, 1, h - 1, bottom_right);
 }
 
-// A two-ring Win32 edge round rect, in four overlapping fills (each fill
-// costs far more than its pixels): every later fill leaves the bottom and
-// right line of the one before it showing. The middle is left to the caller.
-void edge(QPainter* painter, const QRect& rect, const QColor& outer_top_left,
-          const QColor& outer_bottom_right, const QColor& inner_top_left,
-          const QColor& inner_bottom_right) {
-  painter->fillRect(rect, outer_bottom_right);
-  painter->fillRect(rect.adjusted(0, 0, -1, -1), outer_top_left);
-  painter->fillRect(rect.adjusted(1, 1, -1, -1), inner_bottom_right);
-  painter->fillRect(rect.adjusted(1, 1, -2, -2), inner_top_left);
-}
+// The two rings of a Win32 edge, each a colour for its top and left and one
+// for its bottom and right.
+struct EdgeColours {
+  QColor outer_top_left, outer_bottom_right, inner_top_left, inner_bottom_right;
+};
 
 // The Win32 edges in the palette's roles: a sunken edge is shadow over
 // dark shadow at the top and left, highlight over light at the bottom and
 // right; a raised one the other way round.
-void sunken_edge(QPainter* painter, const QRect& rect, const QPalette& palette) {
-  edge(painter, rect, palette.color(QPalette::Dark), palette.color(QPalette::Light),
-       palette.color(QPalette::Shadow), palette.color(QPalette::Midlight));
+EdgeColours sunken(const QPalette& palette) {
+  return {palette.color(QPalette::Dark), palette.color(QPalette::Light),
+          palette.color(QPalette::Shadow), palette.color(QPalette::Midlight)};
+}
+
+EdgeColours raised(const QPalette& palette) {
+  return {palette.color(QPalette::Midlight), palette.color(QPalette::Shadow),
+          palette.color(QPalette::Light), palette.color(QPalette::Dark)};
+}
+
+// An edge round rect, in four overlapping fills (each fill costs far more
+// than its pixels): every later fill leaves the bottom and right line of the
+// one before it showing. The middle is left to the caller, to fill.
+void edge(QPainter* painter, const QRect& rect, const EdgeColours& colours) {
+  painter->fillRect(rect, colours.outer_bottom_right);
+  painter->fillRect(rect.adjusted(0, 0, -1, -1), colours.outer_top_left);
+  painter->fillRect(rect.adjusted(1, 1, -1, -1), colours.inner_bottom_right);
+  painter->fillRect(rect.adjusted(1, 1, -2, -2), colours.inner_top_left);
+}
+
+// The same edge as two rings, round a middle already drawn.
+void edge_round(QPainter* painter, const QRect& rect, const EdgeColours& colours) {
+  ring(painter, rect, colours.outer_top_left, colours.outer_bottom_right);
+  ring(painter, rect.adjusted(1, 1, -1, -1), colours.inner_top_left, colours.inner_bottom_right);
 }
 
 void raised_button(QPainter* painter, const QRect& rect, const QPalette& palette) {
-  edge(painter, rect, palette.color(QPalette::Midlight), palette.color(QPalette::Shadow),
-       palette.color(QPalette::Light), palette.color(QPalette::Dark));
+  edge(painter, rect, raised(palette));
   painter->fillRect(rect.adjusted(2, 2, -2, -2), palette.color(QPalette::Button));
 }
 
@@ -69,10 +83,10 @@ const QPixmap& trackbar_ground(WindowStyle::Grounds& drawn, const QStyle& style,
       style.subControlRect(QStyle::CC_Slider, &slider, QStyle::SC_SliderGroove, widget)
           .translated(-whole.topLeft());
   constexpr int kChannel = 4;
-  sunken_edge(&painter,
-              QRect(groove.left(), thumb.center().y() - whole.top() - kChannel / 2 + 1,
-                    groove.width(), kChannel),
-              slider.palette);
+  edge(&painter,
+       QRect(groove.left(), thumb.center().y() - whole.top() - kChannel / 2 + 1, groove.width(),
+             kChannel),
+       sunken(slider.palette));
   if (tick > 0) {
     const int length = style.pixelMetric(QStyle::PM_SliderLength, &slider, widget);
     const QColor ink = slider.palette.color(QPalette::WindowText);
@@ -118,18 +132,14 @@ void WindowStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
   const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
   if (element == PE_PanelLineEdit && frame) {
     const bool framed = frame->lineWidth > 0;
-    if (framed) sunken_edge(painter, option->rect, option->palette);
+    if (framed) edge(painter, option->rect, sunken(option->palette));
     painter->fillRect(framed ? option->rect.adjusted(2, 2, -2, -2) : option->rect,
                       option->palette.brush(QPalette::Base));
     return;
   }
   if (element == PE_FrameLineEdit) {
-    // The edge alone, round whatever the box has drawn inside it.
-    const QPalette& palette = option->palette;
-    const QRect& r = option->rect;
-    ring(painter, r, palette.color(QPalette::Dark), palette.color(QPalette::Light));
-    ring(painter, r.adjusted(1, 1, -1, -1), palette.color(QPalette::Shadow),
-         palette.color(QPalette::Midlight));
+    // The edge alone, round an edit a combo box has drawn inside it.
+    edge_round(painter, option->rect, sunken(option->palette));
     return;
   }
   QProxyStyle::drawPrimitive(element, option, painter, widget);

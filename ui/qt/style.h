@@ -1,5 +1,6 @@
 // The window's look: the platform's own style, except that boxes, bordered
-// labels and sliders take the straight edges the Win32 window gives them.
+// labels and sliders take the straight edges the Win32 window gives them,
+// and so do the edits of the combo boxes.
 #pragma once
 
 #include <QPixmap>
