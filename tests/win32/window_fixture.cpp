@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/combo_box.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
@@ -11,7 +12,7 @@ namespace {
 HWND key_target(HWND control) {
   wchar_t window_class[32] = {};
   GetClassNameW(control, window_class, 32);
-  if (lstrcmpiW(window_class, L"ComboBox") == 0) {
+  if (lstrcmpiW(window_class, kComboBoxClass) == 0) {
     HWND edit = FindWindowExW(control, nullptr, L"Edit", nullptr);
     if (edit) return edit;
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ui/win32/combo_box.h"
 #include "ui/win32/geometry.h"
 #include "ui/win32/text.h"
 
@@ -41,10 +42,7 @@ Native native_for(const layout::Control& row) {
     case Kind::kSlider:
       return {TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0};
     case Kind::kCombo:
-      return {L"COMBOBOX",
-              CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | WS_VSCROLL |
-                  (row.sorted ? CBS_SORT : 0u),
-              0};
+      return {kComboBoxClass, row.sorted ? static_cast<DWORD>(CBS_SORT) : 0u, 0};
     case Kind::kButton:
       return {L"BUTTON", BS_PUSHBUTTON, 0};
     case Kind::kList:
@@ -54,13 +52,17 @@ Native native_for(const layout::Control& row) {
 }
 
 // The control's rectangle in its parent at dpi.
-RECT control_rect(const layout::Control& row, int dpi) {
+RECT control_rect(const layout::Control& row, HFONT font, int dpi) {
   RECT pixels = twips_to_pixels(layout::client_rect(row), dpi);
-  // A combo box's height includes its dropped-down list; the closed box
-  // takes the height its font gives it.
-  if (row.kind == layout::Kind::kCombo)
-    pixels.bottom = pixels.top + (pixels.bottom - pixels.top) * 10;
+  // A closed combo box takes the height its font gives it.
+  if (row.kind == layout::Kind::kCombo) pixels.bottom = pixels.top + closed_combo_height(font);
   return pixels;
+}
+
+// The height of a combo box with its list dropped, as the layout gives a standard one.
+int dropped_height(const layout::Control& row, int dpi) {
+  const RECT pixels = twips_to_pixels(layout::client_rect(row), dpi);
+  return (pixels.bottom - pixels.top) * 10;
 }
 
 void apply_font(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
@@ -143,10 +145,14 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
   if (in_tab_order(row.name)) style |= WS_TABSTOP;
   // Creating a control with its text sends no change notification.
   const std::wstring text = widen(row.text);
-  const RECT place = control_rect(row, dpi);
-  HWND hwnd = CreateWindowExW(native.ex_style, native.window_class, text.c_str(), style, place.left,
-                              place.top, place.right - place.left, place.bottom - place.top, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  const RECT place = control_rect(row, font, dpi);
+  // A combo box hands its text to its edit, and keeps none of its own.
+  const bool combo = row.kind == layout::Kind::kCombo;
+  ComboBoxCreate combo_create{dropped_height(row, dpi), text.c_str()};
+  HWND hwnd = CreateWindowExW(
+      native.ex_style, native.window_class, combo ? nullptr : text.c_str(), style, place.left,
+      place.top, place.right - place.left, place.bottom - place.top, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, combo ? &combo_create : nullptr);
   apply_font(hwnd, row, font, dpi);
   if (row.kind == layout::Kind::kTextBox && row.max_length > 0) {
     // Limits what the player types or pastes; texts the program writes keep their length.
@@ -160,9 +166,6 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
     SendMessageW(hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(info.tick_every), 0);
     SendMessageW(hwnd, TBM_SETPOS, TRUE, slider_value);
   }
-  // A combo box keeps the text it is made with for itself: its edit, which
-  // the player sees, is given it here.
-  if (row.kind == layout::Kind::kCombo) SetWindowTextW(hwnd, text.c_str());
   return hwnd;
 }
 
@@ -175,18 +178,12 @@ void fill_list(const layout::Control& row, HWND hwnd) {
     const std::wstring wide = widen(entry);
     SendMessageW(hwnd, add, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
-  // Adding entries leaves the shown text alone, but make sure no entry is
-  // chosen: the first pick of any entry must register as a change. Clearing
-  // the choice clears the box's edit, so its text is put back.
-  if (row.kind == layout::Kind::kCombo) {
-    const std::wstring text = window_text(hwnd);
-    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    SetWindowTextW(hwnd, text.c_str());
-  }
+  // Adding entries leaves the shown text alone and chooses no entry, so the
+  // first pick of any entry registers as a change.
 }
 
 void place_control(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
-  const RECT place = control_rect(row, dpi);
+  const RECT place = control_rect(row, font, dpi);
   MoveWindow(hwnd, place.left, place.top, place.right - place.left, place.bottom - place.top,
              FALSE);
   apply_font(hwnd, row, font, dpi);

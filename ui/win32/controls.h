@@ -26,16 +26,15 @@ bool in_tab_order(std::string_view name);
 std::vector<const layout::Control*> creation_order();
 
 // The control with its first text and settings, made at its place for dpi
-// and given its font: under wine each later move of a child (a combo box
-// moves its list window with it) costs more than making it there.
+// and given its font: under wine each later move of a child costs more
+// than making it there.
 // Creating it sends no notification the window would take for a player's.
 // A combo box or list is made empty: fill_list gives it its entries.
 HWND create_control(HWND parent, const layout::Control& row, int id, int slider_value, HFONT font,
                     int dpi, HINSTANCE instance);
 
 // The entries of a combo box or list, with no entry chosen and the shown
-// text kept; nothing for other controls. A combo box's edit is rewritten,
-// which raises change notifications.
+// text kept; nothing for other controls.
 void fill_list(const layout::Control& row, HWND hwnd);
 
 // Moves and sizes the control for a new dpi and gives it that dpi's font.

@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include "assist/transport.h"
+#include "ui/win32/combo_box.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/fit.h"
 #include "ui/win32/geometry.h"
@@ -50,7 +51,7 @@ bool MainWindow::create(HINSTANCE instance) {
   main_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(TESSALOOM_ICON),
                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                      GetSystemMetrics(SM_CYSMICON), 0));
-  if (!register_once(main_class)) return false;
+  if (!register_once(main_class) || !register_combo_box(instance)) return false;
 
   const std::wstring caption = widen(layout::kCaption);
   // Made at its size for the system's DPI, which nearly always is the DPI of

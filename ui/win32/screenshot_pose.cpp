@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ui/layout/layout.h"
+#include "ui/win32/combo_box.h"
 #include "ui/win32/geometry.h"
 
 namespace {
@@ -20,11 +21,12 @@ HWND control_at(HWND window, std::string_view name, int dpi) {
   POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   ClientToScreen(window, &middle);
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t kind[16] = {};
-    GetClassNameW(child, kind, 16);
+    wchar_t kind[32] = {};
+    GetClassNameW(child, kind, 32);
     RECT box;
     GetWindowRect(child, &box);
-    const bool takes_text = lstrcmpiW(kind, L"Edit") == 0 || lstrcmpiW(kind, L"ComboBox") == 0;
+    const bool takes_text =
+        lstrcmpiW(kind, L"Edit") == 0 || lstrcmpiW(kind, win32::kComboBoxClass) == 0;
     if (takes_text && IsWindowVisible(child) && PtInRect(&box, middle)) return child;
   }
   return nullptr;
