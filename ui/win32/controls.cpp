@@ -140,7 +140,6 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
                     int dpi, HINSTANCE instance) {
   const Native native = native_for(row);
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | native.style;
-  if (row.visible) style |= WS_VISIBLE;
   if (!row.visible) style |= WS_DISABLED;
   if (in_tab_order(row.name)) style |= WS_TABSTOP;
   // Creating a control with its text sends no change notification.
@@ -166,6 +165,9 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
     SendMessageW(hwnd, TBM_SETTICFREQ, static_cast<WPARAM>(info.tick_every), 0);
     SendMessageW(hwnd, TBM_SETPOS, TRUE, slider_value);
   }
+  // Shown only once it has its font and settings: while it is hidden, each
+  // of them spares wine a round of invalidating what it would have drawn.
+  if (row.visible) ShowWindow(hwnd, SW_SHOWNA);
   return hwnd;
 }
 
