@@ -127,6 +127,12 @@ TEST_F(WindowTest, MovingToAMonitorOfAnotherDpiLaysTheWindowOutAgain) {
   GetWindowRect(window->hwnd(), &suggested);
   SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
                reinterpret_cast<LPARAM>(&suggested));
+  // Everything is drawn again at the new size, the child windows too.
+  for (const layout::Control& row : layout::kControls) {
+    if (HWND child = row.visible ? window->control(row.name) : nullptr) {
+      EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE)) << row.name << " not drawn again";
+    }
+  }
   RECT client;
   GetClientRect(window->hwnd(), &client);
   EXPECT_EQ(client.right, 666);  // 6660 twips at 10 twips a pixel

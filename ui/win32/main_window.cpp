@@ -217,7 +217,8 @@ void MainWindow::place_controls() {
   for (const PaintedRow& p : painted_.rows()) {
     if (!p.row->hint.empty()) tooltips_->place_area(tool_of(*p.row).area, p.rect);
   }
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  // Children too: the window clips them, so its own invalidation leaves them out.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 const MainWindow::Control* MainWindow::find(HWND hwnd) const {
