@@ -172,6 +172,10 @@ class Win32Driver final : public Driver {
   }
 
   std::string shown(std::string_view control_name) const override {
+    // The labels have no window: the window paints them with the text it keeps.
+    if (const win32::PaintedRow* painted = window_.painted(control_name)) {
+      return narrow(painted->text);
+    }
     return narrow(window_text(control(control_name)));
   }
 

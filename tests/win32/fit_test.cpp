@@ -1,6 +1,7 @@
-// Every text a native control can hold, measured with GetTextExtentPoint32W
-// in the control's real font against the width it draws in, at 96 and at
-// 144 dpi; the edits' own scrolling agrees for their widest texts. Then the
+// Every text a native control or a painted label can hold, measured with
+// GetTextExtentPoint32W in the font it is drawn with against the width it
+// draws in, at 96 and at 144 dpi; the edits' own scrolling and the window's
+// own painting agree for their widest texts. Then the
 // faces' smoothing, the weapon boxes' overlap and Tab in the layout's order.
 // clang-format off
 #include <windows.h>  // before every other Windows header
@@ -17,6 +18,7 @@
 #include "tests/behaviour/assistant.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/win32/fit.h"
+#include "ui/win32/fonts.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
@@ -59,8 +61,52 @@ HWND drawn_by(HWND hwnd, const layout::Control& c) {
   return info.hwndItem;
 }
 
+// The font a control's text is drawn in now: its window's, or its painted row's.
+HFONT shown_font(const MainWindow& window, std::string_view name) {
+  if (const PaintedRow* painted = window.painted(name)) return painted->font;
+  return font_of(window.control(name));
+}
+
 class FitTest : public WindowTest, public ::testing::WithParamInterface<FitCase> {
  protected:
+  // A label the window paints: the same proof against the rectangle it is
+  // painted in, and the window itself draws the widest texts in the fitted font.
+  void expect_painted_texts_whole(const layout::Control& c, const PaintedRow& painted) {
+    HFONT own = painted.font;
+    EXPECT_EQ(height_of(own), -font_height(layout::font_spec(c.font).points, GetParam().dpi))
+        << "the window opens with the row's own font";
+    HDC dc = GetDC(window->hwnd());
+    const int drawable = drawable_width(painted.text_rect, c, own);
+    const int floor_height =
+        static_cast<int>(std::lround(layout::kFloorPoints * GetParam().dpi / 72.0));
+    EXPECT_EQ(fitting_font(dc, drawable, c, widen(c.text), own), own) << "\"" << c.text << "\"";
+    std::vector<std::string> cut;
+    std::vector<std::pair<double, std::string>> tightest;
+    for (const std::string& utf8 : layout::held_texts(c)) {
+      const std::wstring text = widen(utf8);
+      HFONT font = fitting_font(dc, drawable, c, text, own);
+      const int width = text_width(dc, font, text);
+      if (width > drawable || height_of(font) < floor_height) {
+        cut.push_back('"' + utf8 + "\" " + std::to_string(width) + " px");
+      }
+      tightest.emplace_back(static_cast<double>(width) / height_of(font), utf8);
+    }
+    EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut in " << drawable << " px, first "
+                             << cut.front() << ", last " << cut.back();
+    std::sort(tightest.begin(), tightest.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    session::View& view = *window;
+    for (std::size_t i = 0; i < tightest.size() && i < 3; ++i) {
+      const std::string& text = tightest[i].second;
+      SCOPED_TRACE(text);
+      view.show_text(c, text);
+      pump(window.get());
+      const PaintedRow& now = *window->painted(c.name);
+      EXPECT_EQ(now.text, widen(text));
+      EXPECT_LE(text_width(dc, now.font, now.text), drawable);
+    }
+    ReleaseDC(window->hwnd(), dc);
+  }
+
   void SetUp() override {
     WindowTest::SetUp();
     if (GetParam().dpi == 96) return;
@@ -73,6 +119,10 @@ class FitTest : public WindowTest, public ::testing::WithParamInterface<FitCase>
 
 TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
   const layout::Control& c = *GetParam().control;
+  if (const PaintedRow* painted = window->painted(c.name)) {
+    expect_painted_texts_whole(c, *painted);
+    return;
+  }
   HWND hwnd = control(c.name);
   HFONT own = font_of(hwnd);
   const int drawable = drawable_width(hwnd, c, own);
@@ -122,15 +172,22 @@ INSTANTIATE_TEST_SUITE_P(Controls, FitTest, ::testing::ValuesIn(FitCases()), [](
 
 // The font steps down for the one text that needs it and back up for the next.
 TEST_F(WindowTest, AFontStepsDownForAWideTextAndBackUpForTheNext) {
-  for (const char* name : {"txt_myStr", "lbl_myWepSPD2"}) {
-    const layout::Control& c = *layout::find_control(name);
-    HWND hwnd = control(name);
-    HFONT own = font_of(hwnd);
-    show_text(hwnd, c, L"-9999", own);
-    EXPECT_LT(height_of(font_of(hwnd)), height_of(own)) << name;
-    show_text(hwnd, c, L"46", own);
-    EXPECT_EQ(font_of(hwnd), own) << name;
-  }
+  const layout::Control& box = *layout::find_control("txt_myStr");
+  HWND hwnd = control(box.name);
+  HFONT own = font_of(hwnd);
+  show_text(hwnd, box, L"-9999", own);
+  EXPECT_LT(height_of(font_of(hwnd)), height_of(own)) << box.name;
+  show_text(hwnd, box, L"46", own);
+  EXPECT_EQ(font_of(hwnd), own) << box.name;
+
+  // A painted label, told by the session's way.
+  const layout::Control& label = *layout::find_control("lbl_myWepSPD2");
+  session::View& view = *window;
+  own = window->painted(label.name)->font;
+  view.show_text(label, "-9999");
+  EXPECT_LT(height_of(window->painted(label.name)->font), height_of(own)) << label.name;
+  view.show_text(label, "46");
+  EXPECT_EQ(window->painted(label.name)->font, own) << label.name;
 }
 
 // Through the window: "data get" can write -32768 into the strength box;
@@ -206,8 +263,7 @@ int half_tones(HWND hwnd, HFONT font) {
 // which wine obeys: at 96 dpi the large faces, at 144 dpi every face.
 TEST_F(WindowTest, TheGothicFacesAreDrawnSmoothed) {
   for (const char* name : {"lbl_myWepMinDMG2", "txt_myTotalDMG"}) {
-    HWND hwnd = control(name);
-    EXPECT_GT(half_tones(hwnd, font_of(hwnd)), 20) << name << " at 96 dpi";
+    EXPECT_GT(half_tones(window->hwnd(), shown_font(*window, name)), 20) << name << " at 96 dpi";
   }
   RECT suggested;
   GetWindowRect(window->hwnd(), &suggested);
@@ -215,8 +271,7 @@ TEST_F(WindowTest, TheGothicFacesAreDrawnSmoothed) {
                reinterpret_cast<LPARAM>(&suggested));
   for (const char* name : {"lbl_myWepMinDMG2", "txt_myTotalDMG", "txt_myStr", "lbl_myWepSpm1",
                            "lbl_myWepName", "Label1", "lbl_myWepMinDMG"}) {
-    HWND hwnd = control(name);
-    EXPECT_GT(half_tones(hwnd, font_of(hwnd)), 20) << name << " at 144 dpi";
+    EXPECT_GT(half_tones(window->hwnd(), shown_font(*window, name)), 20) << name << " at 144 dpi";
   }
 }
 

@@ -49,6 +49,7 @@ HWND WindowTest::control(std::string_view name) const {
 }
 
 std::wstring WindowTest::shown(std::string_view name) const {
+  if (const PaintedRow* painted = window->painted(name)) return painted->text;
   return window_text(control(name));
 }
 

@@ -30,7 +30,9 @@ class WindowTest : public ::testing::Test {
   void open();
   void open(std::unique_ptr<assist::Transport> transport);
 
+  // The control's window; none for a painted label or frame.
   HWND control(std::string_view name) const;
+  // The text the control shows, in its window or as the window paints it.
   std::wstring shown(std::string_view name) const;
 
   // The player's keys: characters into an edit (or a combo box's edit),

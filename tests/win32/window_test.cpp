@@ -7,11 +7,13 @@
 #include <commctrl.h>
 // clang-format on
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/win32/pixels.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/layout/layout.h"
 #include "ui/win32/text.h"
@@ -24,9 +26,30 @@ bool has_focus(HWND control) {
   return focus && (focus == control || IsChild(control, focus));
 }
 
+bool is_label_or_frame(const layout::Control& row) {
+  return row.kind == layout::Kind::kLabel || row.kind == layout::Kind::kFrame;
+}
+
+// A row's rectangle in the client area: its window's, or the one it is painted in.
+RECT place_of(const MainWindow& window, const layout::Control& row) {
+  if (const PaintedRow* painted = window.painted(row.name)) return painted->rect;
+  RECT box{};
+  GetWindowRect(window.control(row.name), &box);
+  MapWindowPoints(nullptr, window.hwnd(), reinterpret_cast<POINT*>(&box), 2);
+  return box;
+}
+
 TEST_F(WindowTest, EveryControlShowsItsInitialTextAndNothingWasComputed) {
   for (const layout::Control& row : layout::kControls) {
     SCOPED_TRACE(std::string(row.name));
+    // The shown labels and frames are painted by the window, with no window of their own.
+    const PaintedRow* painted = window->painted(row.name);
+    EXPECT_EQ(painted != nullptr, row.visible && is_label_or_frame(row));
+    if (painted) {
+      EXPECT_EQ(window->control(row.name), nullptr);
+      EXPECT_EQ(painted->text, widen(row.text));
+      continue;
+    }
     HWND hwnd = control(row.name);
     EXPECT_EQ(window_text(hwnd), widen(row.text));
     EXPECT_EQ(IsWindowVisible(hwnd) != FALSE, row.visible);
@@ -64,9 +87,7 @@ TEST_F(WindowTest, TheClientAreaAndEveryControlSitAtTheirTwipsAt96Dpi) {
   EXPECT_EQ(client.bottom, 218);
   for (const layout::Control& row : layout::kControls) {
     SCOPED_TRACE(std::string(row.name));
-    RECT box;
-    GetWindowRect(control(row.name), &box);
-    MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT*>(&box), 2);
+    const RECT box = place_of(*window, row);
     const layout::Rect t = layout::client_rect(row);
     EXPECT_EQ(box.left, px(t.left));
     EXPECT_EQ(box.top, px(t.top));
@@ -106,29 +127,46 @@ TEST_F(WindowTest, MovingToAMonitorOfAnotherDpiLaysTheWindowOutAgain) {
   GetWindowRect(window->hwnd(), &suggested);
   SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
                reinterpret_cast<LPARAM>(&suggested));
+  // Everything is drawn again at the new size, the child windows too.
+  for (const layout::Control& row : layout::kControls) {
+    if (HWND child = row.visible ? window->control(row.name) : nullptr) {
+      EXPECT_TRUE(GetUpdateRect(child, nullptr, FALSE)) << row.name << " not drawn again";
+    }
+  }
   RECT client;
   GetClientRect(window->hwnd(), &client);
   EXPECT_EQ(client.right, 666);  // 6660 twips at 10 twips a pixel
   EXPECT_EQ(client.bottom, 327);
-  RECT box;
-  GetWindowRect(control("lbl_myWepName"), &box);
-  MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT*>(&box), 2);
+  const RECT box = place_of(*window, *layout::find_control("lbl_myWepName"));
   EXPECT_EQ(box.left, 468);  // (4560 + 120) twips
   EXPECT_EQ(box.right - box.left, 170);
-  LOGFONTW font{};
-  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control("txt_myStr"), WM_GETFONT, 0, 0)),
-             sizeof font, &font);
-  EXPECT_EQ(font.lfHeight, -18);  // 9 points at 144 dpi
-  EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+  // A box and a painted label alike take the new DPI's fonts.
+  for (HFONT shown : {reinterpret_cast<HFONT>(SendMessageW(control("txt_myStr"), WM_GETFONT, 0, 0)),
+                      window->painted("lbl(0)")->font}) {
+    LOGFONTW font{};
+    GetObjectW(shown, sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -18);  // 9 points at 144 dpi
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+  }
 }
 
+// The label is painted by the window, which leaves out its children: on the
+// screen, where the two overlap, the button's pixels show, not the label's.
 TEST_F(WindowTest, TheButtonIsDrawnOverTheLabelItCovers) {
-  bool below = false;
-  for (HWND next = GetWindow(control("Command1"), GW_HWNDNEXT); next && !below;
-       next = GetWindow(next, GW_HWNDNEXT)) {
-    below = next == control("Label4");
+  EXPECT_NE(GetWindowLongW(window->hwnd(), GWL_STYLE) & WS_CLIPCHILDREN, 0);
+  const RECT label = window->painted("Label4")->rect;
+  const RECT button = place_of(*window, *layout::find_control("Command1"));
+  RECT both;
+  ASSERT_TRUE(IntersectRect(&both, &label, &button));
+  UpdateWindow(window->hwnd());
+  const Pixels screen = Pixels::on_screen(window->hwnd());
+  HDC dc = GetDC(control("Command1"));
+  for (int y = both.top; y < both.bottom; ++y) {
+    for (int x = both.left; x < both.right; ++x) {
+      ASSERT_EQ(screen.at(x, y), GetPixel(dc, x - button.left, y - button.top)) << x << "," << y;
+    }
   }
-  EXPECT_TRUE(below);
+  ReleaseDC(control("Command1"), dc);
 }
 
 TEST_F(WindowTest, AKeyPickOnAClosedWeaponBoxChoosesAndResetsTheOtherBoxes) {
@@ -236,20 +274,47 @@ TEST_F(WindowTest, AFailedSpeedValidationMarksTheEditInsideTheSpeedBox) {
 }
 
 TEST_F(WindowTest, BonusBoxesUseWindowColoursAndTheAdjustedSpeedIsRed) {
-  HDC dc = GetDC(control("lbl_myStrDMG"));
-  SendMessageW(window->hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-               reinterpret_cast<LPARAM>(control("lbl_myStrDMG")));
-  EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_WINDOW));
-  EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
-  ReleaseDC(control("lbl_myStrDMG"), dc);
+  const PaintedRow& bonus = *window->painted("lbl_myStrDMG");
+  EXPECT_EQ(window->painted_colours(bonus).back, GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(window->painted_colours(bonus).text, GetSysColor(COLOR_WINDOWTEXT));
+  EXPECT_TRUE(bonus.bordered());
+  const PaintedRow& speed = *window->painted("lbl_myWepSPD2");
+  EXPECT_EQ(window->painted_colours(speed).text, RGB(255, 0, 0));
+  EXPECT_FALSE(speed.bordered());
+  EXPECT_EQ(window->painted_colours(*window->painted("lbl(0)")).back, GetSysColor(COLOR_BTNFACE));
 
-  dc = GetDC(control("lbl_myWepSPD2"));
-  SendMessageW(window->hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-               reinterpret_cast<LPARAM>(control("lbl_myWepSPD2")));
-  EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0));
-  ReleaseDC(control("lbl_myWepSPD2"), dc);
+  // As drawn: the ring in the frame colour, the box's background inside it,
+  // red ink in the speed (its text is "0" before any pick).
+  const Pixels pixels = Pixels::printed(window->hwnd());
+  const RECT ring = bonus.rect;
+  for (POINT p : {POINT{ring.left, ring.top}, POINT{ring.right - 1, ring.bottom - 1},
+                  POINT{ring.left, (ring.top + ring.bottom) / 2}}) {
+    EXPECT_EQ(pixels.at(p.x, p.y), GetSysColor(COLOR_WINDOWFRAME)) << p.x << "," << p.y;
+  }
+  EXPECT_EQ(pixels.at(bonus.text_rect.left, bonus.text_rect.top), GetSysColor(COLOR_WINDOW));
+  int red = 0;
+  for (int y = speed.text_rect.top; y < speed.text_rect.bottom; ++y) {
+    for (int x = speed.text_rect.left; x < speed.text_rect.right; ++x) {
+      const COLORREF c = pixels.at(x, y);
+      red += GetRValue(c) > 200 && GetGValue(c) < 100 && GetBValue(c) < 100;
+    }
+  }
+  EXPECT_GT(red, 3);
+}
 
-  EXPECT_NE(GetWindowLongW(control("lbl_myStrDMG"), GWL_STYLE) & WS_BORDER, 0);
+// Each frame is an etched edge, as SS_ETCHEDFRAME draws it: a shadow line
+// and a highlight line, and nothing painted inside.
+TEST_F(WindowTest, FramesAreEtchedEdgesAroundWhatTheyHold) {
+  const Pixels pixels = Pixels::printed(window->hwnd());
+  for (const char* name : {"frm(2)", "frm(0)", "frm(3)", "frm(4)"}) {
+    SCOPED_TRACE(name);
+    const RECT r = window->painted(name)->rect;
+    const int x = r.left + (r.right - r.left) / 3;  // clear of the other frames' corners
+    EXPECT_EQ(pixels.at(r.left, r.top + 20), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(pixels.at(r.left + 1, r.top + 20), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(pixels.at(x, r.bottom - 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(pixels.at(x, r.bottom - 2), GetSysColor(COLOR_BTNSHADOW));
+  }
 }
 
 // What the tip window shows over part, or "" where it has no tool for it.
@@ -267,14 +332,43 @@ std::wstring tip_text(HWND tips, HWND owner, HWND part) {
 // The first frame is shown before the tip windows and the lists are made, so
 // it must already hold every shown control with its text; the rest follows
 // with the first messages the window handles, before any key or click.
+// A painted label is in the first frame when the screen shows, in its
+// rectangle, what the window's paint draws there with the label's first
+// text, and that drawing has ink: the text.
 TEST(WindowStartUp, TheFirstShownFrameHoldsEveryShownControlWithItsText) {
   MainWindow window(nullptr);
   ASSERT_TRUE(window.create(GetModuleHandleW(nullptr)));
   window.show(SW_SHOWNORMAL);
   EXPECT_EQ(window.tooltip_window(), nullptr);
+  const Pixels screen = Pixels::on_screen(window.hwnd());
+  const Pixels painted = Pixels::printed(window.hwnd());
+  std::vector<RECT> children;
+  for (const layout::Control& row : layout::kControls) {
+    if (row.visible && window.control(row.name)) children.push_back(place_of(window, row));
+  }
   for (const layout::Control& row : layout::kControls) {
     if (!row.visible) continue;
     SCOPED_TRACE(std::string(row.name));
+    if (const PaintedRow* label = window.painted(row.name)) {
+      EXPECT_EQ(label->text, widen(row.text));
+      if (row.kind != layout::Kind::kLabel) continue;
+      const RECT r = label->text_rect;
+      int differ = 0;
+      for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) {
+          const POINT at{x, y};
+          const bool covered = std::any_of(children.begin(), children.end(),
+                                           [&](const RECT& c) { return PtInRect(&c, at); });
+          differ += !covered && screen.at(x, y) != painted.at(x, y);
+        }
+      }
+      EXPECT_EQ(differ, 0) << "pixels of the first frame not as painted";
+      const COLORREF back = window.painted_colours(*label).back;
+      if (!row.text.empty()) {
+        EXPECT_GT(painted.count_other_than(r, back), 0) << "no text drawn";
+      }
+      continue;
+    }
     HWND hwnd = window.control(row.name);
     ASSERT_NE(hwnd, nullptr);
     EXPECT_TRUE(IsWindowVisible(hwnd));
@@ -283,8 +377,23 @@ TEST(WindowStartUp, TheFirstShownFrameHoldsEveryShownControlWithItsText) {
   pump(&window);
   EXPECT_NE(window.tooltip_window(), nullptr);
   for (const layout::Control& row : layout::kControls) {
-    EXPECT_NE(window.control(row.name), nullptr) << row.name;
+    EXPECT_TRUE(window.control(row.name) || window.painted(row.name)) << row.name;
   }
+}
+
+// What the tip window shows where the pointer rests at a point of the
+// window's client area, or "" where no tool lies there.
+std::wstring tip_at(HWND tips, HWND owner, POINT at) {
+  TTHITTESTINFOW hit{};
+  hit.hwnd = owner;
+  hit.pt = at;
+  hit.ti.cbSize = sizeof hit.ti;
+  if (!SendMessageW(tips, TTM_HITTESTW, 0, reinterpret_cast<LPARAM>(&hit))) return L"";
+  return tip_text(tips, hit.ti.hwnd, reinterpret_cast<HWND>(hit.ti.uId));
+}
+
+POINT middle(const RECT& r) {
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
 // The tip window, made after the first show, holds every hint that was kept
@@ -297,6 +406,12 @@ TEST_F(WindowTest, EveryHintAndAMarksReasonReachTheTipWindowMadeAfterTheFirstSho
   for (const layout::Control& row : layout::kControls) {
     if (row.hint.empty()) continue;
     SCOPED_TRACE(std::string(row.name));
+    // A painted label's tip is over its rectangle of the window.
+    if (const PaintedRow* painted = window->painted(row.name)) {
+      ++parts;
+      EXPECT_EQ(tip_at(tips, window->hwnd(), middle(painted->rect)), widen(row.hint));
+      continue;
+    }
     HWND hwnd = control(row.name);
     std::vector<HWND> all{hwnd};
     for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -330,6 +445,39 @@ TEST_F(WindowTest, EveryHintAndAMarksReasonReachTheTipWindowMadeAfterTheFirstSho
   ASSERT_FALSE(calculator().failure());
   EXPECT_EQ(tip_text(tips, window->hwnd(), speed_edit),
             widen(layout::find_control("Combo1")->hint));
+}
+
+// After a move to another DPI, each label's tip lies over the label's new place.
+TEST_F(WindowTest, ALabelsTipFollowsItToItsPlaceAtANewDpi) {
+  const std::wstring hint = widen(layout::find_control("lbl_myStrDMG")->hint);
+  const RECT before = window->painted("lbl_myStrDMG")->rect;
+  RECT suggested;
+  GetWindowRect(window->hwnd(), &suggested);
+  SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+               reinterpret_cast<LPARAM>(&suggested));
+  const RECT after = window->painted("lbl_myStrDMG")->rect;
+  const POINT old_middle = middle(before);
+  ASSERT_FALSE(PtInRect(&after, old_middle));
+  EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(after)), hint);
+  EXPECT_NE(tip_at(window->tooltip_window(), window->hwnd(), old_middle), hint);
+}
+
+// The session marks only boxes, but a mark the window is given for a painted
+// label shows as for a box: the tint while it lasts, the reason as its tip.
+TEST_F(WindowTest, AMarkOnAPaintedLabelTintsItAndShowsTheReasonAsItsTip) {
+  const layout::Control& row = *layout::find_control("lbl_myTACDMG");
+  const PaintedRow& label = *window->painted(row.name);
+  session::View& view = *window;
+  view.show_mark(&row, "why");
+  pump(window.get());
+  EXPECT_EQ(window->painted_colours(label).back, Tooltips::kMarkBackground);
+  EXPECT_EQ(Pixels::printed(window->hwnd()).at(label.text_rect.left, label.text_rect.top),
+            Tooltips::kMarkBackground);
+  EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(label.rect)), L"why");
+  view.show_mark(nullptr, "");
+  pump(window.get());
+  EXPECT_EQ(window->painted_colours(label).back, GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(label.rect)), widen(row.hint));
 }
 
 }  // namespace

@@ -68,15 +68,17 @@ int drawable_width(HWND hwnd, const layout::Control& control, HFONT own) {
   HWND drawn = text_window(hwnd, control);
   RECT client{};
   GetClientRect(drawn, &client);
-  int width = client.right - client.left;
   if (is_edit(control)) {
     const DWORD margins = static_cast<DWORD>(SendMessageW(drawn, EM_GETMARGINS, 0, 0));
-    width -= LOWORD(margins) + HIWORD(margins);
+    client.right -= LOWORD(margins) + HIWORD(margins);
   }
-  return width - twips_to_pixels(layout::reserved_twips(control), font_dpi(control, own));
+  return drawable_width(client, control, own);
 }
 
-namespace {
+int drawable_width(const RECT& text_rect, const layout::Control& control, HFONT own) {
+  return text_rect.right - text_rect.left -
+         twips_to_pixels(layout::reserved_twips(control), font_dpi(control, own));
+}
 
 int text_width(HDC dc, HFONT font, const std::wstring& text) {
   HGDIOBJ old = SelectObject(dc, font);
@@ -86,8 +88,6 @@ int text_width(HDC dc, HFONT font, const std::wstring& text) {
   return size.cx;
 }
 
-}  // namespace
-
 int text_width(HWND hwnd, HFONT font, const std::wstring& text) {
   HDC dc = GetDC(hwnd);
   const int width = text_width(dc, font, text);
@@ -96,18 +96,24 @@ int text_width(HWND hwnd, HFONT font, const std::wstring& text) {
 }
 
 HFONT fitting_font(HWND hwnd, const layout::Control& control, const std::wstring& text, HFONT own) {
-  const double own_points = layout::font_spec(control.font).points;
   // The caret takes a pixel after the last character of an edit.
   const int caret = is_edit(control) ? 1 : 0;
   const int drawable = drawable_width(hwnd, control, own) - caret;
+  HDC dc = GetDC(hwnd);
+  HFONT font = fitting_font(dc, drawable, control, text, own);
+  ReleaseDC(hwnd, dc);
+  return font;
+}
+
+HFONT fitting_font(HDC dc, int drawable, const layout::Control& control, const std::wstring& text,
+                   HFONT own) {
+  const double own_points = layout::font_spec(control.font).points;
   auto font_for = [&](layout::Fit fit) {
     return fit == layout::Fit{own_points} ? own : font_at(own, own_points, fit);
   };
-  HDC dc = GetDC(hwnd);
   const layout::Fit fit = layout::fit_text(control, drawable, [&](layout::Fit candidate) {
     return text_width(dc, font_for(candidate), text);
   });
-  ReleaseDC(hwnd, dc);
   return font_for(fit);
 }
 

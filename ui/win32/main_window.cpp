@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <optional>
+
 #include "assist/transport.h"
 #include "ui/win32/combo_box.h"
 #include "ui/win32/controls.h"
@@ -27,6 +29,15 @@ bool is_edit(HWND hwnd) {
 
 std::size_t row_index(const layout::Control& row) {
   return static_cast<std::size_t>(&row - layout::kControls.data());
+}
+
+// The colours a row of its own colours is drawn with; nothing for a row that
+// takes its kind's (normal_back: the background a static or an edit has).
+std::optional<Colours> row_colours(const layout::Control& row, int normal_back) {
+  if (row.fore == layout::Colour::kNormal && row.back == layout::Colour::kNormal) return {};
+  const int system_back = row.back == layout::Colour::kWindow ? COLOR_WINDOW : normal_back;
+  return Colours{colour_of(row.fore, COLOR_WINDOWTEXT), GetSysColor(system_back),
+                 GetSysColorBrush(system_back)};
 }
 
 }  // namespace
@@ -58,9 +69,11 @@ bool MainWindow::create(HINSTANCE instance) {
   // the monitor it lands on: under wine each resize of a top-level window
   // costs a new window surface. place_controls corrects it where it is not.
   const SIZE size = window_size(WS_OVERLAPPEDWINDOW, WS_EX_CONTROLPARENT, window_dpi(nullptr));
-  hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, caption.c_str(), WS_OVERLAPPEDWINDOW,
-                          CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy, nullptr, nullptr,
-                          instance, this);
+  // The labels and frames lie beneath the child windows: the window's own
+  // paint never covers a child.
+  hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, caption.c_str(),
+                          WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                          size.cx, size.cy, nullptr, nullptr, instance, this);
   if (!hwnd_) return false;
   instance_ = instance;
   // Keep on top, in the window's own system menu.
@@ -116,6 +129,17 @@ HWND MainWindow::hwnd_of(const layout::Control& row) const {
   return by_row_[row_index(row)];
 }
 
+const PaintedRow* MainWindow::painted(std::string_view name) const {
+  const layout::Control* row = layout::find_control(name);
+  return row ? painted_.find(*row) : nullptr;
+}
+
+Tool MainWindow::tool_of(const layout::Control& row) const {
+  // Odd, and far below any window handle.
+  if (painted_.find(row)) return Tool::of_area(2 * row_index(row) + 1);
+  return Tool::of(hwnd_of(row));
+}
+
 bool MainWindow::translate_dialog_keys(MSG& msg) {
   if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) {
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
@@ -149,7 +173,12 @@ bool MainWindow::translate_dialog_keys(MSG& msg) {
 void MainWindow::create_controls() {
   next_id_ = kFirstControlId;
   for (const layout::Control* row : creation_order()) {
-    if (row->visible) create_child(*row);
+    if (!row->visible) continue;
+    if (!is_painted(*row)) {
+      create_child(*row);
+    } else if (!row->hint.empty()) {
+      tooltips_->set_hint(tool_of(*row), widen(row->hint));
+    }
   }
 }
 
@@ -159,7 +188,7 @@ void MainWindow::create_child(const layout::Control& row) {
                              dpi_, instance_);
   controls_.push_back({&row, hwnd});
   by_row_[row_index(row)] = hwnd;
-  if (!row.hint.empty()) tooltips_->set_hint(hwnd, widen(row.hint));
+  if (!row.hint.empty()) tooltips_->set_hint(Tool::of(hwnd), widen(row.hint));
 }
 
 void MainWindow::place_controls() {
@@ -183,7 +212,14 @@ void MainWindow::place_controls() {
   for (const Control& c : controls_) {
     place_control(c.hwnd, *c.row, fonts_[font_index(c.row->font)], dpi_);
   }
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  HDC dc = GetDC(hwnd_);
+  painted_.place(dc, fonts_, dpi_);
+  ReleaseDC(hwnd_, dc);
+  for (const PaintedRow& p : painted_.rows()) {
+    if (!p.row->hint.empty()) tooltips_->place_area(tool_of(*p.row).area, p.rect);
+  }
+  // Children too: the window clips them, so its own invalidation leaves them out.
+  RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 const MainWindow::Control* MainWindow::find(HWND hwnd) const {
@@ -237,6 +273,21 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_HSCROLL:
       if (lparam) on_scroll(reinterpret_cast<HWND>(lparam), LOWORD(wparam));
       return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      paint(dc, ps.rcPaint);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_PRINTCLIENT: {
+      HDC dc = reinterpret_cast<HDC>(wparam);
+      if (lparam & PRF_ERASEBKGND) SendMessageW(hwnd_, WM_ERASEBKGND, wparam, 0);
+      RECT all;
+      GetClientRect(hwnd_, &all);
+      paint(dc, all);
+      return 0;
+    }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORLISTBOX:
@@ -253,7 +304,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wparam);
       fonts_.build(layout_fonts(), dpi_);
-      place_controls();
+      place_controls();  // and the painted rows, each with its text's font
       for (const Control& c : controls_)
         fit_font(c.hwnd, *c.row, window_text(c.hwnd), fonts_[font_index(c.row->font)]);
       // Windows' suggested place, at the size the layout gives for the new DPI.
@@ -330,6 +381,14 @@ void MainWindow::on_focus_lost(const Control& c) {
 }
 
 void MainWindow::show_text(const layout::Control& row, std::string_view text) {
+  if (const PaintedRow* p = painted_.find(row)) {
+    HDC dc = GetDC(hwnd_);
+    const bool changed = painted_.set_text(dc, row, widen(text), fonts_[font_index(row.font)]);
+    ReleaseDC(hwnd_, dc);
+    // Only this row is drawn again, over its own background.
+    if (changed) InvalidateRect(hwnd_, &p->rect, FALSE);
+    return;
+  }
   HWND hwnd = hwnd_of(row);
   const std::wstring wide = widen(text);
   fit_font(hwnd, row, wide, fonts_[font_index(row.font)]);
@@ -355,7 +414,7 @@ void MainWindow::show_slider(const layout::Control& row, int value) {
 
 void MainWindow::show_mark(const layout::Control* row, std::string_view reason) {
   if (row) {
-    tooltips_->mark(hwnd_of(*row), widen(reason));
+    tooltips_->mark(tool_of(*row), widen(reason));
   } else {
     tooltips_->clear_mark();
   }
@@ -364,7 +423,14 @@ void MainWindow::show_mark(const layout::Control* row, std::string_view reason) 
 void MainWindow::show_note(const layout::Control* beside, std::string_view note) {
   note_ = widen(note);
   if (beside) {
-    tooltips_->show_note(hwnd_of(*beside), note_);
+    RECT box{};
+    if (const PaintedRow* p = painted_.find(*beside)) {
+      box = p->rect;
+      MapWindowPoints(hwnd_, nullptr, reinterpret_cast<POINT*>(&box), 2);
+    } else {
+      GetWindowRect(hwnd_of(*beside), &box);
+    }
+    tooltips_->show_note(box, note_);
   } else {
     tooltips_->hide_note();
   }
@@ -416,7 +482,7 @@ void MainWindow::show_menu(POINT at) {
 }
 
 void MainWindow::show_hint(const layout::Control& row, std::string_view hint) {
-  tooltips_->set_hint(hwnd_of(row), widen(hint));
+  tooltips_->set_hint(tool_of(row), widen(hint));
 }
 
 void MainWindow::put_on_clipboard(std::string_view text) {
@@ -451,15 +517,31 @@ LRESULT MainWindow::on_colour(HDC dc, HWND from, UINT message) {
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     return reinterpret_cast<LRESULT>(tooltips_->mark_brush());
   }
-  if (c && (c->row->fore != layout::Colour::kNormal || c->row->back != layout::Colour::kNormal)) {
-    const int normal_back = message == WM_CTLCOLORSTATIC ? COLOR_BTNFACE : COLOR_WINDOW;
-    const int system_back = c->row->back == layout::Colour::kWindow ? COLOR_WINDOW : normal_back;
-    SetTextColor(dc, colour_of(c->row->fore, COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(system_back));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(system_back));
+  const int normal_back = message == WM_CTLCOLORSTATIC ? COLOR_BTNFACE : COLOR_WINDOW;
+  if (const std::optional<Colours> own = c ? row_colours(*c->row, normal_back) : std::nullopt) {
+    SetTextColor(dc, own->text);
+    SetBkColor(dc, own->back);
+    return reinterpret_cast<LRESULT>(own->brush);
   }
   return DefWindowProcW(hwnd_, message, reinterpret_cast<WPARAM>(dc),
                         reinterpret_cast<LPARAM>(from));
+}
+
+Colours MainWindow::painted_colours(const PaintedRow& p) const {
+  if (tooltips_ && tooltips_->is_marked(tool_of(*p.row))) {
+    return {GetSysColor(COLOR_WINDOWTEXT), Tooltips::kMarkBackground, tooltips_->mark_brush()};
+  }
+  // As a static control's parent answers for it, and as the system does where it does not.
+  if (const std::optional<Colours> own = row_colours(*p.row, COLOR_BTNFACE)) return *own;
+  return {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE),
+          GetSysColorBrush(COLOR_BTNFACE)};
+}
+
+void MainWindow::paint(HDC dc, const RECT& area) const {
+  for (const PaintedRow& p : painted_.rows()) {
+    RECT meets;
+    if (IntersectRect(&meets, &p.rect, &area)) win32::paint(dc, p, painted_colours(p));
+  }
 }
 
 }  // namespace tessaloom::win32

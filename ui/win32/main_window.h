@@ -16,12 +16,15 @@
 #include "ui/session/view.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/help_window.h"
+#include "ui/win32/painted_rows.h"
 #include "ui/win32/pick_pairing.h"
 #include "ui/win32/tooltips.h"
 
 namespace tessaloom::win32 {
 
-class MainWindow : private session::View {
+// The session's view is public, so that a test can tell the window what the
+// session would.
+class MainWindow : public session::View {
  public:
   // Looks the assistant up through window messages.
   MainWindow();
@@ -41,8 +44,13 @@ class MainWindow : private session::View {
   HWND hwnd() const { return hwnd_; }
   const session::Session& session() const { return session_; }
   const Calculator& calculator() const { return session_.calculator(); }
-  // The control of the layout table's name, or nullptr.
+  // The control of the layout table's name, or nullptr (also for the labels
+  // and frames, which the window paints itself).
   HWND control(std::string_view name) const;
+  // The painted label or frame of that name as it is drawn now, or nullptr.
+  const PaintedRow* painted(std::string_view name) const;
+  // The colours a painted row is drawn with now.
+  Colours painted_colours(const PaintedRow& painted) const;
   // For the message loop: Tab, Shift+Tab and the arrow keys between controls.
   bool translate_dialog_keys(MSG& msg);
 
@@ -51,7 +59,7 @@ class MainWindow : private session::View {
   HWND tooltip_window() const { return tooltips_ ? tooltips_->tip_window() : nullptr; }
 
   // The failure mark: the marked control (or nullptr) and the reason it shows.
-  HWND marked_control() const { return tooltips_ ? tooltips_->marked() : nullptr; }
+  HWND marked_control() const { return tooltips_ ? tooltips_->marked().window : nullptr; }
   std::wstring marked_reason() const { return tooltips_ ? tooltips_->reason() : L""; }
 
   // The help page's text while it is open, else empty.
@@ -91,6 +99,10 @@ class MainWindow : private session::View {
   void on_combo_pick(const Control& control);
   void on_focus_lost(const Control& control);
   LRESULT on_colour(HDC dc, HWND from, UINT message);
+  // Every painted row that meets area, beneath first.
+  void paint(HDC dc, const RECT& area) const;
+  // The control's window, or the area its painted row takes.
+  Tool tool_of(const layout::Control& row) const;
 
   // session::View
   void show_text(const layout::Control& row, std::string_view text) override;
@@ -111,6 +123,7 @@ class MainWindow : private session::View {
   int dpi_ = 96;
   std::vector<Control> controls_;
   std::vector<HWND> by_row_;  // every control by its row of layout::kControls
+  PaintedRows painted_;
   std::unique_ptr<Tooltips> tooltips_;
   FontSet fonts_;  // indexed like layout::kFonts
   HWND focus_on_deactivate_ = nullptr;

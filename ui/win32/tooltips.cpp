@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 namespace tessaloom::win32 {
 namespace {
 
@@ -13,10 +15,6 @@ void for_parts(HWND control, Each&& each) {
   for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     each(child);
   }
-}
-
-void repaint(HWND control) {
-  for_parts(control, [](HWND part) { InvalidateRect(part, nullptr, TRUE); });
 }
 
 }  // namespace
@@ -34,7 +32,7 @@ void Tooltips::create_windows() {
   if (!tooltip_) return;
   // Long reasons wrap instead of running off the screen.
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 320);
-  for (auto& [control, kept] : tips_) add_tools(control, kept);
+  for (auto& [tool, kept] : tips_) add_tools(tool, kept);
   balloon_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
@@ -49,18 +47,17 @@ void Tooltips::create_windows() {
   }
 }
 
-void Tooltips::show_note(HWND control, const std::wstring& text) {
+void Tooltips::show_note(const RECT& beside, const std::wstring& text) {
   create_windows();  // a note is shown at once, whenever it comes
   note_ = text;
-  if (!balloon_ || !control) return;
+  if (!balloon_) return;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.hwnd = owner_;
   tool.lpszText = note_.data();
   SendMessageW(balloon_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  RECT box;
-  GetWindowRect(control, &box);
-  SendMessageW(balloon_, TTM_TRACKPOSITION, 0, MAKELPARAM((box.left + box.right) / 2, box.bottom));
+  SendMessageW(balloon_, TTM_TRACKPOSITION, 0,
+               MAKELPARAM((beside.left + beside.right) / 2, beside.bottom));
   SendMessageW(balloon_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -80,17 +77,28 @@ Tooltips::~Tooltips() {
   DeleteObject(mark_brush_);
 }
 
-void Tooltips::set_hint(HWND control, const std::wstring& hint) {
-  hints_[control] = hint;
-  if (control != marked_) show_tip(control, hint);
+void Tooltips::place_area(UINT_PTR id, const RECT& area) {
+  areas_[id] = area;
+  if (!tooltip_ || !tips_.count(Tool::of_area(id))) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = owner_;
+  tool.uId = id;
+  tool.rect = area;
+  SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void Tooltips::mark(HWND control, const std::wstring& reason) {
-  if (control == marked_ && reason == reason_) return;
-  HWND previous = marked_;
-  marked_ = control;
-  reason_ = control ? reason : std::wstring();
-  if (previous && previous != control) {
+void Tooltips::set_hint(Tool tool, const std::wstring& hint) {
+  hints_[tool] = hint;
+  if (tool != marked_) show_tip(tool, hint);
+}
+
+void Tooltips::mark(Tool tool, const std::wstring& reason) {
+  if (tool == marked_ && reason == reason_) return;
+  const Tool previous = marked_;
+  marked_ = tool;
+  reason_ = tool ? reason : std::wstring();
+  if (previous && previous != tool) {
     const auto hint = hints_.find(previous);
     show_tip(previous, hint == hints_.end() ? std::wstring() : hint->second);
     repaint(previous);
@@ -102,37 +110,63 @@ void Tooltips::mark(HWND control, const std::wstring& reason) {
 }
 
 bool Tooltips::is_marked(HWND hwnd) const {
-  return marked_ && hwnd && (hwnd == marked_ || GetParent(hwnd) == marked_);
+  HWND marked = marked_.window;
+  return marked && hwnd && (hwnd == marked || GetParent(hwnd) == marked);
 }
 
-void Tooltips::show_tip(HWND control, const std::wstring& text) {
-  const auto had = tips_.find(control);
+void Tooltips::repaint(Tool tool) const {
+  if (tool.window) {
+    for_parts(tool.window, [](HWND part) { InvalidateRect(part, nullptr, TRUE); });
+  } else if (const auto area = areas_.find(tool.area); area != areas_.end()) {
+    InvalidateRect(owner_, &area->second, FALSE);
+  }
+}
+
+void Tooltips::show_tip(Tool tool, const std::wstring& text) {
+  const auto had = tips_.find(tool);
   if (had != tips_.end()) {
     if (tooltip_) {
-      for_parts(control, [this](HWND part) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = owner_;
-        tool.uId = reinterpret_cast<UINT_PTR>(part);
-        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-      });
+      std::vector<UINT_PTR> ids;
+      if (tool.window) {
+        for_parts(tool.window, [&](HWND part) { ids.push_back(reinterpret_cast<UINT_PTR>(part)); });
+      } else {
+        ids.push_back(tool.area);
+      }
+      for (UINT_PTR id : ids) {
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.hwnd = owner_;
+        info.uId = id;
+        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+      }
     }
     tips_.erase(had);
   }
   if (text.empty()) return;
-  std::wstring& kept = tips_[control] = text;
-  if (tooltip_) add_tools(control, kept);
+  std::wstring& kept = tips_[tool] = text;
+  if (tooltip_) add_tools(tool, kept);
 }
 
-void Tooltips::add_tools(HWND control, std::wstring& kept) {
-  for_parts(control, [this, &kept](HWND part) {
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = owner_;
-    tool.uId = reinterpret_cast<UINT_PTR>(part);
-    tool.lpszText = kept.data();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+void Tooltips::add_tools(Tool tool, std::wstring& kept) {
+  TTTOOLINFOW info{};
+  info.cbSize = sizeof info;
+  info.hwnd = owner_;
+  info.lpszText = kept.data();
+  if (!tool.window) {
+    // The owner's own area: the tip window watches the pointer over the
+    // owner and shows the tip while it rests inside the rectangle.
+    const auto area = areas_.find(tool.area);
+    if (area == areas_.end()) return;
+    info.uFlags = TTF_SUBCLASS;
+    info.uId = tool.area;
+    info.rect = area->second;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+    return;
+  }
+  for_parts(tool.window, [&](HWND part) {
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uId = reinterpret_cast<UINT_PTR>(part);
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
   });
 }
 

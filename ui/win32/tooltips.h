@@ -5,10 +5,24 @@
 
 #include <windows.h>
 
+#include <compare>
 #include <map>
 #include <string>
 
 namespace tessaloom::win32 {
+
+// What a tip is shown over: a child window of the owner (with its own child
+// windows, such as a combo box's edit), or an area of the owner that the
+// owner paints itself, named by a small odd id that no window handle has.
+struct Tool {
+  HWND window = nullptr;
+  UINT_PTR area = 0;
+
+  static Tool of(HWND window) { return {window, 0}; }
+  static Tool of_area(UINT_PTR id) { return {nullptr, id}; }
+  explicit operator bool() const { return window || area; }
+  auto operator<=>(const Tool&) const = default;
+};
 
 // The tip windows themselves are made by create_windows(), which the window
 // calls once it is shown: until then hints and marks are only kept, and each
@@ -26,20 +40,25 @@ class Tooltips {
   // The window that shows the hints and the mark's reason, or null before create_windows().
   HWND tip_window() const { return tooltip_; }
 
-  void set_hint(HWND control, const std::wstring& hint);
+  // Where an area tool lies in the owner's client area; again when it moves.
+  void place_area(UINT_PTR id, const RECT& area);
 
-  // Moves the failure mark to control (nullptr clears it).
-  void mark(HWND control, const std::wstring& reason);
-  void clear_mark() { mark(nullptr, {}); }
+  void set_hint(Tool tool, const std::wstring& hint);
+
+  // Moves the failure mark to tool (an empty tool clears it).
+  void mark(Tool tool, const std::wstring& reason);
+  void clear_mark() { mark({}, {}); }
 
   // True for the marked control and for a part of it (a combo box's edit).
   bool is_marked(HWND hwnd) const;
-  HWND marked() const { return marked_; }
+  bool is_marked(Tool tool) const { return marked_ && tool == marked_; }
+  Tool marked() const { return marked_; }
   const std::wstring& reason() const { return reason_; }
 
-  // A short note in a balloon under control, shown without the pointer on
-  // it, until hide_note(); the window's way to tell without stopping the player.
-  void show_note(HWND control, const std::wstring& text);
+  // A short note in a balloon under beside (screen coordinates), shown
+  // without the pointer on it, until hide_note(); the window's way to tell
+  // without stopping the player.
+  void show_note(const RECT& beside, const std::wstring& text);
   void hide_note();
   const std::wstring& note() const { return note_; }
 
@@ -48,10 +67,11 @@ class Tooltips {
   HBRUSH mark_brush() const { return mark_brush_; }
 
  private:
-  // The tip shown over control and its child windows, empty for none.
-  void show_tip(HWND control, const std::wstring& text);
-  // Hands the tip kept for control to the tip window, for it and its child windows.
-  void add_tools(HWND control, std::wstring& kept);
+  // The tip shown over tool, empty for none.
+  void show_tip(Tool tool, const std::wstring& text);
+  // Hands the tip kept for tool to the tip window.
+  void add_tools(Tool tool, std::wstring& kept);
+  void repaint(Tool tool) const;
 
   HWND owner_;
   HINSTANCE instance_;
@@ -59,9 +79,10 @@ class Tooltips {
   HWND balloon_ = nullptr;
   std::wstring note_;
   HBRUSH mark_brush_;
-  std::map<HWND, std::wstring> hints_;
-  std::map<HWND, std::wstring> tips_;  // what each tool currently says; the text must outlive it
-  HWND marked_ = nullptr;
+  std::map<UINT_PTR, RECT> areas_;
+  std::map<Tool, std::wstring> hints_;
+  std::map<Tool, std::wstring> tips_;  // what each tool currently says; the text must outlive it
+  Tool marked_;
   std::wstring reason_;
 };
 

@@ -1,0 +1,89 @@
+#include "ui/win32/painted_rows.h"
+
+#include <algorithm>
+
+#include "ui/win32/controls.h"
+#include "ui/win32/fit.h"
+#include "ui/win32/geometry.h"
+#include "ui/win32/text.h"
+
+namespace tessaloom::win32 {
+namespace {
+
+std::size_t row_index(const layout::Control& row) {
+  return static_cast<std::size_t>(&row - layout::kControls.data());
+}
+
+HFONT fitted(HDC dc, const PaintedRow& painted, HFONT own) {
+  // Captions never change, and each fits its own font.
+  if (!painted.row->field || !own) return own;
+  return fitting_font(dc, drawable_width(painted.text_rect, *painted.row, own), *painted.row,
+                      painted.text, own);
+}
+
+UINT text_format(const layout::Control& row) {
+  const UINT align = row.align == layout::Align::kRight    ? DT_RIGHT
+                     : row.align == layout::Align::kCentre ? DT_CENTER
+                                                           : DT_LEFT;
+  return align | DT_NOPREFIX | (row.wraps ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
+}  // namespace
+
+bool is_painted(const layout::Control& row) {
+  return row.visible && (row.kind == layout::Kind::kLabel || row.kind == layout::Kind::kFrame);
+}
+
+PaintedRows::PaintedRows() : by_row_(layout::kControls.size(), nullptr) {
+  // The windows' creation order puts the first-made on top; painted, the
+  // last of that order goes down first.
+  const std::vector<const layout::Control*> order = creation_order();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if (is_painted(**it)) rows_.push_back({*it, widen((*it)->text)});
+  }
+  for (PaintedRow& painted : rows_) by_row_[row_index(*painted.row)] = &painted;
+}
+
+void PaintedRows::place(HDC dc, const FontSet& fonts, int dpi) {
+  for (PaintedRow& painted : rows_) {
+    painted.rect = twips_to_pixels(layout::client_rect(*painted.row), dpi);
+    painted.text_rect = painted.rect;
+    if (painted.bordered()) InflateRect(&painted.text_rect, -1, -1);
+    painted.font = fitted(dc, painted, fonts[font_index(painted.row->font)]);
+  }
+}
+
+bool PaintedRows::set_text(HDC dc, const layout::Control& row, std::wstring text, HFONT own) {
+  PaintedRow* painted = by_row_[row_index(row)];
+  if (!painted) return false;
+  const bool same_text = painted->text == text;
+  painted->text = std::move(text);
+  HFONT font = fitted(dc, *painted, own);
+  if (same_text && font == painted->font) return false;
+  painted->font = font;
+  return true;
+}
+
+const PaintedRow* PaintedRows::find(const layout::Control& row) const {
+  return by_row_[row_index(row)];
+}
+
+void paint(HDC dc, const PaintedRow& painted, const Colours& colours) {
+  if (painted.row->kind == layout::Kind::kFrame) {
+    // Only the edge: what lies inside shows through, as with SS_ETCHEDFRAME.
+    RECT edge = painted.rect;
+    DrawEdge(dc, &edge, EDGE_ETCHED, BF_RECT);
+    return;
+  }
+  if (painted.bordered()) FrameRect(dc, &painted.rect, GetSysColorBrush(COLOR_WINDOWFRAME));
+  FillRect(dc, &painted.text_rect, colours.brush);
+  SetTextColor(dc, colours.text);
+  SetBkColor(dc, colours.back);
+  HGDIOBJ old = SelectObject(dc, painted.font);
+  RECT text = painted.text_rect;
+  DrawTextW(dc, painted.text.c_str(), static_cast<int>(painted.text.size()), &text,
+            text_format(*painted.row));
+  SelectObject(dc, old);
+}
+
+}  // namespace tessaloom::win32
