@@ -225,6 +225,26 @@ TEST_F(ComboBoxTest, FocusLeavingTheBoxIsNotifiedAndClosesItsList) {
   EXPECT_EQ(std::find(g_sent.begin(), g_sent.end(), CBN_SELENDOK), g_sent.end());
 }
 
+TEST_F(ComboBoxTest, TheWheelStepsTheFocusedBoxOnly) {
+  const auto wheel = [&](int notches) {
+    SendMessageW(edit(), WM_MOUSEWHEEL, MAKEWPARAM(0, notches * WHEEL_DELTA), 0);
+    pump();
+  };
+  ASSERT_EQ(GetFocus(), edit());
+  SendMessageW(box_, CB_SETCURSEL, 1, 0);
+  wheel(-1);  // towards the player: the next entry
+  EXPECT_EQ(selected(), 2);
+  EXPECT_EQ(g_sent, (std::vector<WORD>{CBN_SELENDOK, CBN_SELCHANGE}));
+  HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 100, 50, 20, parent_,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetFocus(other);
+  pump();
+  g_sent.clear();
+  wheel(1);
+  EXPECT_EQ(selected(), 2);
+  EXPECT_TRUE(g_sent.empty());
+}
+
 TEST_F(ComboBoxTest, ASortedBoxKeepsItsEntriesInOrderCaseAside) {
   make(CBS_SORT);
   EXPECT_EQ(add(L"beta2"), 2);

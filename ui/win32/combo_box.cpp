@@ -258,6 +258,15 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
         open_list(*c);
       }
       return 0;
+    case WM_MOUSEWHEEL: {
+      // Only the box with the focus takes the wheel, a notch an entry;
+      // another under the pointer picks nothing.
+      if (GetFocus() != hwnd) return 0;
+      if (c->dropped) return SendMessageW(c->list, message, wparam, lparam);
+      const int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
+      if (notches != 0) step(*c, -notches);
+      return 0;
+    }
     case WM_SETCURSOR: {
       POINT pointer;
       GetCursorPos(&pointer);
