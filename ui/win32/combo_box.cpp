@@ -3,7 +3,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 

@@ -23,16 +23,8 @@ Native native_for(const layout::Control& row) {
   DWORD align = 0;
   switch (row.kind) {
     case Kind::kFrame:
-      return {L"STATIC", SS_ETCHEDFRAME, 0};
     case Kind::kLabel:
-      align = row.align == layout::Align::kRight    ? SS_RIGHT
-              : row.align == layout::Align::kCentre ? SS_CENTER
-                                                    : SS_LEFT;
-      // SS_NOTIFY lets the pointer reach the label, so its tooltip shows.
-      return {
-          L"STATIC",
-          align | SS_NOPREFIX | SS_NOTIFY | (row.border == layout::Border::kFlat ? WS_BORDER : 0u),
-          0};
+      break;  // painted by the window itself (painted_rows.h), never a window of their own
     case Kind::kTextBox:
       align = row.align == layout::Align::kRight    ? ES_RIGHT
               : row.align == layout::Align::kCentre ? ES_CENTER
