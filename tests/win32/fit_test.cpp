@@ -69,6 +69,34 @@ HFONT shown_font(const MainWindow& window, std::string_view name) {
 
 class FitTest : public WindowTest, public ::testing::WithParamInterface<FitCase> {
  protected:
+  // Every text c can hold, in the font fit gives it and measured by width:
+  // those that come out wider than drawable or below the floor, and the
+  // texts ordered tightest first.
+  struct Measured {
+    std::vector<std::string> cut;
+    std::vector<std::wstring> tightest;
+  };
+  template <class Fit, class Width>
+  Measured measure_held_texts(const layout::Control& c, int drawable, Fit fit, Width width) const {
+    const int floor_height =
+        static_cast<int>(std::lround(layout::kFloorPoints * GetParam().dpi / 72.0));
+    Measured measured;
+    std::vector<std::pair<double, std::wstring>> tightness;
+    for (const std::string& utf8 : layout::held_texts(c)) {
+      const std::wstring text = widen(utf8);
+      HFONT font = fit(text);
+      const int drawn = width(font, text);
+      if (drawn > drawable || height_of(font) < floor_height) {
+        measured.cut.push_back('"' + utf8 + "\" " + std::to_string(drawn) + " px");
+      }
+      tightness.emplace_back(static_cast<double>(drawn) / height_of(font), text);
+    }
+    std::sort(tightness.begin(), tightness.end(),
+              [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [ratio, text] : tightness) measured.tightest.push_back(std::move(text));
+    return measured;
+  }
+
   // A label the window paints: the same proof against the rectangle it is
   // painted in, and the window itself draws the widest texts in the fitted font.
   void expect_painted_texts_whole(const layout::Control& c, const PaintedRow& painted) {
@@ -77,26 +105,17 @@ class FitTest : public WindowTest, public ::testing::WithParamInterface<FitCase>
         << "the window opens with the row's own font";
     HDC dc = GetDC(window->hwnd());
     const int drawable = drawable_width(painted.text_rect, c, own);
-    const int floor_height =
-        static_cast<int>(std::lround(layout::kFloorPoints * GetParam().dpi / 72.0));
     EXPECT_EQ(fitting_font(dc, drawable, c, widen(c.text), own), own) << "\"" << c.text << "\"";
-    std::vector<std::string> cut;
-    std::vector<std::pair<double, std::string>> tightest;
-    for (const std::string& utf8 : layout::held_texts(c)) {
-      const std::wstring text = widen(utf8);
-      HFONT font = fitting_font(dc, drawable, c, text, own);
-      const int width = text_width(dc, font, text);
-      if (width > drawable || height_of(font) < floor_height) {
-        cut.push_back('"' + utf8 + "\" " + std::to_string(width) + " px");
-      }
-      tightest.emplace_back(static_cast<double>(width) / height_of(font), utf8);
-    }
+    const Measured measured = measure_held_texts(
+        c, drawable,
+        [&](const std::wstring& text) { return fitting_font(dc, drawable, c, text, own); },
+        [&](HFONT font, const std::wstring& text) { return text_width(dc, font, text); });
+    const std::vector<std::string>& cut = measured.cut;
     EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut in " << drawable << " px, first "
                              << cut.front() << ", last " << cut.back();
-    std::sort(tightest.begin(), tightest.end(), [](auto& a, auto& b) { return a.first > b.first; });
     session::View& view = *window;
-    for (std::size_t i = 0; i < tightest.size() && i < 3; ++i) {
-      const std::string& text = tightest[i].second;
+    for (std::size_t i = 0; i < measured.tightest.size() && i < 3; ++i) {
+      const std::string text = narrow(measured.tightest[i]);
       SCOPED_TRACE(text);
       view.show_text(c, text);
       pump(window.get());
@@ -126,30 +145,19 @@ TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
   HWND hwnd = control(c.name);
   HFONT own = font_of(hwnd);
   const int drawable = drawable_width(hwnd, c, own);
-  const int floor_height =
-      static_cast<int>(std::lround(layout::kFloorPoints * GetParam().dpi / 72.0));
   // The window opens with its own fonts, and its first texts fit them.
   EXPECT_EQ(fitting_font(hwnd, c, widen(c.text), own), own) << "\"" << c.text << "\"";
-  std::vector<std::string> cut;
-  std::vector<std::pair<double, std::wstring>> tightest;
-  for (const std::string& utf8 : layout::held_texts(c)) {
-    const std::wstring text = widen(utf8);
-    HFONT font = fitting_font(hwnd, c, text, own);
-    const int width = text_width(hwnd, font, text);
-    if (width > drawable || height_of(font) < floor_height) {
-      cut.push_back('"' + utf8 + "\" " + std::to_string(width) + " px");
-    }
-    tightest.emplace_back(static_cast<double>(width) / height_of(font), text);
-  }
+  const Measured measured = measure_held_texts(
+      c, drawable, [&](const std::wstring& text) { return fitting_font(hwnd, c, text, own); },
+      [&](HFONT font, const std::wstring& text) { return text_width(hwnd, font, text); });
+  const std::vector<std::string>& cut = measured.cut;
   EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut in " << drawable << " px, first "
                            << cut.front() << ", last " << cut.back();
-  if (c.kind == layout::Kind::kLabel) return;
   // An edit scrolls a text it cannot hold: shown, the widest texts start at
   // their first character and end inside the margins.
-  std::sort(tightest.begin(), tightest.end(), [](auto& a, auto& b) { return a.first > b.first; });
   HWND edit = drawn_by(hwnd, c);
-  for (std::size_t i = 0; i < tightest.size() && i < 3; ++i) {
-    const std::wstring& text = tightest[i].second;
+  for (std::size_t i = 0; i < measured.tightest.size() && i < 3; ++i) {
+    const std::wstring& text = measured.tightest[i];
     show_text(hwnd, c, text, own);
     pump(window.get());
     SCOPED_TRACE(narrow(text));
