@@ -108,6 +108,12 @@ void set_edit_text(Combo& c, const wchar_t* text) {
   if (GetFocus() == c.edit) SendMessageW(c.edit, EM_SETSEL, 0, -1);
 }
 
+// How a sorts against b, case aside, as the box both sorts and searches:
+// CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN.
+int compare(const wchar_t* a, const wchar_t* b) {
+  return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, -1, b, -1);
+}
+
 // The entry whose text is text, case aside, searched after from and round
 // again; the first that begins with it where prefix is set; -1 for none.
 int find_entry(const Combo& c, int from, const wchar_t* text, bool prefix) {
@@ -119,9 +125,7 @@ int find_entry(const Combo& c, int from, const wchar_t* text, bool prefix) {
     const std::wstring& entry = c.entries[static_cast<std::size_t>(i)];
     if (prefix && entry.size() < length) continue;
     const std::wstring head = prefix ? entry.substr(0, length) : entry;
-    if (CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, head.c_str(), -1, text, -1) ==
-        CSTR_EQUAL)
-      return i;
+    if (compare(head.c_str(), text) == CSTR_EQUAL) return i;
   }
   return -1;
 }
@@ -363,11 +367,10 @@ LRESULT on_combo_message(Combo& c, UINT message, WPARAM wparam, LPARAM lparam) {
       const std::wstring entry = lparam ? reinterpret_cast<const wchar_t*>(lparam) : L"";
       auto at = c.entries.end();
       if (c.sorted) {
-        at = std::upper_bound(
-            c.entries.begin(), c.entries.end(), entry, [](const auto& a, const auto& b) {
-              return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(),
-                                    -1) == CSTR_LESS_THAN;
-            });
+        at = std::upper_bound(c.entries.begin(), c.entries.end(), entry,
+                              [](const auto& a, const auto& b) {
+                                return compare(a.c_str(), b.c_str()) == CSTR_LESS_THAN;
+                              });
       }
       const int index = static_cast<int>(at - c.entries.begin());
       c.entries.insert(at, entry);
