@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,14 @@ namespace {
 constexpr int kBoxId = 42;
 std::vector<WORD> g_sent;  // the codes the box sent its parent, in order
 
+// As the calculator's window does: the edit's own notifications go back to
+// the box, and only what is left counts as sent.
 LRESULT CALLBACK parent_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_COMMAND && LOWORD(wparam) == kBoxId) g_sent.push_back(HIWORD(wparam));
+  if (message == WM_COMMAND &&
+      !forward_edit_notification(reinterpret_cast<HWND>(lparam), HIWORD(wparam)) &&
+      LOWORD(wparam) == kBoxId) {
+    g_sent.push_back(HIWORD(wparam));
+  }
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
 
@@ -47,10 +54,11 @@ class ComboBoxTest : public ::testing::Test {
     parent_ = CreateWindowExW(0, L"ComboBoxTestParent", L"combo", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                               50, 50, 300, 300, nullptr, nullptr, instance, nullptr);
     font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    ComboBoxCreate create{200, L"Beta"};
+    ComboBoxCreate create{200};
     box_ =
-        CreateWindowExW(0, kComboBoxClass, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 10,
-                        10, 150, closed_combo_height(font_), parent_,
+        CreateWindowExW(WS_EX_CLIENTEDGE, kComboBoxClass, L"Beta",
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | style, 10, 10, 150,
+                        closed_combo_height(font_), parent_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBoxId)), instance, &create);
     ASSERT_NE(box_, nullptr);
     SendMessageW(box_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
@@ -203,6 +211,8 @@ TEST_F(ComboBoxTest, TypingNotifiesAnEditButTheProgramsWritesDoNot) {
   SendMessageW(edit(), WM_CHAR, L'x', 1);
   pump();
   EXPECT_NE(std::find(g_sent.begin(), g_sent.end(), CBN_EDITCHANGE), g_sent.end());
+  // None of the edit's own notifications (EN_*, from 0x100 up) gets through.
+  EXPECT_TRUE(std::all_of(g_sent.begin(), g_sent.end(), [](WORD code) { return code < 0x100; }));
   g_sent.clear();
   SetWindowTextW(box_, L"Gamma");
   SendMessageW(box_, CB_SETCURSEL, 0, 0);
@@ -215,7 +225,7 @@ TEST_F(ComboBoxTest, TypingNotifiesAnEditButTheProgramsWritesDoNot) {
 TEST_F(ComboBoxTest, FocusLeavingTheBoxIsNotifiedAndClosesItsList) {
   HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 10, 100, 50, 20, parent_,
                                nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_EQ(GetFocus(), edit());  // the box hands its focus to its edit
+  ASSERT_EQ(GetFocus(), edit());  // the box is its own edit
   key(VK_F4);
   g_sent.clear();
   SetFocus(other);
@@ -261,6 +271,19 @@ TEST_F(ComboBoxTest, ASortedBoxKeepsItsEntriesInOrderCaseAside) {
   EXPECT_EQ(SendMessageW(box_, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                          reinterpret_cast<LPARAM>(L"Delta")),
             CB_ERR);
+}
+
+TEST_F(ComboBoxTest, ATextFontOfItsOwnLeavesTheListInTheBoxsFont) {
+  HFONT small = CreateFontW(-8, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
+                            0, L"Tahoma");
+  set_combo_text_font(box_, small);
+  key(VK_F4);
+  ASSERT_NE(list(), nullptr);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(box_, WM_GETFONT, 0, 0)), small);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(list(), WM_GETFONT, 0, 0)), font_);
+  key(VK_ESCAPE);
+  DestroyWindow(box_);
+  DeleteObject(small);
 }
 
 TEST_F(ComboBoxTest, TheTextStopsShortOfTheButton) {

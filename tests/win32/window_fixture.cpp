@@ -6,20 +6,6 @@
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
-namespace {
-
-// Where keys go in a control: a combo box takes them in its edit.
-HWND key_target(HWND control) {
-  wchar_t window_class[32] = {};
-  GetClassNameW(control, window_class, 32);
-  if (lstrcmpiW(window_class, kComboBoxClass) == 0) {
-    HWND edit = FindWindowExW(control, nullptr, L"Edit", nullptr);
-    if (edit) return edit;
-  }
-  return control;
-}
-
-}  // namespace
 
 void pump(MainWindow* window) {
   MSG msg;
@@ -54,7 +40,7 @@ std::wstring WindowTest::shown(std::string_view name) const {
 }
 
 void WindowTest::type(std::string_view name, std::wstring_view characters) {
-  HWND target = key_target(control(name));
+  HWND target = control(name);
   for (wchar_t c : characters) {
     SendMessageW(target, WM_CHAR, c, 1);
     pump(window.get());
@@ -62,11 +48,11 @@ void WindowTest::type(std::string_view name, std::wstring_view characters) {
 }
 
 void WindowTest::select_all(std::string_view name) {
-  SendMessageW(key_target(control(name)), EM_SETSEL, 0, -1);
+  SendMessageW(control(name), EM_SETSEL, 0, -1);
 }
 
 void WindowTest::key(std::string_view name, WPARAM virtual_key) {
-  HWND target = key_target(control(name));
+  HWND target = control(name);
   SendMessageW(target, WM_KEYDOWN, virtual_key, 1);
   SendMessageW(target, WM_KEYUP, virtual_key, 0xC0000001);
   pump(window.get());

@@ -268,9 +268,9 @@ TEST_F(WindowTest, AFailedSpeedValidationMarksTheEditInsideTheSpeedBox) {
   focus("txt_myStr");
   ASSERT_TRUE(calculator().failure());
   EXPECT_EQ(window->marked_control(), control("Combo1"));
-  HWND edit = FindWindowExW(control("Combo1"), nullptr, L"Edit", nullptr);
-  ASSERT_NE(edit, nullptr);
-  EXPECT_EQ(background_of(window->hwnd(), edit, WM_CTLCOLOREDIT), Tooltips::kMarkBackground);
+  // The box is its own edit, and asks for its colours itself.
+  EXPECT_EQ(background_of(window->hwnd(), control("Combo1"), WM_CTLCOLOREDIT),
+            Tooltips::kMarkBackground);
 }
 
 TEST_F(WindowTest, BonusBoxesUseWindowColoursAndTheAdjustedSpeedIsRed) {
@@ -431,20 +431,18 @@ TEST_F(WindowTest, EveryHintAndAMarksReasonReachTheTipWindowMadeAfterTheFirstSho
             25);  // the twenty cells, the bonus boxes, captions, the button and the speed box
 
   HWND speed = control("Combo1");
-  HWND speed_edit = FindWindowExW(speed, nullptr, L"Edit", nullptr);
   focus("Combo1");
   select_all("Combo1");
   type("Combo1", L"abc");
   focus("txt_myStr");
   ASSERT_TRUE(calculator().failure());
-  EXPECT_EQ(tip_text(tips, window->hwnd(), speed_edit), window->marked_reason());
+  EXPECT_EQ(tip_text(tips, window->hwnd(), speed), window->marked_reason());
   focus("Combo1");
   select_all("Combo1");
   type("Combo1", L"10");
   focus("txt_myStr");
   ASSERT_FALSE(calculator().failure());
-  EXPECT_EQ(tip_text(tips, window->hwnd(), speed_edit),
-            widen(layout::find_control("Combo1")->hint));
+  EXPECT_EQ(tip_text(tips, window->hwnd(), speed), widen(layout::find_control("Combo1")->hint));
 }
 
 // After a move to another DPI, each label's tip lies over the label's new place.

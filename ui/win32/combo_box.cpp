@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,7 @@ constexpr int kListBorder = 1;  // the list's WS_BORDER, each side
 
 struct Combo {
   HWND self = nullptr;
-  HWND edit = nullptr;
   HWND list = nullptr;  // made the first time the list opens
-  WNDPROC edit_proc = nullptr;
   WNDPROC list_proc = nullptr;
   HFONT font = nullptr;
   bool sorted = false;
@@ -32,11 +31,20 @@ struct Combo {
   bool tracking = false;  // the list's scroll bar has the mouse, not the list
 };
 
+// The system's edit, which the box is made from: its window procedure and
+// the extra bytes it keeps for itself, after which the box keeps its own.
+WNDPROC g_edit_proc = nullptr;
+int g_edit_extra = 0;
+
 Combo* combo_of(HWND hwnd) {
-  return reinterpret_cast<Combo*>(GetWindowLongPtrW(hwnd, 0));
+  return reinterpret_cast<Combo*>(GetWindowLongPtrW(hwnd, g_edit_extra));
 }
 
-// The edit's and the list's own pointer back to their box.
+LRESULT edit_default(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  return CallWindowProcW(g_edit_proc, hwnd, message, wparam, lparam);
+}
+
+// The list's own pointer back to its box.
 Combo* owner_of(HWND part) {
   return reinterpret_cast<Combo*>(GetWindowLongPtrW(part, GWLP_USERDATA));
 }
@@ -56,12 +64,12 @@ int text_height(HFONT font) {
   return metrics.tmHeight;
 }
 
-// The drop button, at the right end of the edit's client area: the edit's
+// The drop button, at the right end of the box's client area: the edit's
 // own edge, drawn by the system's theme as a text box's is, frames the box.
 RECT button_rect(const Combo& c) {
   static const int width = GetSystemMetrics(SM_CXVSCROLL);
   RECT client;
-  GetClientRect(c.edit, &client);
+  GetClientRect(c.self, &client);
   return {std::max(client.left, client.right - static_cast<LONG>(width)), client.top, client.right,
           client.bottom};
 }
@@ -90,9 +98,9 @@ void draw_button(const Combo& c, HDC dc) {
 }
 
 void redraw_button(const Combo& c) {
-  HDC dc = GetDC(c.edit);
+  HDC dc = GetDC(c.self);
   draw_button(c, dc);
-  ReleaseDC(c.edit, dc);
+  ReleaseDC(c.self, dc);
 }
 
 int item_height(const Combo& c) {
@@ -103,9 +111,9 @@ int item_height(const Combo& c) {
 // The program writes the edit: what the player sees, with no change notification.
 void set_edit_text(Combo& c, const wchar_t* text) {
   c.quiet = true;
-  SetWindowTextW(c.edit, text);
+  SetWindowTextW(c.self, text);
   c.quiet = false;
-  if (GetFocus() == c.edit) SendMessageW(c.edit, EM_SETSEL, 0, -1);
+  if (GetFocus() == c.self) SendMessageW(c.self, EM_SETSEL, 0, -1);
 }
 
 // How a sorts against b, case aside, as the box both sorts and searches:
@@ -165,7 +173,7 @@ void open_list(Combo& c) {
   if (c.dropped) return;
   if (!c.list) make_list(c);
   notify(c, CBN_DROPDOWN);
-  const std::wstring text = window_text(c.edit);
+  const std::wstring text = window_text(c.self);
   int shown = find_entry(c, -1, text.c_str(), false);
   if (shown < 0) shown = find_entry(c, -1, text.c_str(), true);
   SendMessageW(c.list, LB_SETCURSEL, static_cast<WPARAM>(shown), 0);
@@ -212,9 +220,9 @@ int page_of(const Combo& c) {
   return std::max(1, list / std::max(1, item_height(c)) - 1);
 }
 
-LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  Combo* c = owner_of(hwnd);
-  if (!c) return DefWindowProcW(hwnd, message, wparam, lparam);
+// The player's keys and mouse on the box; false leaves the message to the edit.
+bool on_input(Combo* c, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  result = 0;
   const bool alt_arrow = message == WM_SYSKEYDOWN && (wparam == VK_DOWN || wparam == VK_UP);
   if ((message == WM_KEYDOWN && wparam == VK_F4) || alt_arrow) {
     if (c->dropped) {
@@ -222,34 +230,34 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     } else {
       open_list(*c);
     }
-    return 0;
+    return true;
   }
   if (message == WM_KEYDOWN) {
     switch (wparam) {
       case VK_UP:
         step(*c, -1);
-        return 0;
+        return true;
       case VK_DOWN:
         step(*c, 1);
-        return 0;
+        return true;
       case VK_PRIOR:
         step(*c, -page_of(*c));
-        return 0;
+        return true;
       case VK_NEXT:
         step(*c, page_of(*c));
-        return 0;
+        return true;
       case VK_RETURN:
       case VK_ESCAPE:
         if (c->dropped) {
           close_list(*c, wparam == VK_RETURN);
-          return 0;
+          return true;
         }
         break;
       default:
         break;
     }
   }
-  if (message == WM_CHAR && c->dropped && (wparam == VK_RETURN || wparam == VK_ESCAPE)) return 0;
+  if (message == WM_CHAR && c->dropped && (wparam == VK_RETURN || wparam == VK_ESCAPE)) return true;
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -260,15 +268,18 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       } else {
         open_list(*c);
       }
-      return 0;
+      return true;
     case WM_MOUSEWHEEL: {
       // Only the box with the focus takes the wheel, a notch an entry;
       // another under the pointer picks nothing.
-      if (GetFocus() != hwnd) return 0;
-      if (c->dropped) return SendMessageW(c->list, message, wparam, lparam);
+      if (GetFocus() != hwnd) return true;
+      if (c->dropped) {
+        result = SendMessageW(c->list, message, wparam, lparam);
+        return true;
+      }
       const int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
       if (notches != 0) step(*c, -notches);
-      return 0;
+      return true;
     }
     case WM_SETCURSOR: {
       POINT pointer;
@@ -276,21 +287,13 @@ LRESULT CALLBACK edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
       ScreenToClient(hwnd, &pointer);
       if (!on_button(*c, pointer)) break;
       SetCursor(LoadCursorW(nullptr, IDC_ARROW));
-      return TRUE;
-    }
-    case WM_PAINT: {
-      // The edit fills its whole client area, margins too; the button goes over it.
-      const LRESULT painted = CallWindowProcW(c->edit_proc, hwnd, message, wparam, lparam);
-      redraw_button(*c);
-      return painted;
+      result = TRUE;
+      return true;
     }
     default:
       break;
   }
-  const LRESULT result = CallWindowProcW(c->edit_proc, hwnd, message, wparam, lparam);
-  // An open list takes Return and Escape, which a dialog would take for itself.
-  if (message == WM_GETDLGCODE && c->dropped) return result | DLGC_WANTALLKEYS;
-  return result;
+  return false;
 }
 
 LRESULT CALLBACK list_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -420,144 +423,148 @@ LRESULT on_combo_message(Combo& c, UINT message, WPARAM wparam, LPARAM lparam) {
       if (static_cast<int>(wparam) != -1) return item_height(c);
       return button_rect(c).bottom - button_rect(c).top;
     case CB_GETEDITSEL:
-      return SendMessageW(c.edit, EM_GETSEL, wparam, lparam);
+      return edit_default(c.self, EM_GETSEL, wparam, lparam);
     case CB_SETEDITSEL:
-      return SendMessageW(c.edit, EM_SETSEL, LOWORD(lparam), HIWORD(lparam));
+      return edit_default(c.self, EM_SETSEL, LOWORD(lparam), HIWORD(lparam));
     case CB_LIMITTEXT:
-      return SendMessageW(c.edit, EM_LIMITTEXT, wparam, 0);
+      return edit_default(c.self, EM_LIMITTEXT, wparam, 0);
     case CB_GETCOMBOBOXINFO: {
       auto* info = reinterpret_cast<COMBOBOXINFO*>(lparam);
       if (!info || info->cbSize != sizeof(COMBOBOXINFO)) return FALSE;
       // In the box's coordinates, as a standard box gives them.
-      GetClientRect(c.edit, &info->rcItem);
+      GetClientRect(c.self, &info->rcItem);
       info->rcItem.right = button_rect(c).left;
       info->rcButton = button_rect(c);
-      MapWindowPoints(c.edit, c.self, reinterpret_cast<POINT*>(&info->rcItem), 2);
-      MapWindowPoints(c.edit, c.self, reinterpret_cast<POINT*>(&info->rcButton), 2);
       info->stateButton = c.dropped ? STATE_SYSTEM_PRESSED : 0;
+      // The box is its own edit.
       info->hwndCombo = c.self;
-      info->hwndItem = c.edit;
+      info->hwndItem = c.self;
       info->hwndList = c.list;
       return TRUE;
     }
     default:
-      return DefWindowProcW(c.self, message, wparam, lparam);
+      return edit_default(c.self, message, wparam, lparam);
   }
 }
 
 LRESULT CALLBACK combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
     auto* c = new Combo;
     c->self = hwnd;
-    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(c));
+    const auto* params = static_cast<const ComboBoxCreate*>(create->lpCreateParams);
+    c->dropped_height = params ? params->dropped_height : create->cy;
+    c->sorted = (create->style & CBS_SORT) != 0;
+    SetWindowLongPtrW(hwnd, g_edit_extra, reinterpret_cast<LONG_PTR>(c));
+    // CBS_SORT is ES_NOHIDESEL to the edit, which must not take it so.
+    CREATESTRUCTW edit_create = *create;
+    edit_create.style &= ~static_cast<LONG>(CBS_SORT);
+    return edit_default(hwnd, message, wparam, reinterpret_cast<LPARAM>(&edit_create));
   }
   Combo* c = combo_of(hwnd);
-  if (!c) return DefWindowProcW(hwnd, message, wparam, lparam);
+  if (!c) return edit_default(hwnd, message, wparam, lparam);
+  LRESULT result = 0;
+  if (on_input(c, hwnd, message, wparam, lparam, result)) return result;
   switch (message) {
-    case WM_CREATE: {
-      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
-      const auto* params = static_cast<const ComboBoxCreate*>(create->lpCreateParams);
-      c->dropped_height = params ? params->dropped_height : create->cy;
-      c->sorted = (create->style & CBS_SORT) != 0;
-      c->edit = CreateWindowExW(
-          WS_EX_CLIENTEDGE, L"EDIT", params ? params->text : nullptr,
-          WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, create->cx, create->cy, hwnd,
-          reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEditId)), create->hInstance, nullptr);
-      if (!c->edit) return -1;
-      SetWindowLongPtrW(c->edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(c));
-      c->edit_proc = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrW(c->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(edit_proc)));
-      return 0;
+    case WM_PAINT: {
+      // The edit fills its whole client area, margins too; the button goes over it.
+      const LRESULT painted = edit_default(hwnd, message, wparam, lparam);
+      redraw_button(*c);
+      return painted;
     }
-    case WM_SIZE:
-      MoveWindow(c->edit, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
-      return 0;
+    case WM_GETDLGCODE:
+      // An open list takes Return and Escape, which a dialog would take for itself.
+      result = edit_default(hwnd, message, wparam, lparam);
+      return c->dropped ? result | DLGC_WANTALLKEYS : result;
     case WM_SETFONT: {
       c->font = reinterpret_cast<HFONT>(wparam);
-      SendMessageW(c->edit, WM_SETFONT, wparam, lparam);
+      edit_default(hwnd, message, wparam, lparam);
       // The text stops short of the button.
       const RECT button = button_rect(*c);
-      SendMessageW(c->edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+      edit_default(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                    MAKELPARAM(kTextMargin, button.right - button.left + kTextMargin));
       if (c->list) SendMessageW(c->list, WM_SETFONT, wparam, FALSE);
       return 0;
     }
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(c->font);
-    case WM_SETFOCUS:
-      SetFocus(c->edit);
-      return 0;
     case WM_ENABLE:
-      EnableWindow(c->edit, static_cast<BOOL>(wparam));
-      InvalidateRect(hwnd, nullptr, FALSE);
-      return 0;
-    case WM_SETTEXT: {
+      result = edit_default(hwnd, message, wparam, lparam);
+      InvalidateRect(hwnd, nullptr, FALSE);  // the button's chevron greys with it
+      return result;
+    case WM_SETTEXT:
       c->quiet = true;
-      const LRESULT done = SendMessageW(c->edit, WM_SETTEXT, wparam, lparam);
+      result = edit_default(hwnd, message, wparam, lparam);
       c->quiet = false;
-      return done;
-    }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-      return SendMessageW(c->edit, message, wparam, lparam);
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
+      return result;
     case WM_CTLCOLORLISTBOX:
       return SendMessageW(GetParent(hwnd), message, wparam, lparam);
-    case WM_COMMAND:
-      if (reinterpret_cast<HWND>(lparam) == c->edit) {
-        switch (HIWORD(wparam)) {
-          case EN_CHANGE:
-            if (!c->quiet) notify(*c, CBN_EDITCHANGE);
-            break;
-          case EN_UPDATE:
-            if (!c->quiet) notify(*c, CBN_EDITUPDATE);
-            break;
-          case EN_SETFOCUS:
-            SendMessageW(c->edit, EM_SETSEL, 0, -1);
-            notify(*c, CBN_SETFOCUS);
-            break;
-          case EN_KILLFOCUS:
-            close_list(*c, false);
-            notify(*c, CBN_KILLFOCUS);
-            break;
-          default:
-            break;
-        }
-      }
-      return 0;
-    case WM_PAINT: {
-      // Nothing to draw: the edit covers the whole box. ValidateRect would
-      // take the edit's own paint with it.
-      PAINTSTRUCT ps;
-      BeginPaint(hwnd, &ps);
-      EndPaint(hwnd, &ps);
-      return 0;
-    }
-    case WM_ERASEBKGND:
-      return TRUE;
     case WM_DESTROY:
       if (c->list) DestroyWindow(c->list);
       c->list = nullptr;
-      return 0;
+      break;
     case WM_NCDESTROY:
-      SetWindowLongPtrW(hwnd, 0, 0);
+      result = edit_default(hwnd, message, wparam, lparam);
+      SetWindowLongPtrW(hwnd, g_edit_extra, 0);
       delete c;
-      return DefWindowProcW(hwnd, message, wparam, lparam);
+      return result;
     default:
       break;
   }
   if (message >= CB_GETEDITSEL && message <= CB_GETCOMBOBOXINFO)
     return on_combo_message(*c, message, wparam, lparam);
-  return DefWindowProcW(hwnd, message, wparam, lparam);
+  return edit_default(hwnd, message, wparam, lparam);
 }
 
 }  // namespace
 
 bool register_combo_box(HINSTANCE instance) {
-  WNDCLASSEXW combo = window_class(instance, kComboBoxClass, combo_proc, COLOR_WINDOW);
-  combo.cbWndExtra = sizeof(Combo*);
+  // The box is the system's edit with the list and the button added: one
+  // window where a box made of an edit in a frame would take two.
+  WNDCLASSEXW combo{};
+  combo.cbSize = sizeof combo;
+  if (!GetClassInfoExW(nullptr, L"EDIT", &combo)) return false;
+  g_edit_proc = combo.lpfnWndProc;
+  g_edit_extra = combo.cbWndExtra;
+  combo.lpfnWndProc = combo_proc;
+  combo.cbWndExtra += sizeof(Combo*);
+  combo.hInstance = instance;
+  combo.lpszClassName = kComboBoxClass;
+  combo.style &= ~CS_GLOBALCLASS;
   return register_once(combo);
+}
+
+void set_combo_text_font(HWND box, HFONT font) {
+  edit_default(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+bool forward_edit_notification(HWND from, WORD code) {
+  // The box's own codes (CBN_*) all lie below the edit's (EN_*, from 0x100).
+  if (code < EN_SETFOCUS || !from) return false;
+  wchar_t name[std::size(kComboBoxClass) + 1] = {};
+  if (!GetClassNameW(from, name, static_cast<int>(std::size(name))) ||
+      lstrcmpiW(name, kComboBoxClass) != 0) {
+    return false;
+  }
+  Combo* c = combo_of(from);
+  if (!c) return true;
+  switch (code) {
+    case EN_CHANGE:
+      if (!c->quiet) notify(*c, CBN_EDITCHANGE);
+      break;
+    case EN_UPDATE:
+      if (!c->quiet) notify(*c, CBN_EDITUPDATE);
+      break;
+    case EN_SETFOCUS:
+      edit_default(from, EM_SETSEL, 0, -1);
+      notify(*c, CBN_SETFOCUS);
+      break;
+    case EN_KILLFOCUS:
+      close_list(*c, false);
+      notify(*c, CBN_KILLFOCUS);
+      break;
+    default:
+      break;  // the edit's other notifications mean nothing for a combo box
+  }
+  return true;
 }
 
 int closed_combo_height(HFONT font) {

@@ -34,7 +34,8 @@ Native native_for(const layout::Control& row) {
     case Kind::kSlider:
       return {TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0};
     case Kind::kCombo:
-      return {kComboBoxClass, row.sorted ? static_cast<DWORD>(CBS_SORT) : 0u, 0};
+      return {kComboBoxClass, ES_AUTOHSCROLL | (row.sorted ? static_cast<DWORD>(CBS_SORT) : 0u),
+              WS_EX_CLIENTEDGE};
     case Kind::kButton:
       return {L"BUTTON", BS_PUSHBUTTON, 0};
     case Kind::kList:
@@ -137,13 +138,12 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
   // Creating a control with its text sends no change notification.
   const std::wstring text = widen(row.text);
   const RECT place = control_rect(row, font, dpi);
-  // A combo box hands its text to its edit, and keeps none of its own.
   const bool combo = row.kind == layout::Kind::kCombo;
-  ComboBoxCreate combo_create{dropped_height(row, dpi), text.c_str()};
-  HWND hwnd = CreateWindowExW(
-      native.ex_style, native.window_class, combo ? nullptr : text.c_str(), style, place.left,
-      place.top, place.right - place.left, place.bottom - place.top, parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, combo ? &combo_create : nullptr);
+  ComboBoxCreate combo_create{dropped_height(row, dpi)};
+  HWND hwnd = CreateWindowExW(native.ex_style, native.window_class, text.c_str(), style, place.left,
+                              place.top, place.right - place.left, place.bottom - place.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
+                              combo ? &combo_create : nullptr);
   apply_font(hwnd, row, font, dpi);
   if (row.kind == layout::Kind::kTextBox && row.max_length > 0) {
     // Limits what the player types or pastes; texts the program writes keep their length.

@@ -21,10 +21,11 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TessaloomMainWindow";
 constexpr int kFirstControlId = 100;
 
+// A text box, or a combo box, which is an edit too.
 bool is_edit(HWND hwnd) {
-  wchar_t window_class[16] = {};
-  GetClassNameW(hwnd, window_class, 16);
-  return lstrcmpiW(window_class, L"Edit") == 0;
+  wchar_t window_class[32] = {};
+  GetClassNameW(hwnd, window_class, 32);
+  return lstrcmpiW(window_class, L"Edit") == 0 || lstrcmpiW(window_class, kComboBoxClass) == 0;
 }
 
 std::size_t row_index(const layout::Control& row) {
@@ -155,7 +156,7 @@ bool MainWindow::translate_dialog_keys(MSG& msg) {
     DWORD to = 0;
     SendMessageW(msg.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
                  reinterpret_cast<LPARAM>(&to));
-    const bool edit = find(msg.hwnd) || find(GetParent(msg.hwnd));
+    const bool edit = find(msg.hwnd) != nullptr;
     if (session_.copy_shortcut(edit && from != to && is_edit(msg.hwnd))) return true;
   }
   // Return on the focused button presses it, as Space does: the dialog
@@ -251,6 +252,9 @@ LRESULT CALLBACK MainWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
+      if (lparam && forward_edit_notification(reinterpret_cast<HWND>(lparam), HIWORD(wparam))) {
+        return 0;
+      }
       if (lparam) {
         on_command(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
       } else if (LOWORD(wparam) >= kMenuCommandBase &&
@@ -511,7 +515,6 @@ void MainWindow::focus_and_select(const layout::Control& row) {
 LRESULT MainWindow::on_colour(HDC dc, HWND from, UINT message) {
   const bool marked = tooltips_ && tooltips_->is_marked(from);
   const Control* c = find(from);
-  if (!c && from) c = find(GetParent(from));  // the edit inside a combo box
   if (marked) {
     SetBkColor(dc, Tooltips::kMarkBackground);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

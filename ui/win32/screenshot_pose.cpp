@@ -32,20 +32,14 @@ HWND control_at(HWND window, std::string_view name, int dpi) {
   return nullptr;
 }
 
-// Keys go to a combo box's edit, which hands the arrows on to its box.
-HWND key_target(HWND control) {
-  HWND edit = FindWindowExW(control, nullptr, L"Edit", nullptr);
-  return edit ? edit : control;
-}
-
 void type(HWND box, std::wstring_view text) {
   SendMessageW(box, EM_SETSEL, 0, -1);
   for (wchar_t c : text) SendMessageW(box, WM_CHAR, c, 1);
 }
 
 void press(HWND control, WPARAM key) {
-  SendMessageW(key_target(control), WM_KEYDOWN, key, 1);
-  SendMessageW(key_target(control), WM_KEYUP, key, 0xC0000001);
+  SendMessageW(control, WM_KEYDOWN, key, 1);
+  SendMessageW(control, WM_KEYUP, key, 0xC0000001);
 }
 
 }  // namespace

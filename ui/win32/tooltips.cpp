@@ -2,22 +2,7 @@
 
 #include <commctrl.h>
 
-#include <vector>
-
 namespace tessaloom::win32 {
-namespace {
-
-// The control and its child windows (the edit inside a combo box), so the
-// tip shows wherever the pointer rests on it.
-template <typename Each>
-void for_parts(HWND control, Each&& each) {
-  each(control);
-  for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    each(child);
-  }
-}
-
-}  // namespace
 
 Tooltips::Tooltips(HWND owner, HINSTANCE instance)
     : owner_(owner), instance_(instance), mark_brush_(CreateSolidBrush(kMarkBackground)) {}
@@ -111,12 +96,12 @@ void Tooltips::mark(Tool tool, const std::wstring& reason) {
 
 bool Tooltips::is_marked(HWND hwnd) const {
   HWND marked = marked_.window;
-  return marked && hwnd && (hwnd == marked || GetParent(hwnd) == marked);
+  return marked && hwnd && hwnd == marked;
 }
 
 void Tooltips::repaint(Tool tool) const {
   if (tool.window) {
-    for_parts(tool.window, [](HWND part) { InvalidateRect(part, nullptr, TRUE); });
+    InvalidateRect(tool.window, nullptr, TRUE);
   } else if (const auto area = areas_.find(tool.area); area != areas_.end()) {
     InvalidateRect(owner_, &area->second, FALSE);
   }
@@ -126,19 +111,11 @@ void Tooltips::show_tip(Tool tool, const std::wstring& text) {
   const auto had = tips_.find(tool);
   if (had != tips_.end()) {
     if (tooltip_) {
-      std::vector<UINT_PTR> ids;
-      if (tool.window) {
-        for_parts(tool.window, [&](HWND part) { ids.push_back(reinterpret_cast<UINT_PTR>(part)); });
-      } else {
-        ids.push_back(tool.area);
-      }
-      for (UINT_PTR id : ids) {
-        TTTOOLINFOW info{};
-        info.cbSize = sizeof info;
-        info.hwnd = owner_;
-        info.uId = id;
-        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-      }
+      TTTOOLINFOW info{};
+      info.cbSize = sizeof info;
+      info.hwnd = owner_;
+      info.uId = tool.window ? reinterpret_cast<UINT_PTR>(tool.window) : tool.area;
+      SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     }
     tips_.erase(had);
   }
@@ -163,11 +140,9 @@ void Tooltips::add_tools(Tool tool, std::wstring& kept) {
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     return;
   }
-  for_parts(tool.window, [&](HWND part) {
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    info.uId = reinterpret_cast<UINT_PTR>(part);
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
-  });
+  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  info.uId = reinterpret_cast<UINT_PTR>(tool.window);
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
 }
 
 }  // namespace tessaloom::win32
