@@ -2,10 +2,16 @@
 # The Windows .exe's figures: its size, the DLLs it imports, and its start-up
 # time to the first shown window under wine against a bare Win32 window,
 # both measured in the same run on a private Xvfb display.
-#   bench/win32/startup.sh [RUNS]
+#   bench/win32/startup.sh [RUNS] [--one-cpu]
+# --one-cpu runs Xvfb, wine and both programs on the first processor alone:
+# on a virtual machine, where waking a thread on another idle processor is
+# dear, that leaves each program's own work instead of the wake-ups.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs="${1:-20}"
+if [ "${2:-}" = --one-cpu ] && [ -z "${TESSALOOM_ONE_CPU:-}" ]; then
+  TESSALOOM_ONE_CPU=1 exec taskset -c 0 "$0" "$runs"
+fi
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target tessaloom_win32 bench_win32_bare_window \
   bench_win32_launch_timer >/dev/null
