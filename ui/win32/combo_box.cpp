@@ -14,7 +14,6 @@ namespace tessaloom::win32 {
 namespace {
 
 constexpr int kTextMargin = 2;  // between the edit's edge and its text
-constexpr int kEditId = 1001;   // the id a standard combo box gives its edit
 constexpr int kListBorder = 1;  // the list's WS_BORDER, each side
 
 struct Combo {
