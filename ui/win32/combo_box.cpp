@@ -531,18 +531,19 @@ bool register_combo_box(HINSTANCE instance) {
   return register_once(combo);
 }
 
+bool is_combo_box(HWND hwnd) {
+  wchar_t name[std::size(kComboBoxClass) + 1] = {};
+  return hwnd && GetClassNameW(hwnd, name, static_cast<int>(std::size(name))) &&
+         lstrcmpiW(name, kComboBoxClass) == 0;
+}
+
 void set_combo_text_font(HWND box, HFONT font) {
   edit_default(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
 bool forward_edit_notification(HWND from, WORD code) {
   // The box's own codes (CBN_*) all lie below the edit's (EN_*, from 0x100).
-  if (code < EN_SETFOCUS || !from) return false;
-  wchar_t name[std::size(kComboBoxClass) + 1] = {};
-  if (!GetClassNameW(from, name, static_cast<int>(std::size(name))) ||
-      lstrcmpiW(name, kComboBoxClass) != 0) {
-    return false;
-  }
+  if (code < EN_SETFOCUS || !is_combo_box(from)) return false;
   Combo* c = combo_of(from);
   if (!c) return true;
   switch (code) {

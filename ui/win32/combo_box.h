@@ -21,6 +21,9 @@ struct ComboBoxCreate {
 // Registers the window class for instance; false when Windows refused.
 bool register_combo_box(HINSTANCE instance);
 
+// Whether hwnd is such a box.
+bool is_combo_box(HWND hwnd);
+
 // Sets the font of the box's text alone, redrawn; its list keeps the font
 // WM_SETFONT gave the box.
 void set_combo_text_font(HWND box, HFONT font);

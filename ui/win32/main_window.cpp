@@ -23,9 +23,9 @@ constexpr int kFirstControlId = 100;
 
 // A text box, or a combo box, which is an edit too.
 bool is_edit(HWND hwnd) {
-  wchar_t window_class[32] = {};
-  GetClassNameW(hwnd, window_class, 32);
-  return lstrcmpiW(window_class, L"Edit") == 0 || lstrcmpiW(window_class, kComboBoxClass) == 0;
+  wchar_t window_class[16] = {};
+  GetClassNameW(hwnd, window_class, 16);
+  return lstrcmpiW(window_class, L"Edit") == 0 || is_combo_box(hwnd);
 }
 
 std::size_t row_index(const layout::Control& row) {
