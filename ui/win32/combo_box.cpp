@@ -220,35 +220,36 @@ int page_of(const Combo& c) {
 }
 
 // The player's keys and mouse on the box; false leaves the message to the edit.
-bool on_input(Combo* c, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+bool on_input(Combo& c, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   result = 0;
+  HWND hwnd = c.self;
   const bool alt_arrow = message == WM_SYSKEYDOWN && (wparam == VK_DOWN || wparam == VK_UP);
   if ((message == WM_KEYDOWN && wparam == VK_F4) || alt_arrow) {
-    if (c->dropped) {
-      close_list(*c, true);
+    if (c.dropped) {
+      close_list(c, true);
     } else {
-      open_list(*c);
+      open_list(c);
     }
     return true;
   }
   if (message == WM_KEYDOWN) {
     switch (wparam) {
       case VK_UP:
-        step(*c, -1);
+        step(c, -1);
         return true;
       case VK_DOWN:
-        step(*c, 1);
+        step(c, 1);
         return true;
       case VK_PRIOR:
-        step(*c, -page_of(*c));
+        step(c, -page_of(c));
         return true;
       case VK_NEXT:
-        step(*c, page_of(*c));
+        step(c, page_of(c));
         return true;
       case VK_RETURN:
       case VK_ESCAPE:
-        if (c->dropped) {
-          close_list(*c, wparam == VK_RETURN);
+        if (c.dropped) {
+          close_list(c, wparam == VK_RETURN);
           return true;
         }
         break;
@@ -256,35 +257,35 @@ bool on_input(Combo* c, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, L
         break;
     }
   }
-  if (message == WM_CHAR && c->dropped && (wparam == VK_RETURN || wparam == VK_ESCAPE)) return true;
+  if (message == WM_CHAR && c.dropped && (wparam == VK_RETURN || wparam == VK_ESCAPE)) return true;
   switch (message) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      if (!on_button(*c, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) break;
+      if (!on_button(c, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) break;
       if (GetFocus() != hwnd) SetFocus(hwnd);
-      if (c->dropped) {
-        close_list(*c, false);
+      if (c.dropped) {
+        close_list(c, false);
       } else {
-        open_list(*c);
+        open_list(c);
       }
       return true;
     case WM_MOUSEWHEEL: {
       // Only the box with the focus takes the wheel, a notch an entry;
       // another under the pointer picks nothing.
       if (GetFocus() != hwnd) return true;
-      if (c->dropped) {
-        result = SendMessageW(c->list, message, wparam, lparam);
+      if (c.dropped) {
+        result = SendMessageW(c.list, message, wparam, lparam);
         return true;
       }
       const int notches = GET_WHEEL_DELTA_WPARAM(wparam) / WHEEL_DELTA;
-      if (notches != 0) step(*c, -notches);
+      if (notches != 0) step(c, -notches);
       return true;
     }
     case WM_SETCURSOR: {
       POINT pointer;
       GetCursorPos(&pointer);
       ScreenToClient(hwnd, &pointer);
-      if (!on_button(*c, pointer)) break;
+      if (!on_button(c, pointer)) break;
       SetCursor(LoadCursorW(nullptr, IDC_ARROW));
       result = TRUE;
       return true;
@@ -463,7 +464,7 @@ LRESULT CALLBACK combo_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   Combo* c = combo_of(hwnd);
   if (!c) return edit_default(hwnd, message, wparam, lparam);
   LRESULT result = 0;
-  if (on_input(c, hwnd, message, wparam, lparam, result)) return result;
+  if (on_input(*c, message, wparam, lparam, result)) return result;
   switch (message) {
     case WM_PAINT: {
       // The edit fills its whole client area, margins too; the button goes over it.

@@ -25,8 +25,7 @@ HWND control_at(HWND window, std::string_view name, int dpi) {
     GetClassNameW(child, kind, 32);
     RECT box;
     GetWindowRect(child, &box);
-    const bool takes_text =
-        lstrcmpiW(kind, L"Edit") == 0 || lstrcmpiW(kind, win32::kComboBoxClass) == 0;
+    const bool takes_text = lstrcmpiW(kind, L"Edit") == 0 || win32::is_combo_box(child);
     if (takes_text && IsWindowVisible(child) && PtInRect(&box, middle)) return child;
   }
   return nullptr;
