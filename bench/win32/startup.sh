@@ -9,9 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs="${1:-20}"
-if [ "${2:-}" = --one-cpu ] && [ -z "${TESSALOOM_ONE_CPU:-}" ]; then
-  TESSALOOM_ONE_CPU=1 exec taskset -c 0 "$0" "$runs"
-fi
+# Started again, pinned, without the option (the path holds after the cd above).
+[ "${2:-}" = --one-cpu ] && exec taskset -c 0 bash bench/win32/startup.sh "$runs"
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target tessaloom_win32 bench_win32_bare_window \
   bench_win32_launch_timer >/dev/null
