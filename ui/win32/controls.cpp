@@ -105,6 +105,12 @@ bool in_tab_order(std::string_view name) {
          layout::kTabOrder.end();
 }
 
+bool takes_text(HWND hwnd) {
+  wchar_t window_class[16] = {};
+  GetClassNameW(hwnd, window_class, 16);
+  return lstrcmpiW(window_class, L"Edit") == 0 || is_combo_box(hwnd);
+}
+
 // Windows draws the first-created sibling on top and tabs in creation order,
 // so the rows are created: the tab stops in tab order, then the other
 // controls with a later row before an earlier one (later rows lie on top),

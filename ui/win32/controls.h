@@ -22,6 +22,9 @@ COLORREF colour_of(layout::Colour colour, int normal_system_colour);
 
 bool in_tab_order(std::string_view name);
 
+// Whether hwnd takes typed text: a text box, or a combo box, which is an edit too.
+bool takes_text(HWND hwnd);
+
 // Every row of the table, in the order the controls must be created.
 std::vector<const layout::Control*> creation_order();
 

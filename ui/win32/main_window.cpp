@@ -21,13 +21,6 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TessaloomMainWindow";
 constexpr int kFirstControlId = 100;
 
-// A text box, or a combo box, which is an edit too.
-bool is_edit(HWND hwnd) {
-  wchar_t window_class[16] = {};
-  GetClassNameW(hwnd, window_class, 16);
-  return lstrcmpiW(window_class, L"Edit") == 0 || is_combo_box(hwnd);
-}
-
 std::size_t row_index(const layout::Control& row) {
   return static_cast<std::size_t>(&row - layout::kControls.data());
 }
@@ -157,7 +150,7 @@ bool MainWindow::translate_dialog_keys(MSG& msg) {
     SendMessageW(msg.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
                  reinterpret_cast<LPARAM>(&to));
     const bool edit = find(msg.hwnd) != nullptr;
-    if (session_.copy_shortcut(edit && from != to && is_edit(msg.hwnd))) return true;
+    if (session_.copy_shortcut(edit && from != to && takes_text(msg.hwnd))) return true;
   }
   // Return on the focused button presses it, as Space does: the dialog
   // manager would send it to a default button this window does not have.

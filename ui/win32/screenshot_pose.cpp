@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "ui/layout/layout.h"
-#include "ui/win32/combo_box.h"
+#include "ui/win32/controls.h"
 #include "ui/win32/geometry.h"
 
 namespace {
@@ -21,12 +21,9 @@ HWND control_at(HWND window, std::string_view name, int dpi) {
   POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   ClientToScreen(window, &middle);
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t kind[32] = {};
-    GetClassNameW(child, kind, 32);
     RECT box;
     GetWindowRect(child, &box);
-    const bool takes_text = lstrcmpiW(kind, L"Edit") == 0 || win32::is_combo_box(child);
-    if (takes_text && IsWindowVisible(child) && PtInRect(&box, middle)) return child;
+    if (win32::takes_text(child) && IsWindowVisible(child) && PtInRect(&box, middle)) return child;
   }
   return nullptr;
 }

@@ -95,8 +95,7 @@ void Tooltips::mark(Tool tool, const std::wstring& reason) {
 }
 
 bool Tooltips::is_marked(HWND hwnd) const {
-  HWND marked = marked_.window;
-  return marked && hwnd && hwnd == marked;
+  return hwnd && hwnd == marked_.window;
 }
 
 void Tooltips::repaint(Tool tool) const {
