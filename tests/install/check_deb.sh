@@ -25,7 +25,7 @@ deb="$work/pkg/tessaloom_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$work/pkg"; echo "FAIL: no $(basename "$deb")"; exit 1; }
 echo "package: $(basename "$deb")"
 
-# Errors and warnings fail; the informational tags that remain are in the README.
+# Errors and warnings fail; the informational tags that remain are in docs/testing.md.
 lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian found errors or warnings"
 grep -v 'running with root privileges' "$work/lintian.log" || true
