@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "assist/local_socket.h"
+#include "assist/posix/local_socket.h"
 #include "assist/standin/answers.h"
 
 namespace tessaloom::assist::standin {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "assist/choosing_transport.h"
+#include "assist/posix/choosing_transport.h"
 #include "assist/link.h"
-#include "assist/relay_transport.h"
-#include "assist/wine_session.h"
+#include "assist/posix/relay_transport.h"
+#include "assist/posix/wine_session.h"
 #include "runtime_dir.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/standin_process.h"

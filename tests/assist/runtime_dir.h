@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "assist/local_socket.h"
+#include "assist/posix/local_socket.h"
 
 namespace tessaloom::assist {
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "assist/local_transport.h"
+#include "assist/posix/local_transport.h"
 #include "runtime_dir.h"
 
 namespace tessaloom::assist {

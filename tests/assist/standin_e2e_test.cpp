@@ -12,7 +12,7 @@
 #include <filesystem>
 
 #include "assist/link.h"
-#include "assist/local_transport.h"
+#include "assist/posix/local_transport.h"
 #include "runtime_dir.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/standin_process.h"

@@ -1,7 +1,7 @@
 // Telling a running wine session from the traces an ended one leaves, without
 // running wine: the server directories are laid out here by the test, with a
 // child process holding the lock as a live wineserver does.
-#include "assist/wine_session.h"
+#include "assist/posix/wine_session.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

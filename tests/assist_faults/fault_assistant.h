@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "assist/local_socket.h"
+#include "assist/posix/local_socket.h"
 
 namespace tessaloom::assist {
 

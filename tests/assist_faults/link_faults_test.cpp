@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "assist/link.h"
-#include "assist/local_transport.h"
+#include "assist/posix/local_transport.h"
 #include "fault_assistant.h"
 #include "tests/assist/runtime_dir.h"
 #include "tests/support/invariants.h"

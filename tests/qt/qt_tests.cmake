@@ -40,7 +40,7 @@ if(TARGET tessaloom_assist AND NOT WIN32)
   target_link_libraries(test_qt_relay PRIVATE tessaloom_window Qt6::Test GTest::gtest)
   target_compile_definitions(test_qt_relay PRIVATE
     TESSALOOM_STANDIN_PATH="${PROJECT_SOURCE_DIR}/build/mingw/assist/standin/tessaloom_standin.exe"
-    TESSALOOM_RELAY_EXE="${PROJECT_SOURCE_DIR}/build/mingw/assist/relay/tessaloom_relay.exe")
+    TESSALOOM_RELAY_EXE="${PROJECT_SOURCE_DIR}/build/mingw/assist/win32/tessaloom_relay.exe")
   gtest_discover_tests(test_qt_relay DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
                                   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"

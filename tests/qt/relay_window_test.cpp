@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-#include "assist/choosing_transport.h"
-#include "assist/wine_session.h"
+#include "assist/posix/choosing_transport.h"
+#include "assist/posix/wine_session.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/standin_process.h"
 #include "ui/qt/fonts.h"

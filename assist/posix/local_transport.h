@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "assist/poll_wait.h"
+#include "assist/posix/poll_wait.h"
 #include "assist/transport.h"
 
 namespace tessaloom::assist {

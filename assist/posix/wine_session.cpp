@@ -1,4 +1,4 @@
-#include "assist/wine_session.h"
+#include "assist/posix/wine_session.h"
 
 #include <dirent.h>
 #include <fcntl.h>

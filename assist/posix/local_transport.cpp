@@ -1,4 +1,4 @@
-#include "assist/local_transport.h"
+#include "assist/posix/local_transport.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "assist/local_socket.h"
+#include "assist/posix/local_socket.h"
 
 namespace tessaloom::assist {
 namespace {

@@ -1,4 +1,4 @@
-#include "assist/relay_transport.h"
+#include "assist/posix/relay_transport.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "assist/framing.h"
-#include "assist/poll_wait.h"
+#include "assist/posix/poll_wait.h"
 
 extern char** environ;
 

@@ -1,13 +1,13 @@
-#include "assist/choosing_transport.h"
+#include "assist/posix/choosing_transport.h"
 
 #include <unistd.h>
 
 #include <climits>
 #include <vector>
 
-#include "assist/local_transport.h"
-#include "assist/relay_transport.h"
-#include "assist/wine_session.h"
+#include "assist/posix/local_transport.h"
+#include "assist/posix/relay_transport.h"
+#include "assist/posix/wine_session.h"
 
 namespace tessaloom::assist {
 namespace {

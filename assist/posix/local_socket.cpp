@@ -1,4 +1,4 @@
-#include "assist/local_socket.h"
+#include "assist/posix/local_socket.h"
 
 #include <fcntl.h>
 #include <pwd.h>
