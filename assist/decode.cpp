@@ -19,4 +19,15 @@ std::optional<std::int16_t> decode_skill(std::int32_t reply) {
   return div16(*tenths, 10);
 }
 
+std::optional<std::string> decode_answer(Reading reading, std::int32_t reply) {
+  if (reading == Reading::kAttribute) {
+    const std::optional<std::int32_t> value = decode_attribute(reply);
+    if (value) return number_text(*value);
+  } else {
+    const std::optional<std::int16_t> value = decode_skill(reply);
+    if (value) return number_text(std::int32_t{*value});
+  }
+  return std::nullopt;
+}
+
 }  // namespace tessaloom::assist

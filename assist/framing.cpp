@@ -34,11 +34,14 @@ std::array<unsigned char, kReplySize> encode_reply(const Response& response) {
   std::array<unsigned char, kReplySize> bytes{};
   put_le32(static_cast<std::int32_t>(response.sequence), bytes.data());
   put_le32(response.reply, bytes.data() + 4);
+  put_le32(response.window_gone ? 1 : 0, bytes.data() + 8);
   return bytes;
 }
 
-Response decode_reply(const unsigned char* bytes) {
-  return {static_cast<std::uint32_t>(get_le32(bytes)), get_le32(bytes + 4)};
+std::optional<Response> decode_reply(const unsigned char* bytes) {
+  const std::int32_t status = get_le32(bytes + 8);
+  if (status != 0 && status != 1) return std::nullopt;
+  return Response{static_cast<std::uint32_t>(get_le32(bytes)), get_le32(bytes + 4), status == 1};
 }
 
 }  // namespace tessaloom::assist::local

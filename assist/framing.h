@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace tessaloom::assist::local {
 
@@ -13,7 +14,7 @@ namespace tessaloom::assist::local {
 // stray, surplus, short or late bytes can pass for the answer to the query
 // being asked. All fields are little-endian 32-bit integers.
 inline constexpr std::size_t kRequestSize = 16;  // sequence, message, wParam, wait
-inline constexpr std::size_t kReplySize = 8;     // sequence, reply
+inline constexpr std::size_t kReplySize = 12;    // sequence, reply, status
 
 struct Request {
   std::uint32_t sequence = 0;
@@ -30,12 +31,16 @@ struct Request {
 struct Response {
   std::uint32_t sequence = 0;
   std::int32_t reply = 0;
+  // The answering side found the assistant's window gone: reply is the 0
+  // such a window answers. Sent as status 1; 0 is an answer.
+  bool window_gone = false;
   bool operator==(const Response&) const = default;
 };
 
 std::array<unsigned char, kRequestSize> encode_request(const Request& request);
 Request decode_request(const unsigned char* bytes);
 std::array<unsigned char, kReplySize> encode_reply(const Response& response);
-Response decode_reply(const unsigned char* bytes);
+// Empty for a status that is neither an answer nor a window gone.
+std::optional<Response> decode_reply(const unsigned char* bytes);
 
 }  // namespace tessaloom::assist::local

@@ -1,44 +1,9 @@
 #include "assist/link.h"
 
-#include <array>
-
 #include "assist/decode.h"
-#include "assist/transport.h"
-#include "calc/numeric.h"
+#include "assist/platform_transport.h"
 
 namespace tessaloom::assist {
-namespace {
-
-enum class Reading { kAttribute, kSkill };
-
-struct Step {
-  Query query;
-  Reading reading;
-  Field field;
-};
-
-// The six questions of one press, in the order they are asked.
-constexpr std::array<Step, 6> kSteps = {{
-    {{kAttributeMessage, 0, true}, Reading::kAttribute, Field::txt_myStr},
-    {{kAttributeMessage, 1, true}, Reading::kAttribute, Field::txt_myInt},
-    {{kAttributeMessage, 2, true}, Reading::kAttribute, Field::txt_myDex},
-    {{kSkillMessage, 1, false}, Reading::kSkill, Field::txt_myANA},
-    {{kSkillMessage, 27, false}, Reading::kSkill, Field::txt_myTAC},
-    {{kSkillMessage, 44, false}, Reading::kSkill, Field::txt_myLBJ},
-}};
-
-std::optional<std::string> decode_step(Reading reading, std::int32_t reply) {
-  if (reading == Reading::kAttribute) {
-    const std::optional<std::int32_t> value = decode_attribute(reply);
-    if (value) return number_text(*value);
-  } else {
-    const std::optional<std::int16_t> value = decode_skill(reply);
-    if (value) return number_text(std::int32_t{*value});
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 AssistLink::AssistLink() : AssistLink(make_platform_transport()) {}
 AssistLink::AssistLink(std::unique_ptr<Transport> transport, std::chrono::milliseconds press_bound)
@@ -80,26 +45,41 @@ const std::string& AssistLink::refusal() const {
   return refusal_;
 }
 
-PressResult AssistLink::data_get(Calculator& calculator) {
+PressResult AssistLink::press(const AnswerSink& sink) {
   const Deadline deadline = std::chrono::steady_clock::now() + press_bound_;
+  PressResult result;
   // Still looking when the deadline came: the assistant has not answered yet.
-  if (!lookup_ended(deadline))
-    return {PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {}};
-  if (!found_) return {PressOutcome::kNotRunning, kNotRunningMessage, kNotRunningEnglish, refusal_};
-  for (const Step& step : kSteps) {
+  if (!lookup_ended(deadline)) {
+    result.outcome = PressOutcome::kNoAnswer;
+    return result;
+  }
+  if (!found_) {
+    result.outcome = PressOutcome::kNotRunning;
+    result.reason = refusal_;
+    return result;
+  }
+  for (const PressQuery& step : kPressQueries) {
     const Reply reply = transport_->query(step.query, deadline);
     if (reply.kind == Reply::Kind::kNoAnswer) {
-      return {PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {}};
+      result.outcome = PressOutcome::kNoAnswer;
+      return result;
     }
-    const std::optional<std::string> text =
-        reply.kind == Reply::Kind::kValue ? decode_step(step.reading, reply.value) : std::nullopt;
-    if (!text) return {PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish, {}};
-    calculator.write_text(step.field, *text);
-    if (calculator.failure()) {
-      return {PressOutcome::kStoppedByFailure, kStoppedMessage, kStoppedEnglish, {}};
+    const bool gone = reply.kind == Reply::Kind::kWindowGone;
+    const std::optional<std::string> text = reply.kind == Reply::Kind::kValue || gone
+                                                ? decode_answer(step.reading, reply.value)
+                                                : std::nullopt;
+    if (!text) {
+      result.outcome = PressOutcome::kUndecodable;
+      return result;
+    }
+    ++result.answers;
+    result.window_gone = result.window_gone || gone;
+    if (!sink(Answer{step.field, *text, gone})) {
+      result.outcome = PressOutcome::kStoppedBySink;
+      return result;
     }
   }
-  return {};
+  return result;
 }
 
 }  // namespace tessaloom::assist

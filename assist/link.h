@@ -1,56 +1,58 @@
 // The link to the assistant program: found once when the window loads,
-// queried six times for each press of "data get".
+// queried six times for each press of "data get". It asks and decodes; what
+// is written, and what the player is told, is the caller's.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
 
 #include "assist/transport.h"
-#include "calc/calculator.h"
+#include "calc/fields.h"
 
 namespace tessaloom::assist {
 
+// One decoded answer of a press, for its field.
+struct Answer {
+  Field field;
+  std::string text;  // the number text the field receives
+  // The assistant's window no longer exists: the text is the "0" such a
+  // window answers, not a value the assistant gave.
+  bool window_gone = false;
+};
+
+// Takes each answer as it comes (writes it, and runs whatever that write
+// runs), before the next query goes out; false ends the press there.
+using AnswerSink = std::function<bool(const Answer&)>;
+
 // How a press of "data get" ended.
 enum class PressOutcome {
-  kDone,             // all six fields written
-  kNotRunning,       // nothing was found at load: no query sent, nothing changed
-  kNoAnswer,         // the press's deadline passed before an answer; the rest was skipped
-  kUndecodable,      // a reply the decoding cannot take, or bytes that are not this
-                     // query's reply; the rest was skipped
-  kStoppedByFailure  // a written field's handling failed (see Calculator::failure())
+  kDone,           // all six answers handed on
+  kNotRunning,     // nothing was found at load: no query sent, no answer handed on
+  kNoAnswer,       // the press's deadline passed before an answer; the rest was skipped
+  kUndecodable,    // a reply the decoding cannot take, or bytes that are not this
+                   // query's reply; the rest was skipped
+  kStoppedBySink,  // the sink asked to stop after taking an answer
 };
 
 struct PressResult {
   PressOutcome outcome = PressOutcome::kDone;
-  // For the window: empty when done; otherwise a short message in the style
-  // of the program's own, e.g. "UOAが起動していません" (shown as a modal box
-  // with the caption kMessageCaption when the outcome is kNotRunning).
-  std::string message;
-  // The same in English, for the player who reads no Japanese.
-  std::string english;
   // Why, when the link can tell: for kNotRunning the reason the lookup found
-  // nothing it could trust (e.g. "… belongs to another user"), for the window
-  // to add after the message. Empty otherwise.
-  std::string detail;
+  // nothing it could trust (e.g. "… belongs to another user"). Empty otherwise.
+  std::string reason;
+  std::size_t answers = 0;   // how many were handed to the sink
+  bool window_gone = false;  // one of them was the 0 of a window gone
+  bool operator==(const PressResult&) const = default;
 };
-
-inline constexpr const char* kMessageCaption = "TSLMP";
-inline constexpr const char* kNotRunningMessage = "UOAが起動していません";
-inline constexpr const char* kNotRunningEnglish = "UOAssist is not running.";
-inline constexpr const char* kNoAnswerMessage = "UOAが応答しません";
-inline constexpr const char* kNoAnswerEnglish = "UOAssist did not answer in time.";
-inline constexpr const char* kUndecodableMessage = "UOAの値を読めません";
-inline constexpr const char* kUndecodableEnglish = "A reply from UOAssist could not be read.";
-inline constexpr const char* kStoppedMessage = "UOAの値で計算できません";
-inline constexpr const char* kStoppedEnglish = "A value from UOAssist stopped the calculation.";
 
 class AssistLink {
  public:
   // The platform's own transport: window messages on Windows, the local
-  // socket elsewhere.
+  // socket or the relay elsewhere.
   AssistLink();
   // press_bound: how long one whole press may wait for its six answers.
   explicit AssistLink(std::unique_ptr<Transport> transport,
@@ -69,11 +71,11 @@ class AssistLink {
   // Why the lookup found nothing; empty when it found the assistant.
   const std::string& refusal() const;
 
-  // The six queries in order, each answer written through
-  // Calculator::write_text before the next query goes out; all six share one
-  // deadline, press_bound from the start of the press. A press made while the
-  // lookup still runs waits for it within that deadline.
-  PressResult data_get(Calculator& calculator);
+  // The six queries of kPressQueries in order, each answer handed to sink
+  // before the next query goes out; all six share one deadline, press_bound
+  // from the start of the press. A press made while the lookup still runs
+  // waits for it within that deadline.
+  PressResult press(const AnswerSink& sink);
 
  private:
   // Takes the lookup's result once it has ended; false when the deadline came

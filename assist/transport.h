@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "assist/queries.h"
+
 namespace tessaloom::assist {
 
 using Deadline = std::chrono::steady_clock::time_point;
@@ -23,24 +25,16 @@ inline int remaining_ms(Deadline deadline) {
 // keep the window waiting; the lookup at load has the same bound.
 inline constexpr std::chrono::milliseconds kPressBound{2000};
 
-inline constexpr const char* kAssistWindowName = "UOASSIST-TP-MSG-WND";
-inline constexpr std::int32_t kAttributeMessage = 1228;  // WM_USER + 204
-inline constexpr std::int32_t kSkillMessage = 1227;      // WM_USER + 203
-
-struct Query {
-  std::int32_t message = 0;
-  std::int32_t wparam = 0;
-  // Attribute queries pass the address of an int32 set to 0 just before the
-  // call; skill queries pass 0 itself.
-  bool lparam_is_zeroed_int = false;
-};
-
 // What came back for one query.
 struct Reply {
   enum class Kind {
-    kValue,      // the assistant's 32-bit answer in value
-    kNoAnswer,   // nothing came by the deadline, or the wait itself failed
-    kUnreadable  // bytes came that cannot be this query's answer
+    kValue,       // the assistant's 32-bit answer in value
+    kNoAnswer,    // nothing came by the deadline, or the wait itself failed
+    kUnreadable,  // bytes came that cannot be this query's answer
+    // The 0 that a window which no longer exists answers: the assistant was
+    // found at load and has gone since (its window closed, its process
+    // ended). Kept apart from a real 0 so that the player can be told.
+    kWindowGone
   };
   Kind kind = Kind::kNoAnswer;
   std::int32_t value = 0;
@@ -48,6 +42,7 @@ struct Reply {
   static Reply answer(std::int32_t value) { return {Kind::kValue, value}; }
   static Reply no_answer() { return {Kind::kNoAnswer, 0}; }
   static Reply unreadable() { return {Kind::kUnreadable, 0}; }
+  static Reply window_gone() { return {Kind::kWindowGone, 0}; }
   bool operator==(const Reply&) const = default;
 };
 
@@ -58,7 +53,8 @@ class Transport {
   // found for every later query.
   virtual bool find() = 0;
   // One query, waiting no later than the deadline. An assistant that has
-  // gone away since find() answers 0, as a window that no longer exists does.
+  // gone away since find() answers window_gone(): the 0 of a window that no
+  // longer exists.
   virtual Reply query(const Query& query, Deadline deadline) = 0;
   // Why the last find() found nothing, in words for the player; empty when
   // the transport cannot tell.
@@ -67,8 +63,5 @@ class Transport {
   // (starting a program under wine): the link then looks up in the background.
   virtual bool finds_slowly() const { return false; }
 };
-
-// Window messages on Windows, the local socket elsewhere.
-std::unique_ptr<Transport> make_platform_transport();
 
 }  // namespace tessaloom::assist

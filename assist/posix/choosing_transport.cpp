@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "assist/platform_transport.h"
 #include "assist/posix/local_transport.h"
 #include "assist/posix/relay_transport.h"
 #include "assist/posix/wine_session.h"
@@ -89,7 +90,7 @@ bool ChoosingTransport::find() {
 Reply ChoosingTransport::query(const Query& query, Deadline deadline) {
   // Never asked without a find() that succeeded; an assistant that is not
   // there answers 0 like one that has gone.
-  return chosen_ ? chosen_->query(query, deadline) : Reply::answer(0);
+  return chosen_ ? chosen_->query(query, deadline) : Reply::window_gone();
 }
 
 }  // namespace tessaloom::assist

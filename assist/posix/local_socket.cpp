@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "assist/transport.h"
+#include "assist/queries.h"
 
 namespace tessaloom::assist::local {
 namespace {

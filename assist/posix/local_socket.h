@@ -18,7 +18,8 @@ namespace tessaloom::assist::local {
 // place cannot be trusted.
 std::optional<std::string> private_directory(bool create, std::string* error);
 
-// The checks PrivateDirectory applies, for a directory already chosen.
+// The checks private_directory applies, for a directory already chosen; the
+// wine session lookup applies them to the wineserver's directories too.
 bool is_private_directory(const std::string& directory, std::string* error);
 
 // The socket's path inside a directory: named after the assistant's window.

@@ -1,7 +1,6 @@
 #include "assist/posix/relay_transport.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,7 +13,6 @@
 #include <thread>
 
 #include "assist/framing.h"
-#include "assist/posix/poll_wait.h"
 
 extern char** environ;
 
@@ -52,9 +50,7 @@ RelayTransport::~RelayTransport() {
 }
 
 void RelayTransport::stop() {
-  if (to_relay_ >= 0) close(to_relay_);
-  if (from_relay_ >= 0) close(from_relay_);
-  to_relay_ = from_relay_ = -1;
+  channel_.reset();
   if (pid_ <= 0) return;
   // Its input has closed, so it ends by itself; one that does not (hung in
   // wine) is killed, so that it never outlives the window.
@@ -95,25 +91,24 @@ std::optional<bool> RelayTransport::start(Deadline deadline) {
   posix_spawn_file_actions_destroy(&actions);
   close(to[0]);
   close(from[1]);
-  to_relay_ = to[1];
-  from_relay_ = from[0];
+  channel_ = std::make_unique<FramedChannel>(from[0], to[1], &write_no_signal,
+                                             FramedChannel::Closed::kFault);
   if (spawned != 0) {
     pid_ = -1;
     refusal_ = command_.front() + ": " + std::strerror(spawned);
     stop();
     return std::nullopt;
   }
-  fcntl(to_relay_, F_SETFL, fcntl(to_relay_, F_GETFL) | O_NONBLOCK);
-  fcntl(from_relay_, F_SETFL, fcntl(from_relay_, F_GETFL) | O_NONBLOCK);
+  fcntl(to[1], F_SETFL, fcntl(to[1], F_GETFL) | O_NONBLOCK);
+  fcntl(from[0], F_SETFL, fcntl(from[0], F_GETFL) | O_NONBLOCK);
 
-  unsigned char bytes[local::kReplySize];
-  std::size_t got = 0;
-  const Io io = read_exactly(bytes, sizeof bytes, &got, deadline);
-  const local::Response hello = local::decode_reply(bytes);
-  if (io != Io::kDone || hello.sequence != 0 || (hello.reply != 0 && hello.reply != 1) ||
-      unread()) {
-    refusal_ = io == Io::kTimedOut ? "the relay under wine did not start in time"
-                                   : "the relay under wine did not answer the lookup";
+  local::Response hello;
+  const FramedChannel::Io io = channel_->read_unasked(&hello, deadline);
+  if (io != FramedChannel::Io::kDone || hello.sequence != 0 || hello.window_gone ||
+      (hello.reply != 0 && hello.reply != 1)) {
+    refusal_ = io == FramedChannel::Io::kTimedOut
+                   ? "the relay under wine did not start in time"
+                   : "the relay under wine did not answer the lookup";
     stop();
     return std::nullopt;
   }
@@ -131,77 +126,21 @@ bool RelayTransport::find() {
 }
 
 Reply RelayTransport::query(const Query& query, Deadline deadline) {
-  if (gone_) return Reply::answer(0);
-  if (to_relay_ < 0) {
+  if (gone_) return Reply::window_gone();
+  if (!channel_) {
     // Dropped after a fault: start again, within this press's deadline.
     const std::optional<bool> window = start(deadline);
     if (!window) return Reply::no_answer();
     if (!*window) {
       gone_ = true;
       stop();
-      return Reply::answer(0);
+      return Reply::window_gone();
     }
   }
-  if (unread()) {
-    stop();
-    return Reply::unreadable();
-  }
-  const std::uint32_t sequence = ++sequence_;
-  const auto request = local::encode_request(
-      {sequence, query.message, query.wparam, std::max(1, remaining_ms(deadline))});
-  Io io = write_all(request.data(), request.size(), deadline);
-  unsigned char bytes[local::kReplySize];
-  std::size_t got = 0;
-  if (io == Io::kDone) io = read_exactly(bytes, sizeof bytes, &got, deadline);
-  if (io != Io::kDone) {
-    // Whatever this query still brings would only confuse the next one.
-    stop();
-    return got == 0 ? Reply::no_answer() : Reply::unreadable();
-  }
-  const local::Response response = local::decode_reply(bytes);
-  if (response.sequence != sequence || unread()) {
-    stop();
-    return Reply::unreadable();
-  }
-  return Reply::answer(response.reply);
-}
-
-RelayTransport::Io RelayTransport::write_all(const unsigned char* bytes, std::size_t size,
-                                             Deadline deadline) {
-  for (std::size_t sent = 0; sent < size;) {
-    const long n = write_no_signal(to_relay_, bytes + sent, size - sent);
-    if (n > 0) {
-      sent += static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      const Wait wait = wait_for(to_relay_, POLLOUT, deadline);
-      if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
-    } else {
-      return Io::kFailed;
-    }
-  }
-  return Io::kDone;
-}
-
-RelayTransport::Io RelayTransport::read_exactly(unsigned char* bytes, std::size_t size,
-                                                std::size_t* got, Deadline deadline) {
-  while (*got < size) {
-    const long n = static_cast<long>(read(from_relay_, bytes + *got, size - *got));
-    if (n > 0) {
-      *got += static_cast<std::size_t>(n);
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-      const Wait wait = wait_for(from_relay_, POLLIN, deadline);
-      if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
-    } else {
-      return Io::kFailed;  // the relay has ended, or the pipe failed
-    }
-  }
-  return Io::kDone;
-}
-
-// Bytes from the relay that no query asked for.
-bool RelayTransport::unread() {
-  pollfd entry{from_relay_, POLLIN, 0};
-  return poll(&entry, 1, 0) > 0 && (entry.revents & POLLIN) != 0;
+  const FramedChannel::Exchange exchange =
+      channel_->ask(query, std::max(1, remaining_ms(deadline)), deadline);
+  if (exchange.broken) stop();
+  return exchange.reply;
 }
 
 }  // namespace tessaloom::assist

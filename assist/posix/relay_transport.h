@@ -7,11 +7,12 @@
 #include <sys/types.h>
 
 #include <chrono>
-#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "assist/posix/framed_channel.h"
 #include "assist/transport.h"
 
 namespace tessaloom::assist {
@@ -38,22 +39,17 @@ class RelayTransport final : public Transport {
   pid_t relay_pid() const { return pid_; }
 
  private:
-  enum class Io { kDone, kTimedOut, kFailed };
   // Starts the relay and reads its answer to the lookup: 1 found, 0 not.
   std::optional<bool> start(Deadline deadline);
   void stop();
-  Io read_exactly(unsigned char* bytes, std::size_t size, std::size_t* got, Deadline deadline);
-  Io write_all(const unsigned char* bytes, std::size_t size, Deadline deadline);
-  bool unread();
 
   std::vector<std::string> command_;
   pid_t pid_ = -1;
-  int to_relay_ = -1, from_relay_ = -1;
+  std::unique_ptr<FramedChannel> channel_;  // the relay's input and output
   bool found_ = false;
   // The assistant's window was not there when the relay last started: from
-  // then on it answers 0, as a window that no longer exists does.
+  // then on it answers as a window that no longer exists does.
   bool gone_ = false;
-  std::uint32_t sequence_ = 0;
   std::string refusal_;
 };
 

@@ -10,19 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "assist/posix/local_socket.h"
+
 namespace tessaloom::assist::wine {
 namespace {
 
 std::string temp_root() {
   const char* tmp = std::getenv("TMPDIR");
   return tmp && tmp[0] == '/' ? tmp : "/tmp";
-}
-
-// Ours, a real directory, and closed to everyone else.
-bool is_private_directory(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-         (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 // True when some process holds a write lock on the file: asked with F_GETLK,
@@ -38,13 +33,9 @@ bool someone_holds_lock(const std::string& path) {
   return locked;
 }
 
-bool is_socket(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == geteuid();
-}
-
 bool server_lives(const std::string& directory) {
-  return is_private_directory(directory) && is_socket(directory + "/socket") &&
+  return local::is_private_directory(directory, nullptr) &&
+         local::is_own_socket(directory + "/socket", nullptr) &&
          someone_holds_lock(directory + "/lock");
 }
 
@@ -79,7 +70,7 @@ bool session_running(const std::string& prefix, std::string* why) {
     closedir(listing);
   }
   for (const std::string& candidate : candidates) {
-    if (is_private_directory(candidate.substr(0, candidate.rfind('/'))) &&
+    if (local::is_private_directory(candidate.substr(0, candidate.rfind('/')), nullptr) &&
         server_lives(candidate)) {
       return true;
     }

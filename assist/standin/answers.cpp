@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "assist/transport.h"
+#include "assist/queries.h"
 
 namespace tessaloom::assist::standin {
 
@@ -112,24 +112,23 @@ std::int32_t answer(const Options& options, std::int32_t message, std::int32_t w
   const auto tenths = [](double points) {
     return static_cast<std::int32_t>(std::lround(points * 10.0));
   };
-  if (message == kAttributeMessage) {
-    switch (wparam) {
-      case 0:
-        return low_half(options.str);
-      case 1:
-        return low_half(options.intelligence);
-      case 2:
-        return low_half(options.dex);
-    }
-  } else if (message == kSkillMessage) {
-    switch (wparam) {
-      case 1:
-        return tenths(options.anatomy);
-      case 27:
-        return tenths(options.tactics);
-      case 44:
-        return tenths(options.lumberjacking);
-    }
+  const PressQuery* query = find_press_query(message, wparam);
+  if (query == nullptr) return 0;
+  switch (query->field) {
+    case Field::txt_myStr:
+      return low_half(options.str);
+    case Field::txt_myInt:
+      return low_half(options.intelligence);
+    case Field::txt_myDex:
+      return low_half(options.dex);
+    case Field::txt_myANA:
+      return tenths(options.anatomy);
+    case Field::txt_myTAC:
+      return tenths(options.tactics);
+    case Field::txt_myLBJ:
+      return tenths(options.lumberjacking);
+    default:
+      break;
   }
   return 0;
 }

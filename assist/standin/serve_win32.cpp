@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
+#include "assist/queries.h"
 #include "assist/standin/answers.h"
-#include "assist/transport.h"
 
 namespace tessaloom::assist::standin {
 namespace {

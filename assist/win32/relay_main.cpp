@@ -4,14 +4,17 @@
 // is (assist/framing.h). At start it looks the assistant's window up and
 // answers the lookup with a frame of sequence 0 whose value is 1 when the
 // window was found, else 0; then it relays each query with window messages
-// and writes each reply back. It ends when its input closes.
+// and writes each reply back, marked when the window has gone. It asks only
+// the six queries of a press, and ends at anything else or when its input
+// closes.
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "assist/framing.h"
-#include "assist/transport.h"
+#include "assist/queries.h"
+#include "assist/win32/ask_window.h"
 
 namespace {
 
@@ -40,8 +43,8 @@ bool write_all(HANDLE out, const unsigned char* bytes, std::size_t size) {
   return true;
 }
 
-bool send_frame(HANDLE out, std::uint32_t sequence, std::int32_t value) {
-  const auto frame = local::encode_reply({sequence, value});
+bool send_frame(HANDLE out, const local::Response& response) {
+  const auto frame = local::encode_reply(response);
   return write_all(out, frame.data(), frame.size());
 }
 
@@ -51,33 +54,22 @@ int main() {
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   const HWND window = FindWindowA(kAssistWindowName, kAssistWindowName);
-  if (!send_frame(out, 0, window != nullptr ? 1 : 0)) return 1;
+  if (!send_frame(out, {0, window != nullptr ? 1 : 0})) return 1;
 
   unsigned char bytes[local::kRequestSize];
   while (read_exactly(in, bytes, sizeof bytes)) {
     const local::Request request = local::decode_request(bytes);
-    // A window that has closed since the lookup answers 0, as SendMessageA
-    // does.
-    if (window == nullptr || !IsWindow(window)) {
-      if (!send_frame(out, request.sequence, 0)) return 1;
-      continue;
-    }
-    std::int32_t scratch = 0;
-    const LPARAM lparam =
-        request.message == kAttributeMessage ? reinterpret_cast<LPARAM>(&scratch) : 0;
-    const UINT wait = request.wait_ms > 0 ? static_cast<UINT>(request.wait_ms) : 1;
-    DWORD_PTR result = 0;
-    if (SendMessageTimeoutA(window, static_cast<UINT>(request.message),
-                            static_cast<WPARAM>(request.wparam), lparam,
-                            SMTO_ABORTIFHUNG | SMTO_BLOCK, wait, &result) != 0) {
-      // LRESULT is pointer-wide; the reply is its low 32 bits.
-      const auto reply = static_cast<std::int32_t>(static_cast<std::uint32_t>(result));
-      if (!send_frame(out, request.sequence, reply)) return 1;
-    } else if (!IsWindow(window)) {
-      if (!send_frame(out, request.sequence, 0)) return 1;
-    }
+    // Another program's window is not to be sent whatever comes down the
+    // pipe: a query the link never asks means the stream is not the link's.
+    const PressQuery* query = find_press_query(request.message, request.wparam);
+    if (query == nullptr) return 1;
+    const std::chrono::milliseconds wait(request.wait_ms > 0 ? request.wait_ms : 1);
+    const Reply reply = win32::ask_window(window, query->query, wait);
     // A hung or slow window gets no reply frame: the window's own deadline
     // ends that query, just as the relay's wait did.
+    if (reply.kind == Reply::Kind::kNoAnswer) continue;
+    const bool gone = reply.kind == Reply::Kind::kWindowGone;
+    if (!send_frame(out, {request.sequence, reply.value, gone})) return 1;
   }
   return 0;
 }

@@ -4,12 +4,14 @@
 
 #include <chrono>
 
+#include "assist/platform_transport.h"
 #include "assist/transport.h"
+#include "assist/win32/ask_window.h"
 
 namespace tessaloom::assist {
 namespace {
 
-class Win32Transport final : public Transport {
+class WindowTransport final : public Transport {
  public:
   bool find() override {
     window_ = FindWindowA(kAssistWindowName, kAssistWindowName);
@@ -17,24 +19,7 @@ class Win32Transport final : public Transport {
   }
 
   Reply query(const Query& query, Deadline deadline) override {
-    // A window that has closed since the lookup answers 0.
-    if (!IsWindow(window_)) return Reply::answer(0);
-    const int left = remaining_ms(deadline);
-    if (left <= 0) return Reply::no_answer();
-    std::int32_t scratch = 0;
-    const LPARAM lparam = query.lparam_is_zeroed_int ? reinterpret_cast<LPARAM>(&scratch) : 0;
-    DWORD_PTR result = 0;
-    const auto timeout = static_cast<UINT>(left);
-    SetLastError(ERROR_SUCCESS);
-    if (SendMessageTimeoutA(window_, static_cast<UINT>(query.message),
-                            static_cast<WPARAM>(query.wparam), lparam,
-                            SMTO_ABORTIFHUNG | SMTO_BLOCK, timeout, &result) != 0) {
-      // LRESULT is pointer-wide; the reply is its low 32 bits.
-      return Reply::answer(static_cast<std::int32_t>(static_cast<std::uint32_t>(result)));
-    }
-    // The window may have gone while we waited; otherwise it is hung or slow.
-    if (!IsWindow(window_)) return Reply::answer(0);
-    return Reply::no_answer();
+    return win32::ask_window(window_, query, std::chrono::milliseconds(remaining_ms(deadline)));
   }
 
  private:
@@ -44,7 +29,7 @@ class Win32Transport final : public Transport {
 }  // namespace
 
 std::unique_ptr<Transport> make_platform_transport() {
-  return std::make_unique<Win32Transport>();
+  return std::make_unique<WindowTransport>();
 }
 
 }  // namespace tessaloom::assist

@@ -51,8 +51,13 @@ void BM_PressOverSocket(benchmark::State& state) {
   Calculator calc;
   AssistLink link;
   link.lookup();
+  // Each answer written as the window's session writes it.
+  const tessaloom::assist::AnswerSink write = [&calc](const tessaloom::assist::Answer& answer) {
+    calc.write_text(answer.field, answer.text);
+    return !calc.failure();
+  };
   for (auto _ : state) {
-    if (link.data_get(calc).outcome != PressOutcome::kDone) {
+    if (link.press(write).outcome != PressOutcome::kDone) {
       state.SkipWithError("the press did not finish");
       break;
     }

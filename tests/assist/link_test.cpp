@@ -7,6 +7,7 @@
 
 #include "assist/transport.h"
 #include "scripted_transport.h"
+#include "tests/support/press_into.h"
 #include "tests/support/snapshot.h"
 
 namespace tessaloom::assist {
@@ -44,10 +45,9 @@ TEST_F(DataGet, AsksInTableOrderAndWritesEachAnswerBeforeTheNextQuery) {
   AssistLink& link = Connect(true, {V((7 << 16) | 100), V(90), V(80), V(1000), V(1200), V(955)});
   const std::uint64_t runs_before = calc_.recalc_runs();
 
-  const PressResult result = link.data_get(calc_);
+  const PressResult result = test::press_into(link, calc_);
 
-  EXPECT_EQ(result.outcome, PressOutcome::kDone);
-  EXPECT_EQ(result.message, "");
+  EXPECT_EQ(result, (PressResult{PressOutcome::kDone, "", 6, false}));
   struct Expected {
     std::int32_t message, wparam;
     bool zeroed_int;
@@ -87,12 +87,10 @@ TEST_F(DataGet, NothingFoundAtLoadSendsNoQueryAndChangesNothing) {
   const std::uint64_t runs_before = calc_.recalc_runs();
 
   for (int press = 0; press < 2; ++press) {
-    const PressResult result = link.data_get(calc_);
-    EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
-    EXPECT_EQ(result.message, kNotRunningMessage);
-    EXPECT_EQ(result.english, kNotRunningEnglish);
-    // The window adds why to the message box's fixed text.
-    EXPECT_EQ(result.detail, ScriptedTransport::kAbsentReason);
+    const PressResult result = test::press_into(link, calc_);
+    // The window can add why to the message box's fixed text.
+    EXPECT_EQ(result,
+              (PressResult{PressOutcome::kNotRunning, ScriptedTransport::kAbsentReason, 0, false}));
   }
   EXPECT_EQ(link.refusal(), ScriptedTransport::kAbsentReason);
 
@@ -103,12 +101,12 @@ TEST_F(DataGet, NothingFoundAtLoadSendsNoQueryAndChangesNothing) {
   EXPECT_EQ(calc_.recalc_runs(), runs_before);
 }
 
-TEST_F(DataGet, AssistantClosedAfterLoadMakesEveryFieldZero) {
+TEST_F(DataGet, AssistantClosedAfterLoadMakesEveryFieldZeroAndSaysSo) {
   AssistLink& link = Connect(true, {});
   calc_.write_text(Field::txt_myTAC, "90");
   const std::uint64_t runs_before = calc_.recalc_runs();
 
-  EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(link, calc_), (PressResult{PressOutcome::kDone, "", 6, true}));
 
   EXPECT_EQ(LinkTexts(calc_), std::vector<std::string>(6, "0"));
   EXPECT_EQ(calc_.recalc_runs() - runs_before, 5u);
@@ -120,7 +118,7 @@ TEST_F(DataGet, AllSixQueriesShareOneDeadlineFromTheStartOfThePress) {
   AssistLink& link = Connect(true, {}, kBound);
   for (int press = 0; press < 2; ++press) {
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+    EXPECT_EQ(test::press_into(link, calc_).outcome, PressOutcome::kDone);
     const auto after = std::chrono::steady_clock::now();
     ASSERT_EQ(log_.sent.size(), 6u * (press + 1));
     const Deadline deadline = log_.sent[6 * press].deadline;
@@ -141,25 +139,57 @@ TEST_F(DataGet, APressDuringTheLookupWaitsForItWithinThePressDeadline) {
   link.lookup();  // returns at once: the window opens without waiting
 
   // The lookup has not ended by the press's deadline: no query, no change.
-  const PressResult early = link.data_get(calc_);
-  EXPECT_EQ(early.outcome, PressOutcome::kNoAnswer);
-  EXPECT_EQ(early.english, kNoAnswerEnglish);
+  const PressResult early = test::press_into(link, calc_);
+  EXPECT_EQ(early, (PressResult{PressOutcome::kNoAnswer, "", 0, false}));
   EXPECT_TRUE(log_.sent.empty());
   EXPECT_EQ(LinkTexts(calc_), LinkTexts(Calculator{}));
 
   open.set_value();
   EXPECT_TRUE(link.found());
-  EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(link, calc_).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc_), (std::vector<std::string>{"100", "90", "80", "100", "120", "95"}));
   EXPECT_EQ(log_.finds, 1);
+}
+
+// The sink sees each answer with its field and whether it is a real value or
+// the 0 of a window gone; the 0 an assistant really answers is not marked.
+TEST_F(DataGet, EachAnswerSaysWhetherItIsTheZeroOfAWindowGone) {
+  AssistLink& link = Connect(true, {V(0), V(90), V(0), Reply::window_gone()});
+  std::vector<Answer> seen;
+  const PressResult result = link.press([&](const Answer& answer) {
+    seen.push_back(answer);
+    return true;
+  });
+
+  EXPECT_EQ(result, (PressResult{PressOutcome::kDone, "", 6, true}));
+  ASSERT_EQ(seen.size(), 6u);
+  const std::vector<std::string> texts = {"0", "90", "0", "0", "0", "0"};
+  for (std::size_t step = 0; step < 6; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(seen[step].field, kLinkFields[step]);
+    EXPECT_EQ(seen[step].text, texts[step]);
+    EXPECT_EQ(seen[step].window_gone, step >= 3);
+  }
+  EXPECT_TRUE(LinkTexts(calc_) == LinkTexts(Calculator{})) << "the link itself writes nothing";
+
+  // A press whose zeros all came from the assistant is not marked.
+  AssistLink& again = Connect(true, Replies(6, V(0)));
+  EXPECT_EQ(test::press_into(again, calc_), (PressResult{PressOutcome::kDone, "", 6, false}));
+}
+
+TEST_F(DataGet, ASinkThatSaysStopEndsThePressBeforeTheNextQuery) {
+  AssistLink& link = Connect(true, {V(100), V(90), V(80), V(1000), V(1200), V(955)});
+  int taken = 0;
+  const PressResult result = link.press([&](const Answer&) { return ++taken < 2; });
+
+  EXPECT_EQ(result, (PressResult{PressOutcome::kStoppedBySink, "", 2, false}));
+  EXPECT_EQ(log_.sent.size(), 2u) << "no query after the sink said stop";
 }
 
 struct StopCase {
   const char* name;
   Replies replies;
   PressOutcome outcome;
-  const char* message;
-  const char* english;
   std::vector<std::string> written;  // the fields before the stop, in table order
 };
 
@@ -173,12 +203,12 @@ TEST_P(DataGetStops, KeepsWhatWasWrittenAndTheCalculatorGoesOn) {
   const StopCase& c = GetParam();
   AssistLink& link = Connect(true, c.replies);
 
-  const PressResult result = link.data_get(calc_);
+  const PressResult result = test::press_into(link, calc_);
 
   EXPECT_EQ(result.outcome, c.outcome);
-  EXPECT_EQ(result.message, c.message);
-  EXPECT_EQ(result.english, c.english);
-  EXPECT_EQ(result.detail, "");
+  EXPECT_EQ(result.reason, "");
+  EXPECT_EQ(result.answers, c.written.size());
+  EXPECT_FALSE(result.window_gone);
   EXPECT_EQ(log_.sent.size(), c.replies.size()) << "no query after the stop";
   std::vector<std::string> expected = LinkTexts(Calculator{});
   std::copy(c.written.begin(), c.written.end(), expected.begin());
@@ -189,25 +219,25 @@ TEST_P(DataGetStops, KeepsWhatWasWrittenAndTheCalculatorGoesOn) {
   EXPECT_EQ(calc_.text(Field::txt_myANA), "50");
   // The link itself keeps working: the script is spent, so the assistant now
   // answers 0 like a closed window.
-  EXPECT_EQ(link.data_get(calc_).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(link, calc_).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc_), std::vector<std::string>(6, "0"));
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DataGetStops, ::testing::Values(
     StopCase{"no_answer_to_strength", {kNone},
-             PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {}},
+             PressOutcome::kNoAnswer, {}},
     StopCase{"no_answer_to_anatomy", {V(100), V(90), V(80), kNone},
-             PressOutcome::kNoAnswer, kNoAnswerMessage, kNoAnswerEnglish, {"100", "90", "80"}},
+             PressOutcome::kNoAnswer, {"100", "90", "80"}},
     StopCase{"unreadable_reply_to_intelligence", {V(100), kBad},
-             PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish, {"100"}},
+             PressOutcome::kUndecodable, {"100"}},
     StopCase{"attribute_reply_at_int32_max", {V(100), V(90), V(INT32_MAX)},
-             PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish, {"100", "90"}},
+             PressOutcome::kUndecodable, {"100", "90"}},
     StopCase{"skill_reply_beyond_int16", {V(100), V(90), V(80), V(1000), V(40000)},
-             PressOutcome::kUndecodable, kUndecodableMessage, kUndecodableEnglish,
+             PressOutcome::kUndecodable,
              {"100", "90", "80", "100"}},
     StopCase{"strength_32768_fails_its_change_handling", {V(0x28000)},
-             PressOutcome::kStoppedByFailure, kStoppedMessage, kStoppedEnglish, {"32768"}}),
+             PressOutcome::kStoppedBySink, {"32768"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

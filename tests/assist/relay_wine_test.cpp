@@ -8,19 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "assist/posix/choosing_transport.h"
 #include "assist/link.h"
+#include "assist/posix/choosing_transport.h"
 #include "assist/posix/relay_transport.h"
 #include "assist/posix/wine_session.h"
 #include "runtime_dir.h"
+#include "tests/support/press_into.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/standin_process.h"
 
 namespace tessaloom::assist {
 namespace {
 
-using test::StandinProcess;
 using test::LinkTexts;
+using test::StandinProcess;
 
 const std::vector<std::string> kCharacter = {"--str",     "110",   "--int",           "95",
                                              "--dex",     "85",    "--anatomy",       "100.0",
@@ -73,7 +74,7 @@ TEST_F(Relay, APressFillsTheSixFieldsFromTheAssistantUnderWine) {
   EXPECT_EQ(chooser->route(), ChoosingTransport::Route::kRelay);
 
   for (int press = 0; press < 2; ++press) {
-    EXPECT_EQ(link->data_get(calc).outcome, PressOutcome::kDone);
+    EXPECT_EQ(test::press_into(*link, calc).outcome, PressOutcome::kDone);
     EXPECT_EQ(LinkTexts(calc), kCharacterTexts);
   }
 }
@@ -90,7 +91,7 @@ TEST_F(Relay, TheAssistantClosedAfterLoadMakesEveryFieldZero) {
     ASSERT_TRUE(link->found()) << link->refusal();
   }  // the stand-in and its window end here
 
-  EXPECT_EQ(link->data_get(calc).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(*link, calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 
@@ -103,7 +104,7 @@ TEST_F(Relay, AHungAssistantEndsThePressByItsDeadline) {
   auto link = Link(&chooser);
   ASSERT_TRUE(link->found()) << link->refusal();
 
-  const PressResult result = link->data_get(calc);
+  const PressResult result = test::press_into(*link, calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNoAnswer);
   EXPECT_EQ(LinkTexts(calc), test::kFirstLinkTexts);
 }
@@ -115,10 +116,9 @@ TEST_F(Relay, NoAssistantWindowInTheSessionIsNotFound) {
   auto link = Link(&chooser);
   EXPECT_FALSE(link->found());
   EXPECT_EQ(chooser->route(), ChoosingTransport::Route::kNone);
-  const PressResult result = link->data_get(calc);
+  const PressResult result = test::press_into(*link, calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
-  EXPECT_EQ(result.message, kNotRunningMessage);
-  EXPECT_NE(result.detail.find("no assistant window"), std::string::npos) << result.detail;
+  EXPECT_NE(result.reason.find("no assistant window"), std::string::npos) << result.reason;
 }
 
 TEST_F(Relay, WithoutARunningWineSessionNoRelayIsStartedAndNothingIsFound) {
@@ -134,9 +134,9 @@ TEST_F(Relay, WithoutARunningWineSessionNoRelayIsStartedAndNothingIsFound) {
   auto link = Link(&chooser);
   EXPECT_FALSE(link->found());
   EXPECT_EQ(chooser->route(), ChoosingTransport::Route::kNone);
-  const PressResult result = link->data_get(calc);
+  const PressResult result = test::press_into(*link, calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
-  EXPECT_NE(result.detail.find("no wine session"), std::string::npos) << result.detail;
+  EXPECT_NE(result.reason.find("no wine session"), std::string::npos) << result.reason;
   // Nothing started wine for it: no server, and the prefix is still empty.
   EXPECT_FALSE(wine::session_running(prefix, nullptr));
   EXPECT_TRUE(std::filesystem::is_empty(prefix));

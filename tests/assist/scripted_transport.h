@@ -49,8 +49,9 @@ class ScriptedTransport final : public Transport {
     Sent sent{query, deadline, {}, watched_->recalc_runs()};
     for (Field field : kLinkFields) sent.texts.push_back(watched_->text(field));
     log_->sent.push_back(std::move(sent));
-    // Past the end of the script the assistant has gone: it answers 0.
-    if (replies_.empty()) return Reply::answer(0);
+    // Past the end of the script the assistant has gone: it answers the 0
+    // of a window that no longer exists.
+    if (replies_.empty()) return Reply::window_gone();
     const auto reply = replies_.front();
     replies_.pop_front();
     return reply;

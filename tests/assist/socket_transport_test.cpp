@@ -38,7 +38,7 @@ int Bind(const std::string& path, bool listen_now = true) {
 
 void WriteReply(int fd, std::uint32_t sequence, std::int32_t value) {
   const auto bytes = local::encode_reply({sequence, value});
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), 8);
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
 local::Request ReadRequest(int fd) {
@@ -91,7 +91,8 @@ TEST_F(SocketTransport, SendsFramedRequestsAndReadsASplitReply) {
     // Half the reply now, half later: the transport must wait for the rest.
     const auto reply = local::encode_reply({seen.back().sequence, -15});
     ASSERT_EQ(write(peer, reply.data(), 3), 3);
-    ASSERT_EQ(write(peer, reply.data() + 3, 5), 5);
+    ASSERT_EQ(write(peer, reply.data() + 3, reply.size() - 3),
+              static_cast<ssize_t>(reply.size() - 3));
     seen.push_back(ReadRequest(peer));
     WriteReply(peer, seen.back().sequence, 1200);
   });
@@ -125,10 +126,11 @@ TEST_F(SocketTransport, AQueryPastItsDeadlineDropsTheConnectionAndTheNextOneConn
   EXPECT_EQ(transport.query(kStrength, In(std::chrono::milliseconds(50))), Reply::no_answer());
   EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::answer(222));
   peer_thread_.join();
-  EXPECT_EQ(second, (local::Request{2, 1227, 27, 0}));
+  // A new connection is a stream of its own: its sequence starts again.
+  EXPECT_EQ(second, (local::Request{1, 1227, 27, 0}));
 }
 
-TEST_F(SocketTransport, AClosedPeerAnswersZeroFromThenOn) {
+TEST_F(SocketTransport, AClosedPeerAnswersAsAWindowGoneFromThenOn) {
   LocalTransport transport;
   Connect(transport);
   close(peer_);
@@ -136,8 +138,33 @@ TEST_F(SocketTransport, AClosedPeerAnswersZeroFromThenOn) {
   close(listener_);
   listener_ = -1;
 
-  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::answer(0));
-  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::answer(0));
+  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::window_gone());
+  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::window_gone());
+}
+
+// A reply's status word is an answer (0) or the answering side's word that
+// the assistant's window has gone (1); anything else is no frame of ours.
+TEST_F(SocketTransport, AReplysStatusTellsAWindowGoneFromAnAnswer) {
+  LocalTransport transport;
+  Connect(transport);
+  Play([&](int listener, int peer) {
+    const local::Request first = ReadRequest(peer);
+    auto frame = local::encode_reply({first.sequence, 75});
+    frame[8] = 7;
+    ASSERT_EQ(write(peer, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    const int again = accept(listener, nullptr, nullptr);
+    ASSERT_GE(again, 0);
+    const local::Request second = ReadRequest(again);
+    frame = local::encode_reply({second.sequence, 0, true});
+    ASSERT_EQ(write(again, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    char byte = 0;
+    EXPECT_EQ(read(again, &byte, 1), 0) << "a window gone is not asked again";
+    close(again);
+  });
+
+  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::unreadable());
+  EXPECT_EQ(transport.query(kStrength, In(kPressBound)), Reply::window_gone());
+  EXPECT_EQ(transport.query(kTactics, In(kPressBound)), Reply::window_gone());
 }
 
 TEST_F(SocketTransport, NothingListeningIsNotFound) {

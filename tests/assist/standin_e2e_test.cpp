@@ -14,14 +14,15 @@
 #include "assist/link.h"
 #include "assist/posix/local_transport.h"
 #include "runtime_dir.h"
+#include "tests/support/press_into.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/standin_process.h"
 
 namespace tessaloom::assist {
 namespace {
 
-using test::StandinProcess;
 using test::LinkTexts;
+using test::StandinProcess;
 const std::vector<std::string>& kInitial = test::kFirstLinkTexts;
 const std::vector<std::string> kCharacter = {"--str",     "110",   "--int",           "95",
                                              "--dex",     "85",    "--anatomy",       "100.0",
@@ -50,7 +51,7 @@ TEST_P(StandinPress, EndsAsExpectedAndTheCalculatorGoesOn) {
   link.lookup();
   ASSERT_TRUE(link.found());
 
-  EXPECT_EQ(link.data_get(calc).outcome, c.outcome);
+  EXPECT_EQ(test::press_into(link, calc).outcome, c.outcome);
 
   EXPECT_EQ(LinkTexts(calc), c.texts);
   calc.scroll(Slider::sld_myDex, 100);
@@ -89,9 +90,8 @@ TEST_F(Standin, NoneRunningAtLoadIsNotRunning) {
   StandinProcess standin({});
   ASSERT_TRUE(standin.wait_ready());
 
-  const PressResult result = link.data_get(calc);
+  const PressResult result = test::press_into(link, calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
-  EXPECT_EQ(result.message, kNotRunningMessage);
   EXPECT_EQ(LinkTexts(calc), kInitial);
 }
 
@@ -104,7 +104,7 @@ TEST_F(Standin, GoneAfterLoadMakesEveryFieldZero) {
     link.lookup();
     ASSERT_TRUE(link.found());
   }
-  EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(link, calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 
@@ -117,7 +117,7 @@ TEST_F(Standin, AnswerSlowerThanTheBoundIsNoAnswer) {
   AssistLink link(std::make_unique<LocalTransport>(), std::chrono::milliseconds(50));
   link.lookup();
 
-  EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kNoAnswer);
+  EXPECT_EQ(test::press_into(link, calc).outcome, PressOutcome::kNoAnswer);
   EXPECT_EQ(LinkTexts(calc), kInitial);
 }
 
@@ -134,11 +134,10 @@ TEST_F(Standin, AnswersJustInsideAPerQueryBoundStillEndAtThePressDeadline) {
   ASSERT_TRUE(link.found());
 
   const auto start = std::chrono::steady_clock::now();
-  const PressResult result = link.data_get(calc);
+  const PressResult result = test::press_into(link, calc);
   const auto took = std::chrono::steady_clock::now() - start;
 
   EXPECT_EQ(result.outcome, PressOutcome::kNoAnswer);
-  EXPECT_EQ(result.english, kNoAnswerEnglish);
   const std::vector<std::string> first_only = {"110", "75", "75", "0", "0", "0"};
   EXPECT_TRUE(LinkTexts(calc) == first_only || LinkTexts(calc) == kInitial);
   // A liveness guard with room for a busy machine, far below six answers.
@@ -153,8 +152,8 @@ TEST_F(Standin, ServesSeveralCalculatorsAtOnce) {
   first.lookup();
   second.lookup();
   for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(first.data_get(first_calc).outcome, PressOutcome::kDone);
-    EXPECT_EQ(second.data_get(second_calc).outcome, PressOutcome::kDone);
+    EXPECT_EQ(test::press_into(first, first_calc).outcome, PressOutcome::kDone);
+    EXPECT_EQ(test::press_into(second, second_calc).outcome, PressOutcome::kDone);
   }
   EXPECT_EQ(first_calc.text(Field::txt_myStr), "130");
   EXPECT_EQ(second_calc.text(Field::txt_myStr), "130");
@@ -179,7 +178,7 @@ TEST_F(Standin, ASecondStandinLeavesTheFirstOneServing) {
   Calculator calc;
   AssistLink link;
   link.lookup();
-  EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(link, calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(calc.text(Field::txt_myStr), "130");
 }
 
@@ -220,7 +219,7 @@ TEST_F(Standin, ReplacesASocketNobodyServesAnyMore) {
   Calculator calc;
   AssistLink link;
   link.lookup();
-  EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(link, calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(calc.text(Field::txt_myStr), "120");
 }
 
@@ -239,7 +238,7 @@ TEST_F(Standin, OutOfDescriptorsItStillAnswersTheNewestCalculator) {
   AssistLink newest;
   newest.lookup();
   ASSERT_TRUE(newest.found());
-  EXPECT_EQ(newest.data_get(calc).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(newest, calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), kCharacterTexts);
   EXPECT_EQ(standin.stop(), 0) << "the stand-in leaves cleanly on SIGTERM";
 }
@@ -253,12 +252,12 @@ TEST_F(Standin, ManyMoreCalculatorsThanItKeepsStillGetTheNewestAnswered) {
   for (Calculator& each : calcs) {
     idle.push_back(std::make_unique<AssistLink>());
     idle.back()->lookup();
-    ASSERT_EQ(idle.back()->data_get(each).outcome, PressOutcome::kDone);
+    ASSERT_EQ(test::press_into(*idle.back(), each).outcome, PressOutcome::kDone);
   }
   Calculator calc;
   AssistLink newest;
   newest.lookup();
-  EXPECT_EQ(newest.data_get(calc).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(newest, calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), kCharacterTexts);
 }
 
@@ -278,7 +277,7 @@ TEST_F(Standin, WithoutARuntimeDirectoryBothSidesMeetInAPrivatePlaceAtHome) {
   Calculator calc;
   AssistLink link;
   link.lookup();
-  EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(link, calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), kCharacterTexts);
 }
 

@@ -8,6 +8,7 @@
 
 #include "assist/link.h"
 #include "assist/transport.h"
+#include "tests/support/press_into.h"
 #include "tests/support/snapshot.h"
 #include "tests/support/standin_process.h"
 
@@ -47,7 +48,7 @@ TEST_P(Win32Press, EndsAsExpectedAndTheCalculatorGoesOn) {
   link.lookup();
   ASSERT_TRUE(link.found());
 
-  EXPECT_EQ(link.data_get(calc).outcome, c.outcome);
+  EXPECT_EQ(test::press_into(link, calc).outcome, c.outcome);
 
   EXPECT_EQ(LinkTexts(calc), c.texts);
   calc.scroll(Slider::sld_myDex, 100);
@@ -78,9 +79,8 @@ TEST(Win32Link, NoWindowAtLoadIsNotRunningEvenAfterItAppears) {
   StandinProcess standin(std::string_view(""));
   ASSERT_TRUE(standin.ready());
 
-  const PressResult result = link.data_get(calc);
+  const PressResult result = test::press_into(link, calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
-  EXPECT_EQ(result.message, kNotRunningMessage);
   EXPECT_EQ(LinkTexts(calc), kInitial);
 }
 
@@ -94,7 +94,7 @@ TEST(Win32Link, WindowGoneAfterLoadMakesEveryFieldZero) {
     link.lookup();
     ASSERT_TRUE(link.found());
   }
-  EXPECT_EQ(link.data_get(calc).outcome, PressOutcome::kDone);
+  EXPECT_EQ(test::press_into(link, calc).outcome, PressOutcome::kDone);
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 

@@ -8,6 +8,7 @@
 
 #include "assist/link.h"
 #include "tests/qt/window_fixture.h"
+#include "tests/support/press_into.h"
 #include "tests/support/standin_process.h"
 
 namespace tessaloom::qt::testing {
@@ -69,7 +70,7 @@ class StandinWindowTest : public WindowTest {
     assist::AssistLink link;
     link.lookup();
     EXPECT_TRUE(link.found());
-    EXPECT_EQ(link.data_get(reference).outcome, expected);
+    EXPECT_EQ(test::press_into(link, reference).outcome, expected);
     return reference;
   }
 
@@ -91,8 +92,7 @@ TEST_F(StandinWindowTest, UndecodableReplyIsShownOnTheButtonWithoutADialog) {
   Start({"--raw", "1227:1=1000000"});
   EXPECT_FALSE(PressAndCloseBox(as<QPushButton>("Command1")).has_value()) << "no dialog";
   EXPECT_EQ(window_->marked(), nullptr) << "no input of the player's is at fault";
-  const std::string note =
-      std::string(assist::kUndecodableMessage) + " — " + assist::kUndecodableEnglish;
+  const std::string note = "UOAの値を読めません — A reply from UOAssist could not be read.";
   EXPECT_EQ(window_->session().note(), note);
   EXPECT_EQ(widget("Command1")->toolTip().toStdString(), note);
   ExpectMirrors(ReferencePress(assist::PressOutcome::kUndecodable));

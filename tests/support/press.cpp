@@ -7,6 +7,7 @@
 
 #include "assist/link.h"
 #include "assist/transport.h"
+#include "tests/support/press_into.h"
 
 namespace tessaloom::test {
 namespace {
@@ -46,11 +47,14 @@ class ChoiceTransport final : public assist::Transport {
     script_.invariants->begin();
     Choices& c = *script_.choices;
     assist::Reply reply;
-    switch (c.below(9)) {
+    switch (c.below(10)) {
       case 0:
         break;  // no answer by the deadline
       case 8:
         reply = assist::Reply::unreadable();  // bytes that are not this query's reply
+        break;
+      case 9:
+        reply = assist::Reply::window_gone();  // the assistant closed since the lookup
         break;
       case 1:
       case 2:
@@ -95,11 +99,11 @@ void CheckPress(const Calculator& calc, const assist::PressResult& result, bool 
     } else {
       expect(calc.text(kPressFields[i]) == *text,
              name + " holds \"" + calc.text(kPressFields[i]) + "\", reply decodes to " + *text);
-      if (i + 1 == replies.size() && calc.failure()) expected = PressOutcome::kStoppedByFailure;
+      if (i + 1 == replies.size() && calc.failure()) expected = PressOutcome::kStoppedBySink;
     }
     if (expected != PressOutcome::kDone) {
       expect(i + 1 == replies.size(), "queries went on after the press should have stopped");
-      for (std::size_t k = i + (expected == PressOutcome::kStoppedByFailure ? 1 : 0);
+      for (std::size_t k = i + (expected == PressOutcome::kStoppedBySink ? 1 : 0);
            k < kPressFields.size(); ++k) {
         expect(calc.text(kPressFields[k]) == before[k], "a field after the stop changed");
       }
@@ -110,10 +114,18 @@ void CheckPress(const Calculator& calc, const assist::PressResult& result, bool 
   expect(result.outcome == expected,
          "press ended as " + std::to_string(static_cast<int>(result.outcome)) +
              ", the replies give " + std::to_string(static_cast<int>(expected)));
-  expect(result.outcome == PressOutcome::kDone || !result.message.empty(),
-         "a press that stopped says nothing to the player");
-  expect(result.outcome == PressOutcome::kDone || !result.english.empty(),
-         "a press that stopped has no English sentence");
+  const std::size_t handed =
+      expected == PressOutcome::kDone || expected == PressOutcome::kStoppedBySink
+          ? replies.size()
+          : replies.size() - 1;
+  bool gone = false;
+  for (std::size_t i = 0; i < handed; ++i) {
+    gone = gone || replies[i].kind == assist::Reply::Kind::kWindowGone;
+  }
+  expect(result.window_gone == gone, "the press marks a window gone wrongly");
+  expect(result.answers == handed, "the press counts " + std::to_string(result.answers) +
+                                       " answers handed on, the replies give " +
+                                       std::to_string(handed));
 }
 
 struct PressState {
@@ -140,7 +152,7 @@ Press MakeScriptedPress() {
     std::optional<assist::PressResult> result;
     invariants.begin();
     try {
-      result = state->link->data_get(calc);
+      result = test::press_into(*state->link, calc);
     } catch (const std::exception& error) {
       broken.push_back(std::string("exception left data get: ") + error.what());
     }

@@ -133,10 +133,11 @@ TEST_P(UnfinishedPressTest, LeavesANoteBesideTheButtonAndNoMessageBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Link, UnfinishedPressTest,
-    ::testing::Values(UnfinishedPress{"AnAssistantThatNeverAnswers", L"--hang",
-                                      assist::kNoAnswerMessage, assist::kNoAnswerEnglish, 0},
+    ::testing::Values(UnfinishedPress{"AnAssistantThatNeverAnswers", L"--hang", "UOAが応答しません",
+                                      "UOAssist did not answer in time.", 0},
                       UnfinishedPress{"ASkillReplyBeyondSixteenBits", L"--raw 1227:1=100000",
-                                      assist::kUndecodableMessage, assist::kUndecodableEnglish, 3}),
+                                      "UOAの値を読めません",
+                                      "A reply from UOAssist could not be read.", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

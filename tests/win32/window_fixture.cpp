@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "assist/platform_transport.h"
 #include "ui/win32/combo_box.h"
 #include "ui/win32/text.h"
 

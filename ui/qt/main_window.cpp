@@ -18,7 +18,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-#include "assist/transport.h"
+#include "assist/platform_transport.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/entry_validator.h"
 #include "ui/qt/fit.h"

@@ -6,6 +6,7 @@
 
 #include "assist/transport.h"
 #include "ui/session/help.h"
+#include "ui/session/press_words.h"
 #include "ui/session/summary.h"
 
 namespace tessaloom::session {
@@ -27,14 +28,6 @@ class NoAssistant final : public assist::Transport {
     return assist::Reply::no_answer();
   }
 };
-
-// The Japanese message, the English sentence, and the reason where there is one.
-std::string note_text(const assist::PressResult& result) {
-  std::string note = result.message;
-  if (!result.english.empty()) note += " — " + result.english;
-  if (!result.detail.empty()) note += " (" + result.detail + ")";
-  return note;
-}
 
 }  // namespace
 
@@ -120,20 +113,27 @@ void Session::press(const layout::Control& button) {
   busy_ = true;
   view_.show_busy(*button_, true);
   assist::PressResult result;
-  run_event([&] { result = link_.data_get(calculator_); });
+  run_event([&] {
+    // Each answer is written, and its change handling runs, before the link
+    // asks for the next; a write that fails its handling ends the press.
+    result = link_.press([this](const assist::Answer& answer) {
+      calculator_.write_text(answer.field, answer.text);
+      return !calculator_.failure();
+    });
+  });
   switch (result.outcome) {
     case assist::PressOutcome::kDone:
       break;
     case assist::PressOutcome::kNotRunning:
-      view_.show_message(assist::kMessageCaption, result.message);
+      view_.show_message(kMessageCaption, press_words(result.outcome).japanese);
       // Where the link found a place it would not trust, the player learns why.
-      if (!result.detail.empty()) set_note(note_text(result));
+      if (!result.reason.empty()) set_note(press_note(result));
       break;
-    case assist::PressOutcome::kStoppedByFailure:
+    case assist::PressOutcome::kStoppedBySink:
     case assist::PressOutcome::kNoAnswer:
     case assist::PressOutcome::kUndecodable:
       // Beside the button, not in a dialog: the player may be typing already.
-      set_note(note_text(result));
+      set_note(press_note(result));
       break;
   }
   busy_ = false;

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "assist/transport.h"
+#include "assist/platform_transport.h"
 #include "ui/win32/combo_box.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/fit.h"

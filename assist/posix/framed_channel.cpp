@@ -1,0 +1,113 @@
+#include "assist/posix/framed_channel.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tessaloom::assist {
+namespace {
+
+bool would_block(int error) {
+  return error == EAGAIN || error == EWOULDBLOCK || error == EINTR;
+}
+
+// The other end has closed (the assistant or the relay went away).
+bool other_end_closed(int error) {
+  return error == EPIPE || error == ECONNRESET;
+}
+
+}  // namespace
+
+FramedChannel::~FramedChannel() {
+  if (in_ >= 0) close(in_);
+  if (out_ >= 0 && out_ != in_) close(out_);
+}
+
+FramedChannel::Exchange FramedChannel::ask(const Query& query, std::int32_t wait_ms,
+                                           Deadline deadline) {
+  // Bytes nobody asked for mean the stream cannot be trusted to line up.
+  bool unread = false;
+  Io io = pending(&unread);
+  if (io == Io::kDone && unread) return {Reply::unreadable(), true};
+
+  const std::uint32_t sequence = ++sequence_;
+  if (io == Io::kDone) {
+    const auto request = local::encode_request({sequence, query.message, query.wparam, wait_ms});
+    io = write_all(request.data(), request.size(), deadline);
+  }
+  unsigned char bytes[local::kReplySize];
+  std::size_t got = 0;
+  if (io == Io::kDone) io = read_exactly(bytes, sizeof bytes, &got, deadline);
+  // Surplus bytes after the reply; the other end closing after it has
+  // answered is for the next query to find.
+  if (io == Io::kDone) pending(&unread);
+  if (io == Io::kClosed && closed_ == Closed::kWindowGone) {
+    // A reply cut off by the assistant's end is no reply; a clean close
+    // between replies is the assistant gone.
+    return {got == 0 ? Reply::window_gone() : Reply::unreadable(), true};
+  }
+  if (io != Io::kDone) return {got == 0 ? Reply::no_answer() : Reply::unreadable(), true};
+  const std::optional<local::Response> response = local::decode_reply(bytes);
+  if (!response || response->sequence != sequence || unread) return {Reply::unreadable(), true};
+  return {response->window_gone ? Reply::window_gone() : Reply::answer(response->reply), false};
+}
+
+FramedChannel::Io FramedChannel::read_unasked(local::Response* frame, Deadline deadline) {
+  unsigned char bytes[local::kReplySize];
+  std::size_t got = 0;
+  const Io io = read_exactly(bytes, sizeof bytes, &got, deadline);
+  if (io != Io::kDone) return io;
+  bool unread = false;
+  pending(&unread);
+  const std::optional<local::Response> response = local::decode_reply(bytes);
+  if (!response || unread) return Io::kFailed;
+  *frame = *response;
+  return Io::kDone;
+}
+
+FramedChannel::Io FramedChannel::write_all(const unsigned char* bytes, std::size_t size,
+                                           Deadline deadline) {
+  for (std::size_t sent = 0; sent < size;) {
+    const long n = send_(out_, bytes + sent, size - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+    } else if (n < 0 && would_block(errno)) {
+      const Wait wait = wait_for(out_, POLLOUT, deadline, poll_);
+      if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
+    } else {
+      return n < 0 && !other_end_closed(errno) ? Io::kFailed : Io::kClosed;
+    }
+  }
+  return Io::kDone;
+}
+
+// Reads exactly one frame's bytes, never more, so that surplus bytes stay
+// where pending() finds them.
+FramedChannel::Io FramedChannel::read_exactly(unsigned char* bytes, std::size_t size,
+                                              std::size_t* got, Deadline deadline) {
+  while (*got < size) {
+    const long n = static_cast<long>(read(in_, bytes + *got, size - *got));
+    if (n > 0) {
+      *got += static_cast<std::size_t>(n);
+    } else if (n < 0 && would_block(errno)) {
+      const Wait wait = wait_for(in_, POLLIN, deadline, poll_);
+      if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
+    } else {
+      return n < 0 && !other_end_closed(errno) ? Io::kFailed : Io::kClosed;
+    }
+  }
+  return Io::kDone;
+}
+
+// A pipe cannot be peeked at: one byte is read, which costs nothing, since a
+// stream with a byte nobody asked for is dropped anyway.
+FramedChannel::Io FramedChannel::pending(bool* unread) {
+  unsigned char byte = 0;
+  const long n = static_cast<long>(read(in_, &byte, 1));
+  *unread = n > 0;
+  if (n > 0 || (n < 0 && would_block(errno))) return Io::kDone;
+  if (n == 0) return Io::kClosed;
+  return other_end_closed(errno) ? Io::kClosed : Io::kFailed;
+}
+
+}  // namespace tessaloom::assist
