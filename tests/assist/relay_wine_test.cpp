@@ -91,7 +91,8 @@ TEST_F(Relay, TheAssistantClosedAfterLoadMakesEveryFieldZero) {
     ASSERT_TRUE(link->found()) << link->refusal();
   }  // the stand-in and its window end here
 
-  EXPECT_EQ(test::press_into(*link, calc).outcome, PressOutcome::kDone);
+  // Every field is "0", and the press says it came from a window gone.
+  EXPECT_EQ(test::press_into(*link, calc), (PressResult{PressOutcome::kDone, "", 6, true}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 

@@ -51,7 +51,9 @@ TEST_P(StandinPress, EndsAsExpectedAndTheCalculatorGoesOn) {
   link.lookup();
   ASSERT_TRUE(link.found());
 
-  EXPECT_EQ(test::press_into(link, calc).outcome, c.outcome);
+  const PressResult result = test::press_into(link, calc);
+  EXPECT_EQ(result.outcome, c.outcome);
+  EXPECT_FALSE(result.window_gone) << "the assistant answered every query itself";
 
   EXPECT_EQ(LinkTexts(calc), c.texts);
   calc.scroll(Slider::sld_myDex, 100);
@@ -104,7 +106,8 @@ TEST_F(Standin, GoneAfterLoadMakesEveryFieldZero) {
     link.lookup();
     ASSERT_TRUE(link.found());
   }
-  EXPECT_EQ(test::press_into(link, calc).outcome, PressOutcome::kDone);
+  // Every field is "0", and the press says it came from a window gone.
+  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, "", 6, true}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 

@@ -48,7 +48,9 @@ TEST_P(Win32Press, EndsAsExpectedAndTheCalculatorGoesOn) {
   link.lookup();
   ASSERT_TRUE(link.found());
 
-  EXPECT_EQ(test::press_into(link, calc).outcome, c.outcome);
+  const PressResult result = test::press_into(link, calc);
+  EXPECT_EQ(result.outcome, c.outcome);
+  EXPECT_FALSE(result.window_gone) << "the assistant answered every query itself";
 
   EXPECT_EQ(LinkTexts(calc), c.texts);
   calc.scroll(Slider::sld_myDex, 100);
@@ -94,7 +96,8 @@ TEST(Win32Link, WindowGoneAfterLoadMakesEveryFieldZero) {
     link.lookup();
     ASSERT_TRUE(link.found());
   }
-  EXPECT_EQ(test::press_into(link, calc).outcome, PressOutcome::kDone);
+  // Every field is "0", and the press says it came from a window gone.
+  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, "", 6, true}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 
