@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/behaviour/assistant.h"
+#include "tests/support/snapshot.h"
 #include "ui/session/summary.h"
 
 namespace tessaloom::session {
@@ -106,6 +107,52 @@ TEST_F(SessionTest, WithoutAnAssistantAPressShowsTheMessageOnly) {
   EXPECT_EQ(view_.calls,
             (std::vector<std::string>{"busy Command1 on", "message TSLMP UOAが起動していません",
                                       "busy Command1 off"}));
+}
+
+// Sees the session's own calculator each time a query goes out.
+class WatchingAssistant final : public assist::Transport {
+ public:
+  WatchingAssistant(const Session** session, std::vector<std::vector<std::string>>* seen)
+      : session_(session), seen_(seen) {}
+  bool find() override { return true; }
+  assist::Reply query(const assist::Query&, assist::Deadline) override {
+    const Calculator& calc = (*session_)->calculator();
+    std::vector<std::string> now = test::LinkTexts(calc);
+    now.push_back(std::to_string(calc.recalc_runs()));
+    const std::size_t step = seen_->size();
+    seen_->push_back(std::move(now));
+    return assist::Reply::answer(*test::kCharacter[step]);
+  }
+
+ private:
+  const Session** session_;
+  std::vector<std::vector<std::string>>* seen_;
+};
+
+// Each answer is written, and its chain has run, before the next query goes
+// out: the session writes what the link hands it, one answer at a time.
+TEST(SessionPress, WritesEachAnswerAndRunsItsChainBeforeTheNextQuery) {
+  RecordingView view;
+  const Session* watched = nullptr;
+  std::vector<std::vector<std::string>> seen;
+  Session session(view, std::make_unique<WatchingAssistant>(&watched, &seen));
+  watched = &session;
+  session.load();
+  session.press(row("Command1"));
+
+  const std::vector<std::string> initial = test::LinkTexts(Calculator{});
+  const std::vector<std::string> answers = {"120", "95", "110", "80", "100", "45"};
+  const std::string runs[] = {"0", "1", "1", "2", "3", "4"};
+  ASSERT_EQ(seen.size(), 6u);
+  for (std::size_t step = 0; step < 6; ++step) {
+    std::vector<std::string> expected = initial;
+    std::copy(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(step),
+              expected.begin());
+    expected.push_back(runs[step]);
+    EXPECT_EQ(seen[step], expected) << "when query " << step << " went out";
+  }
+  EXPECT_EQ(test::LinkTexts(session.calculator()), answers);
+  EXPECT_EQ(session.calculator().recalc_runs(), 5u);
 }
 
 TEST_F(SessionTest, CtrlCLeavesASelectionToItsBoxAndCopiesTheResultsOtherwise) {
