@@ -149,6 +149,24 @@ TEST_F(Relay, WithoutARunningWineSessionNoRelayIsStartedAndNothingIsFound) {
   }
 }
 
+// The relay sends the assistant's window only the six queries of a press: a
+// pipe that asks anything else is not the link's, and the relay ends. The
+// next query starts it again.
+TEST_F(Relay, AQueryOutsideThePressEndsTheRelayAndTheNextStartsItAgain) {
+  NeedSession();
+  StandinProcess standin(kCharacter, UnderWine());
+  ASSERT_TRUE(standin.wait_ready());
+  RelayTransport transport({*wine::find_wine(), TESSALOOM_RELAY_EXE});
+  ASSERT_TRUE(transport.find()) << transport.refusal();
+  const pid_t first = transport.relay_pid();
+  const auto in = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(5); };
+
+  EXPECT_EQ(transport.query({kAttributeMessage, 7, true}, in()), Reply::no_answer());
+  EXPECT_EQ(transport.relay_pid(), -1) << "the ended relay is reaped";
+  EXPECT_EQ(transport.query(kPressQueries[0].query, in()), Reply::answer(110));
+  EXPECT_NE(transport.relay_pid(), first);
+}
+
 TEST_F(Relay, TheRelayEndsWithTheLink) {
   NeedSession();
   StandinProcess standin(kCharacter, UnderWine());
