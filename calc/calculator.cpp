@@ -69,11 +69,12 @@ struct BonusRule {
   Field entry;
   Field label;
   std::int32_t (*bonus)(std::int16_t);
+  Step step;
 };
 constexpr std::array<BonusRule, 3> kBonusRules = {{
-    {Field::txt_myStr, Field::lbl_myStrDMG, StrBonus},
-    {Field::txt_myTAC, Field::lbl_myTACDMG, TacBonus},
-    {Field::txt_myANA, Field::lbl_myANADMG, AnaBonus},
+    {Field::txt_myStr, Field::lbl_myStrDMG, StrBonus, Step::kStrengthBonus},
+    {Field::txt_myTAC, Field::lbl_myTACDMG, TacBonus, Step::kTacticsBonus},
+    {Field::txt_myANA, Field::lbl_myANADMG, AnaBonus, Step::kAnatomyBonus},
 }};
 
 }  // namespace
@@ -120,10 +121,12 @@ void Calculator::run_event(Body&& body) {
     ~Leave() { flag = false; }
   } leave{in_event_};
   failure_.reset();
+  steps_ = {};
   try {
     body();
   } catch (const StepFailure& stop) {
     failure_ = Failure{stop.control, stop.reason};
+    steps_.stopped = current_step_;
   }
   notify();
 }
@@ -242,10 +245,15 @@ std::int16_t Calculator::read16(Field field, Field blame) const {
 void Calculator::on_entry_changed(Field field) {
   if (!IsNumericText(texts_[index(field)])) return;
   for (const BonusRule& rule : kBonusRules) {
-    if (rule.entry == field) write(rule.label, number_text(rule.bonus(read16(field, field))));
+    if (rule.entry != field) continue;
+    begin(rule.step);
+    write(rule.label, number_text(rule.bonus(read16(field, field))));
+    end(rule.step);
   }
   if (field == Field::txt_myLBJ) lumberjacking_step();
+  begin(Step::kSlider);
   set_slider(*slider_of(field), read16(field, field));
+  end(Step::kSlider);
   Recalc();
 }
 
@@ -255,6 +263,7 @@ void Calculator::Recalc() {
   total_step();
   damage_range_step();
   stamina_counter_ = kFirstStamina;
+  begin(Step::kAdjustedSpeed);
   const std::optional<std::int32_t> speed =
       AdjustedSpeed(texts_[index(Field::lbl_myWepSPD)], texts_[index(Field::Combo1)]);
   if (!speed) {
@@ -263,19 +272,23 @@ void Calculator::Recalc() {
     throw StepFailure{Field::Combo1, kOutOfRange};
   }
   write(Field::lbl_myWepSPD2, number_text(*speed));
+  end(Step::kAdjustedSpeed);
   BreakpointTable();
 }
 
 // Only the axe group counts Lumberjacking; otherwise the box is not even read.
 void Calculator::lumberjacking_step() {
+  begin(Step::kLumberjacking);
   if (axe_flag_ == 1) {
     write(Field::lbl_myLBJDMG, number_text(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
   } else {
     write(Field::lbl_myLBJDMG, "0");
   }
+  end(Step::kLumberjacking);
 }
 
 void Calculator::total_step() {
+  begin(Step::kTotal);
   const std::int16_t str = read16(Field::lbl_myStrDMG, Field::txt_myStr);
   const std::int16_t tac = read16(Field::lbl_myTACDMG, Field::txt_myTAC);
   const std::int16_t ana = read16(Field::lbl_myANADMG, Field::txt_myANA);
@@ -284,24 +297,32 @@ void Calculator::total_step() {
   const std::optional<std::int16_t> total = TotalDamageIncrease(str, tac, ana, lbj, flat);
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
   write(Field::txt_myTotalDMG, number_text(*total));
+  end(Step::kTotal);
 }
 
 // The total is read back from its box for each end, after the low end is written.
 void Calculator::damage_range_step() {
-  const std::pair<Field, Field> ends[] = {{Field::lbl_myWepMinDMG, Field::lbl_myWepMinDMG2},
-                                          {Field::lbl_myWepMaxDMG, Field::lbl_myWepMaxDMG2}};
-  for (const auto& [base_field, result_field] : ends) {
+  struct End {
+    Field base, result;
+    Step step;
+  };
+  constexpr End ends[] = {{Field::lbl_myWepMinDMG, Field::lbl_myWepMinDMG2, Step::kLowDamage},
+                          {Field::lbl_myWepMaxDMG, Field::lbl_myWepMaxDMG2, Step::kHighDamage}};
+  for (const auto& [base_field, result_field, step] : ends) {
+    begin(step);
     const std::int16_t base = read16(base_field, Field::txt_myDMGup);
     const std::int16_t total = read16(Field::txt_myTotalDMG, Field::txt_myDMGup);
     const std::optional<std::int16_t> damage = ScaledDamage(base, total);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
     write(result_field, number_text(*damage));
+    end(step);
   }
 }
 
 // StaminaCounter is the window's own variable: it keeps the stamina where the
 // loop stopped, and 10 when a run fails inside it.
 void Calculator::BreakpointTable() {
+  begin(Step::kBreakpoints);
   // Nothing writes the adjusted speed during the loop, so one read serves
   // every pass.
   const std::int16_t speed = read16(Field::lbl_myWepSPD2, Field::Combo1);
@@ -312,7 +333,13 @@ void Calculator::BreakpointTable() {
         // keep theirs from one run to the next: skip the general write.
         if (texts_[index(cell)] != text) write(cell, text);
       });
-  if (!filled) throw StepFailure{Field::Combo1, kSpeedZero};
+  if (!filled) {
+    // The failing pass cleared its own column before its time failed.
+    steps_.columns_cleared =
+        std::min(stamina_counter_ - kFirstStamina + 1, std::int32_t{kBreakpointColumns});
+    throw StepFailure{Field::Combo1, kSpeedZero};
+  }
+  end(Step::kBreakpoints);
 }
 
 }  // namespace tessaloom

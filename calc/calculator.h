@@ -33,6 +33,36 @@ struct Changes {
   bool operator==(const Changes&) const = default;
 };
 
+// The steps of an event's work that write results, in the order they run:
+// a changed box's own handling first, then Recalc's. Lumberjacking is both
+// (the box's handling and Recalc's first step write the same label).
+enum class Step : std::uint8_t {
+  kStrengthBonus,
+  kTacticsBonus,
+  kAnatomyBonus,
+  kSlider,
+  kLumberjacking,
+  kTotal,
+  kLowDamage,
+  kHighDamage,
+  kAdjustedSpeed,
+  kBreakpoints,
+};
+inline constexpr std::size_t kStepCount = static_cast<std::size_t>(Step::kBreakpoints) + 1;
+
+// How far the last event call's work got: the steps it ran to their end, and
+// the one that failed. A window can tell from it which results the call left
+// as they were.
+struct StepRecord {
+  std::bitset<kStepCount> ran;
+  std::optional<Step> stopped;
+  // The speed-table columns (both rows) the table cleared before it stopped.
+  int columns_cleared = 0;
+
+  bool has_run(Step step) const { return ran[static_cast<std::size_t>(step)]; }
+  bool operator==(const StepRecord&) const = default;
+};
+
 struct Failure {
   Field field;              // the input the player can mend
   std::string_view reason;  // a short English sentence
@@ -74,6 +104,8 @@ class Calculator {
 
   // The failure of the last event call, cleared when the next one starts.
   const std::optional<Failure>& failure() const { return failure_; }
+  // The steps of the last event call, reset when the next one starts.
+  const StepRecord& steps() const { return steps_; }
 
   void set_observer(Observer observer);
 
@@ -98,6 +130,9 @@ class Calculator {
   void on_entry_changed(Field field);
   std::int16_t read16(Field field, Field blame) const;
 
+  void begin(Step step) { current_step_ = step; }
+  void end(Step step) { steps_.ran.set(static_cast<std::size_t>(step)); }
+
   void Recalc();
   void lumberjacking_step();
   void total_step();
@@ -110,6 +145,8 @@ class Calculator {
   std::int32_t stamina_counter_ = 0;
   std::uint64_t recalc_runs_ = 0;
   std::optional<Failure> failure_;
+  StepRecord steps_;
+  Step current_step_ = Step::kSlider;
   // What the current event call touched, with each touched value as it was
   // before, so that a text written away and back again is no change.
   Changes touched_;

@@ -43,7 +43,9 @@ TEST_F(WindowTest, DataGetWithoutAssistantShowsTheModalMessage) {
   const auto seen = PressAndCloseBox(as<QPushButton>("Command1"));
   ASSERT_TRUE(seen.has_value()) << "no message box";
   EXPECT_EQ(seen->title, "TSLMP");
-  EXPECT_EQ(seen->text, "UOAが起動していません");
+  EXPECT_EQ(seen->text,
+            "UOAが起動していません\nUOAssist is not running.\n\nUOAssist is looked up once, "
+            "when this window opens: start UOAssist, then open Tessaloom again.");
   EXPECT_EQ(seen->icon, QMessageBox::NoIcon);
   EXPECT_EQ(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
   EXPECT_TRUE(seen->modal);
@@ -94,12 +96,15 @@ TEST_F(StandinWindowTest, UndecodableReplyIsShownOnTheButtonWithoutADialog) {
   EXPECT_EQ(window_->marked(), nullptr) << "no input of the player's is at fault";
   const std::string note = "UOAの値を読めません — A reply from UOAssist could not be read.";
   EXPECT_EQ(window_->session().note(), note);
-  EXPECT_EQ(widget("Command1")->toolTip().toStdString(), note);
+  // Shown at once, without the pointer resting anywhere.
+  ASSERT_NE(window_->note_label(), nullptr);
+  EXPECT_TRUE(window_->note_label()->isVisible());
+  EXPECT_EQ(window_->note_label()->text().toStdString(), note);
   ExpectMirrors(ReferencePress(assist::PressOutcome::kUndecodable));
   // The next event takes the note away.
   Type("txt_myDex", "99");
   EXPECT_EQ(window_->session().note(), "");
-  EXPECT_NE(widget("Command1")->toolTip().toStdString(), note);
+  EXPECT_FALSE(window_->note_label()->isVisible());
 }
 
 }  // namespace

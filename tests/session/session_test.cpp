@@ -23,8 +23,11 @@ struct RecordingView final : View {
   void show_slider(const layout::Control& c, int value) override {
     calls.push_back("slider " + std::string(c.name) + " " + std::to_string(value));
   }
-  void show_mark(const layout::Control* c, std::string_view) override {
-    calls.push_back("mark " + std::string(c ? c->name : "none"));
+  void show_mark(const layout::Control& c, std::string_view reason) override {
+    calls.push_back("mark " + std::string(c.name) + " " + std::string(reason));
+  }
+  void show_stale(const layout::Control& c, std::string_view tooltip) override {
+    calls.push_back("stale " + std::string(c.name) + " " + std::string(tooltip));
   }
   void show_note(const layout::Control* c, std::string_view note) override {
     calls.push_back("note " + std::string(c ? c->name : "none") + " " + std::string(note));
@@ -91,22 +94,81 @@ TEST_F(SessionTest, WhatIsNoEventRaisesNothing) {
   EXPECT_EQ(session_.calculator().recalc_runs(), 0u);
 }
 
+// The calls of one kind ("mark", "stale") the view was given, in order.
+std::vector<std::string> calls_of(const std::vector<std::string>& calls, std::string_view kind) {
+  std::vector<std::string> kept;
+  for (const std::string& call : calls) {
+    if (call.rfind(std::string(kind) + " ", 0) == 0) kept.push_back(call);
+  }
+  return kept;
+}
+
 TEST_F(SessionTest, AFailureMarksItsBoxOnceAndTheNextCleanEventTakesTheMarkAway) {
   session_.type(row("txt_myStr"), "1e9");
   session_.type(row("txt_myStr"), "1e8");
   session_.type(row("txt_myStr"), "90");
-  std::vector<std::string> marks;
-  for (const std::string& call : view_.calls) {
-    if (call.rfind("mark", 0) == 0) marks.push_back(call);
+  EXPECT_EQ(calls_of(view_.calls, "mark"),
+            (std::vector<std::string>{
+                "mark txt_myStr The number does not fit between -32768 and 32767.",
+                "mark txt_myStr "}));
+}
+
+// Each box has one mark: full-width digits come before the failure that
+// such a text causes, in every box read as a number and in no other.
+TEST_F(SessionTest, FullWidthDigitsMarkEveryNumberBoxWithTheirHint) {
+  const std::string hint = "Full-width digits: type half-width digits";
+  session_.type(row("txt_myStr"), "１２０");
+  session_.type(row("txt_myDMGup"), "５");
+  session_.type(row("cmb_myWepon1"), "１");
+  session_.pick(row("cmb_myWepon1"), 5);  // reads the flat increase and fails on it
+  ASSERT_TRUE(session_.calculator().failure());
+  EXPECT_EQ(session_.marked(), &row("txt_myDMGup"));
+  EXPECT_EQ(calls_of(view_.calls, "mark"),
+            (std::vector<std::string>{"mark txt_myStr " + hint, "mark txt_myDMGup " + hint}));
+  EXPECT_EQ(session_.calculator().text(Field::lbl_myStrDMG), "0") << "the value stays unread";
+  view_.calls.clear();
+  session_.type(row("txt_myDMGup"), "5");
+  EXPECT_EQ(calls_of(view_.calls, "mark"), (std::vector<std::string>{"mark txt_myDMGup "}));
+}
+
+// Results the failed event did not reach are stale, with the failure's
+// reason, until an event writes them; a later event that writes them all
+// shows them fresh again, also when their texts stay the same.
+TEST_F(SessionTest, ResultsAFailureLeftAreStaleUntilAnEventWritesThem) {
+  session_.type(row("Combo1"), "x");
+  session_.leave(row("Combo1"));
+  const std::string tip = "not recalculated: The number does not fit between -32768 and 32767.";
+  std::vector<std::string> expected = {"stale lbl_myWepSPD2 " + tip};
+  for (int column = 0; column < 10; ++column) {
+    expected.push_back("stale lbl_Spd(" + std::to_string(column) + ") " + tip);
   }
-  EXPECT_EQ(marks, (std::vector<std::string>{"mark txt_myStr", "mark txt_myStr", "mark none"}));
+  for (int column = 0; column < 10; ++column) {
+    expected.push_back("stale lbl_SPDat(" + std::to_string(column) + ") " + tip);
+  }
+  // "x" is no number at all.
+  for (std::string& call : expected) {
+    call.replace(call.find("The number"), std::string::npos,
+                 "Not a number: use digits, with an optional sign, decimal point or exponent.");
+  }
+  EXPECT_EQ(calls_of(view_.calls, "stale"), expected);
+  EXPECT_TRUE(session_.stale().is_stale(Field::lbl_Spd9));
+
+  view_.calls.clear();
+  session_.type(row("Combo1"), "0");
+  EXPECT_TRUE(calls_of(view_.calls, "stale").empty()) << "typing alone recalculates nothing";
+  session_.leave(row("Combo1"));  // the same texts as before the failure
+  EXPECT_EQ(calls_of(view_.calls, "stale").size(), 21u);
+  EXPECT_TRUE(session_.stale().fields().none());
 }
 
 TEST_F(SessionTest, WithoutAnAssistantAPressShowsTheMessageOnly) {
   session_.press(row("Command1"));
-  EXPECT_EQ(view_.calls,
-            (std::vector<std::string>{"busy Command1 on", "message TSLMP UOAが起動していません",
-                                      "busy Command1 off"}));
+  EXPECT_EQ(view_.calls, (std::vector<std::string>{
+                             "busy Command1 on",
+                             "message TSLMP UOAが起動していません\nUOAssist is not running.\n\n"
+                             "UOAssist is looked up once, when this window opens: start "
+                             "UOAssist, then open Tessaloom again.",
+                             "busy Command1 off"}));
 }
 
 // Sees the session's own calculator each time a query goes out.
@@ -179,10 +241,33 @@ TEST(ResultsSummary, ListsTheValuesTheWeaponAndTheTableInAlignedColumns) {
   EXPECT_EQ(results_summary(calc),
             "STR 100  DEX 75  INT 75  TAC 100  ANA 0  LBJ 0\n"
             "Damage increase 0%  Swing speed increase 0%\n"
-            "Weapon katana  SPD 46 / 46\n"
+            "Weapon katana  Req 25  SPD 46 / 46\n"
+            "Special moves double strike / armor ignore\n"
             "Total damage increase 203%  Damage 22~26 (base 11~13)\n"
             "Stamina  10 25  45 74 118 190 - - - -\n"
             "Seconds 3.5  3 2.5  2 1.5   1 - - - -\n");
+}
+
+// A large flat increase, then a weapon whose high end overflows: the low end
+// is new, the rest is left from bare hands and says so.
+TEST(ResultsSummary, MarksWhatAFailureLeftAndSaysWhy) {
+  Calculator calc;
+  StaleResults stale;
+  calc.write_text(Field::txt_myDMGup, "1e4");
+  stale.take(calc.steps(), calc.failure());
+  calc.choose_weapon(8, 2);  // crossbow, 18 to 20
+  stale.take(calc.steps(), calc.failure());
+  ASSERT_TRUE(calc.failure());
+  EXPECT_EQ(results_summary(calc, stale),
+            "STR 75  DEX 75  INT 75  TAC 0  ANA 0  LBJ 0\n"
+            "Damage increase 1e4%  Swing speed increase 0%\n"
+            "Weapon crossbow  Req 35  SPD 60? / 24\n"
+            "Special moves concussion blow / mortal strike\n"
+            "Total damage increase 10100%  Damage 101?~4? (base 18~20)\n"
+            "Stamina -? -? -? -? -? -? -? -? -? -?\n"
+            "Seconds -? -? -? -? -? -? -? -? -? -?\n"
+            "Not recalculated: Base damage times the total damage increase would leave the "
+            "range -32768 to 32767.\n");
 }
 
 }  // namespace

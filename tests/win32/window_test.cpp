@@ -466,13 +466,13 @@ TEST_F(WindowTest, AMarkOnAPaintedLabelTintsItAndShowsTheReasonAsItsTip) {
   const layout::Control& row = *layout::find_control("lbl_myTACDMG");
   const PaintedRow& label = *window->painted(row.name);
   session::View& view = *window;
-  view.show_mark(&row, "why");
+  view.show_mark(row, "why");
   pump(window.get());
   EXPECT_EQ(window->painted_colours(label).back, Tooltips::kMarkBackground);
   EXPECT_EQ(Pixels::printed(window->hwnd()).at(label.text_rect.left, label.text_rect.top),
             Tooltips::kMarkBackground);
   EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(label.rect)), L"why");
-  view.show_mark(nullptr, "");
+  view.show_mark(row, "");
   pump(window.get());
   EXPECT_EQ(window->painted_colours(label).back, GetSysColor(COLOR_WINDOW));
   EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(label.rect)), widen(row.hint));

@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "assist/platform_transport.h"
 #include "ui/qt/controls.h"
@@ -50,6 +50,8 @@ QPalette::ColorRole tint_role(const QWidget* widget) {
 }
 
 const QColor kFailureTint(255, 200, 200);
+// As wide as the Win32 window lets its tips grow before they wrap.
+constexpr int kNoteMaxWidth = 320;
 
 }  // namespace
 
@@ -265,40 +267,86 @@ void MainWindow::show_slider(const layout::Control& c, int value) {
   slider->setValue(value);
 }
 
-void MainWindow::show_mark(const layout::Control* c, std::string_view reason) {
-  if (marked_ != nullptr) {
-    marked_->setPalette(marked_palette_);
-    marked_->setAutoFillBackground(marked_fill_);
-    marked_->setToolTip(marked_tooltip_);
-    marked_ = nullptr;
+MainWindow::Shown& MainWindow::shown(QWidget* widget) {
+  const auto [it, added] = shown_.try_emplace(widget);
+  if (added) {
+    it->second.palette = widget->palette();
+    it->second.fill = widget->autoFillBackground();
+    it->second.hint = widget->toolTip();
   }
-  QWidget* widget = c ? widget_of(*c) : nullptr;
+  return it->second;
+}
+
+void MainWindow::redraw(QWidget* widget, const Shown& s) {
+  QPalette palette = s.palette;
+  if (!s.mark.isEmpty()) palette.setColor(tint_role(widget), kFailureTint);
+  if (!s.stale.isEmpty()) {
+    // The platform's colour for text that does not count now.
+    const QPalette::ColorRole ink = widget->foregroundRole();
+    const QColor grey = palette.color(QPalette::Disabled, ink);
+    palette.setColor(QPalette::Active, ink, grey);
+    palette.setColor(QPalette::Inactive, ink, grey);
+  }
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(s.fill ||
+                                (!s.mark.isEmpty() && tint_role(widget) == QPalette::Window));
+  widget->setToolTip(!s.mark.isEmpty() ? s.mark : !s.stale.isEmpty() ? s.stale : s.hint);
+}
+
+void MainWindow::show_mark(const layout::Control& c, std::string_view reason) {
+  QWidget* widget = widget_of(c);
   if (widget == nullptr) return;
-  marked_ = widget;
-  marked_palette_ = widget->palette();
-  marked_tooltip_ = widget->toolTip();
-  marked_fill_ = widget->autoFillBackground();
-  QPalette tinted = marked_palette_;
-  tinted.setColor(tint_role(widget), kFailureTint);
-  widget->setPalette(tinted);
-  widget->setAutoFillBackground(marked_fill_ || tint_role(widget) == QPalette::Window);
-  widget->setToolTip(to_qstring(reason));
+  Shown& s = shown(widget);
+  s.mark = to_qstring(reason);
+  redraw(widget, s);
+}
+
+void MainWindow::show_stale(const layout::Control& c, std::string_view tooltip) {
+  QWidget* widget = widget_of(c);
+  if (widget == nullptr) return;
+  Shown& s = shown(widget);
+  s.stale = to_qstring(tooltip);
+  redraw(widget, s);
 }
 
 void MainWindow::show_note(const layout::Control* beside, std::string_view note) {
-  if (noted_ != nullptr) {
-    noted_->setToolTip(noted_tooltip_);
-    QToolTip::hideText();
-    noted_ = nullptr;
-  }
   QWidget* widget = beside ? widget_of(*beside) : nullptr;
-  if (widget == nullptr) return;
-  // The note stays as the control's tooltip until it is taken away, and
-  // shows at once below the control.
-  noted_ = widget;
-  noted_tooltip_ = widget->toolTip();
-  widget->setToolTip(to_qstring(note));
-  QToolTip::showText(widget->mapToGlobal(QPoint(0, widget->height())), to_qstring(note), widget);
+  if (widget == nullptr || note.empty()) {
+    if (note_ != nullptr) note_->hide();
+    return;
+  }
+  if (note_ == nullptr) {
+    // A balloon of the window's own, drawn like a tooltip but staying until
+    // the next event: a tooltip goes as soon as the pointer moves.
+    note_ = new QLabel(this);
+    note_->setObjectName("note");
+    note_->setWordWrap(true);
+    note_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    note_->setLineWidth(1);
+    note_->setMargin(3);
+    note_->setAutoFillBackground(true);
+    note_->setFocusPolicy(Qt::NoFocus);
+    QPalette palette = note_->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::ToolTipText));
+    note_->setPalette(palette);
+    note_->setFont(font_for(layout::FontMark::kWindow));
+  }
+  note_->setText(to_qstring(note));
+  // As wide as the window allows, as high as the wrapped text needs: the
+  // whole note is drawn. It stands above the button when there is no room
+  // below it, and never leaves the window.
+  const int frame = 2 * (note_->margin() + note_->frameWidth());
+  const int natural = note_->fontMetrics().horizontalAdvance(note_->text()) + frame;
+  const int width = std::min({natural, kNoteMaxWidth, this->width() - 8});
+  const int height = note_->heightForWidth(width);
+  const QRect button(widget->mapTo(this, QPoint(0, 0)), widget->size());
+  int top = button.bottom() + 2;
+  if (top + height > this->height()) top = std::max(0, button.top() - 2 - height);
+  const int left = std::clamp(button.center().x() - width / 2, 4, this->width() - 4 - width);
+  note_->setGeometry(left, top, width, height);
+  note_->raise();
+  note_->show();
 }
 
 void MainWindow::show_message(std::string_view caption, std::string_view text) {
@@ -330,7 +378,11 @@ void MainWindow::focus_and_select(const layout::Control& c) {
 }
 
 void MainWindow::show_hint(const layout::Control& c, std::string_view hint) {
-  if (QWidget* widget = widget_of(c)) widget->setToolTip(to_qstring(hint));
+  QWidget* widget = widget_of(c);
+  if (widget == nullptr) return;
+  Shown& s = shown(widget);
+  s.hint = to_qstring(hint);
+  redraw(widget, s);
 }
 
 void MainWindow::put_on_clipboard(std::string_view text) {

@@ -3,6 +3,7 @@
 // what the session tells it; it decides nothing itself.
 #pragma once
 
+#include <QLabel>
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
@@ -41,6 +42,8 @@ class MainWindow : public QWidget, private session::View {
   QWidget* control(std::string_view name) const;
   // The widget marked as the cause of the last failure, or null.
   QWidget* marked() const;
+  // The note beside "data get": shown at once and until the next event.
+  const QLabel* note_label() const { return note_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,7 +60,8 @@ class MainWindow : public QWidget, private session::View {
   // session::View
   void show_text(const layout::Control& control, std::string_view text) override;
   void show_slider(const layout::Control& control, int value) override;
-  void show_mark(const layout::Control* control, std::string_view reason) override;
+  void show_mark(const layout::Control& control, std::string_view reason) override;
+  void show_stale(const layout::Control& control, std::string_view tooltip) override;
   void show_note(const layout::Control* beside, std::string_view note) override;
   void show_message(std::string_view caption, std::string_view text) override;
   void show_busy(const layout::Control& control, bool busy) override;
@@ -71,12 +75,18 @@ class MainWindow : public QWidget, private session::View {
   std::unordered_map<const QWidget*, const layout::Control*> rows_;
   session::Session session_;
 
-  QPointer<QWidget> marked_;
-  QPalette marked_palette_;
-  QString marked_tooltip_;
-  bool marked_fill_ = false;
-  QPointer<QWidget> noted_;
-  QString noted_tooltip_;
+  // What the session has a widget show besides its text: each drawn from
+  // the widget's own palette and hint, so that a mark and a stale result
+  // on one widget never undo each other.
+  struct Shown {
+    QPalette palette;
+    bool fill = false;
+    QString hint, mark, stale;
+  };
+  Shown& shown(QWidget* widget);
+  void redraw(QWidget* widget, const Shown& shown);
+  std::unordered_map<const QWidget*, Shown> shown_;
+  QLabel* note_ = nullptr;
   QPointer<QWidget> busy_;
   QPointer<QWidget> help_;
 };

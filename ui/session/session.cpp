@@ -29,12 +29,46 @@ class NoAssistant final : public assist::Transport {
   }
 };
 
+constexpr std::string_view kFullWidthHint = "Full-width digits: type half-width digits";
+constexpr std::string_view kLookedUpOnce =
+    "UOAssist is looked up once, when this window opens: start UOAssist, then open Tessaloom "
+    "again.";
+
+// The boxes whose text is read as a number.
+bool is_number_box(Field field) {
+  return info_of(field).kind == FieldKind::kEntry || field == Field::Combo1 ||
+         field == Field::txt_myTotalDMG;
+}
+
+// Digits typed with a Japanese input method: U+FF10 to U+FF19, in UTF-8
+// EF BC 90 to EF BC 99. They read as no number at all.
+bool has_full_width_digit(std::string_view text) {
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) == 0xEF &&
+        static_cast<unsigned char>(text[i + 1]) == 0xBC) {
+      const auto last = static_cast<unsigned char>(text[i + 2]);
+      if (last >= 0x90 && last <= 0x99) return true;
+    }
+  }
+  return false;
+}
+
+// The box of a press that found no assistant at load: what the player can do about it.
+std::string not_running_text() {
+  const PressWords words = press_words(assist::PressOutcome::kNotRunning);
+  // Nothing was found at load, and nothing is looked up again. Why the lookup
+  // found nothing, where it can tell, goes into the note beside the button.
+  return std::string(words.japanese) + "\n" + std::string(words.english) + "\n\n" +
+         std::string(kLookedUpOnce);
+}
+
 }  // namespace
 
 Session::Session(View& view, std::unique_ptr<assist::Transport> transport)
     : view_(view),
       link_(transport ? std::move(transport) : std::make_unique<NoAssistant>()),
-      button_(&require(kButtonName)) {
+      button_(&require(kButtonName)),
+      marks_(layout::kControls.size()) {
   for (const layout::Control& row : layout::kControls) {
     if (row.field) field_controls_[static_cast<std::size_t>(*row.field)] = &row;
     if (row.slider) slider_controls_[static_cast<std::size_t>(*row.slider)] = &row;
@@ -55,7 +89,7 @@ void Session::load() {
 void Session::choose(Command command) {
   switch (command) {
     case Command::kCopyResults:
-      view_.put_on_clipboard(results_summary(calculator_));
+      view_.put_on_clipboard(results_summary(calculator_, stale_));
       break;
     case Command::kKeepOnTop:
       on_top_ = !on_top_;
@@ -79,6 +113,8 @@ void Session::type(const layout::Control& box, std::string_view text) {
   // the player changed nothing, so nothing runs. The program's own writes
   // never come here; the core runs their handling itself.
   if (text == calculator_.text(*box.field)) return;
+  // What the player types into a box is his, not a result left behind.
+  stale_.rewritten(*box.field);
   run_event([&] { calculator_.write_text(*box.field, text); });
 }
 
@@ -125,7 +161,7 @@ void Session::press(const layout::Control& button) {
     case assist::PressOutcome::kDone:
       break;
     case assist::PressOutcome::kNotRunning:
-      view_.show_message(kMessageCaption, press_words(result.outcome).japanese);
+      view_.show_message(kMessageCaption, not_running_text());
       // Where the link found a place it would not trust, the player learns why.
       if (!result.reason.empty()) set_note(press_note(result));
       break;
@@ -145,10 +181,14 @@ void Session::run_event(Call&& call) {
   // A note tells about the last press only; every event takes it away.
   set_note({});
   call();
-  mark_failure();
+  show_stale_results();
+  show_marks();
 }
 
 void Session::mirror(const Changes& changed) {
+  // Every event call of the core comes here when it changed something; a
+  // press makes several. The record of its steps is the call's own.
+  stale_.take(calculator_.steps(), calculator_.failure());
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (!changed.fields[i]) continue;
     // Also the box the player types into: it shows its text already, but the
@@ -165,14 +205,42 @@ void Session::mirror(const Changes& changed) {
   }
 }
 
-// The input that stopped the event is marked until an event ends cleanly.
-void Session::mark_failure() {
+void Session::show_stale_results() {
+  // Also an event that changed nothing can rewrite a stale result.
+  stale_.take(calculator_.steps(), calculator_.failure());
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    const Field field = static_cast<Field>(i);
+    if (stale_.is_stale(field) == shown_stale_[i] && stale_.reason(field) == shown_reasons_[i]) {
+      continue;
+    }
+    shown_stale_[i] = stale_.is_stale(field);
+    shown_reasons_[i] = stale_.reason(field);
+    if (const layout::Control* control = field_controls_[i]) {
+      view_.show_stale(*control,
+                       shown_stale_[i] ? stale_tooltip(shown_reasons_[i]) : std::string());
+    }
+  }
+}
+
+// One mark per box. Full-width digits come first: such a text can never be
+// read as typed, whatever failed. Then the input that stopped the last event,
+// marked until an event ends cleanly.
+void Session::show_marks() {
   const std::optional<Failure>& failure = calculator_.failure();
-  const layout::Control* now =
-      failure ? field_controls_[static_cast<std::size_t>(failure->field)] : nullptr;
-  if (now == marked_ && now == nullptr) return;
-  marked_ = now;
-  view_.show_mark(now, failure ? failure->reason : std::string_view{});
+  marked_ = failure ? field_controls_[static_cast<std::size_t>(failure->field)] : nullptr;
+  for (std::size_t row = 0; row < layout::kControls.size(); ++row) {
+    const layout::Control& control = layout::kControls[row];
+    std::string_view mark;
+    if (control.field && is_number_box(*control.field) &&
+        has_full_width_digit(calculator_.text(*control.field))) {
+      mark = kFullWidthHint;
+    } else if (&control == marked_) {
+      mark = failure->reason;
+    }
+    if (mark == marks_[row]) continue;
+    marks_[row] = mark;
+    view_.show_mark(control, mark);
+  }
 }
 
 void Session::set_note(std::string note) {

@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assist/link.h"
 #include "calc/calculator.h"
 #include "ui/layout/layout.h"
+#include "ui/session/stale.h"
 #include "ui/session/view.h"
 
 namespace tessaloom::assist {
@@ -69,15 +71,19 @@ class Session {
   const assist::AssistLink& link() const { return link_; }
   bool busy() const { return busy_; }
   bool on_top() const { return on_top_; }
-  // What the window was last told to mark (null for nothing) and note.
+  // The box marked as the cause of the last event's failure (null for
+  // none), and the note the window was last told to show.
   const layout::Control* marked() const { return marked_; }
   const std::string& note() const { return note_; }
+  // The results a failed event left as they were.
+  const StaleResults& stale() const { return stale_; }
 
  private:
   template <typename Call>
   void run_event(Call&& call);
   void mirror(const Changes& changed);
-  void mark_failure();
+  void show_stale_results();
+  void show_marks();
   void set_note(std::string note);
 
   View& view_;
@@ -88,6 +94,11 @@ class Session {
   std::array<const layout::Control*, kSliderCount> slider_controls_{};
   const layout::Control* button_ = nullptr;
   const layout::Control* marked_ = nullptr;
+  // The mark each control of the layout shows now, by row; empty for none.
+  std::vector<std::string> marks_;
+  StaleResults stale_;
+  std::bitset<kFieldCount> shown_stale_;
+  std::array<std::string_view, kFieldCount> shown_reasons_{};
   std::string note_;
   bool busy_ = false;
   bool on_top_ = false;  // not remembered: the program keeps no settings

@@ -5,30 +5,45 @@
 #include "calc/speed.h"
 
 namespace tessaloom::session {
-std::string results_summary(const Calculator& c) {
+namespace {
+
+constexpr std::string_view kStaleMarker = "?";
+
+}  // namespace
+
+std::string results_summary(const Calculator& c, const StaleResults& stale) {
+  const auto result = [&](Field field) {
+    return c.text(field) + std::string(stale.is_stale(field) ? kStaleMarker : "");
+  };
   std::string out = "STR " + c.text(Field::txt_myStr) + "  DEX " + c.text(Field::txt_myDex) +
                     "  INT " + c.text(Field::txt_myInt) + "  TAC " + c.text(Field::txt_myTAC) +
                     "  ANA " + c.text(Field::txt_myANA) + "  LBJ " + c.text(Field::txt_myLBJ) +
                     "\n";
   out += "Damage increase " + c.text(Field::txt_myDMGup) + "%  Swing speed increase " +
          c.text(Field::Combo1) + "%\n";
-  out += "Weapon " + c.text(Field::lbl_myWepName) + "  SPD " + c.text(Field::lbl_myWepSPD2) +
-         " / " + c.text(Field::lbl_myWepSPD) + "\n";
-  out += "Total damage increase " + c.text(Field::txt_myTotalDMG) + "%  Damage " +
-         c.text(Field::lbl_myWepMinDMG2) + "~" + c.text(Field::lbl_myWepMaxDMG2) + " (base " +
+  out += "Weapon " + c.text(Field::lbl_myWepName) + "  Req " + c.text(Field::lbl_myWepReq) +
+         "  SPD " + result(Field::lbl_myWepSPD2) + " / " + c.text(Field::lbl_myWepSPD) + "\n";
+  out += "Special moves " + c.text(Field::lbl_myWepSpm1) + " / " + c.text(Field::lbl_myWepSpm2) +
+         "\n";
+  out += "Total damage increase " + result(Field::txt_myTotalDMG) + "%  Damage " +
+         result(Field::lbl_myWepMinDMG2) + "~" + result(Field::lbl_myWepMaxDMG2) + " (base " +
          c.text(Field::lbl_myWepMinDMG) + "~" + c.text(Field::lbl_myWepMaxDMG) + ")\n";
   // Each column as wide as its wider cell, the numbers right-aligned, so
   // that the two rows read as columns in a fixed-width font.
   std::string stamina = "Stamina";
   std::string seconds = "Seconds";
   for (int column = 0; column < kBreakpointColumns; ++column) {
-    const std::string& upper = c.text(spd_field(column));
-    const std::string& lower = c.text(spd_at_field(column));
+    const std::string upper = result(spd_field(column));
+    const std::string lower = result(spd_at_field(column));
     const std::size_t width = std::max(upper.size(), lower.size());
     stamina += std::string(width - upper.size() + 1, ' ') + upper;
     seconds += std::string(width - lower.size() + 1, ' ') + lower;
   }
-  return out + stamina + "\n" + seconds + "\n";
+  out += stamina + "\n" + seconds + "\n";
+  if (const std::string_view reason = stale.any_reason(); !reason.empty()) {
+    out += "Not recalculated: " + std::string(reason) + "\n";
+  }
+  return out;
 }
 
 }  // namespace tessaloom::session

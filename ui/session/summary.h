@@ -4,12 +4,14 @@
 #include <string>
 
 #include "calc/calculator.h"
+#include "ui/session/stale.h"
 
 namespace tessaloom::session {
 
-// The six values, the flat and speed increases, the weapon with its speed,
-// the total, the damage range and the breakpoint table as two aligned rows,
-// one line each, ending in a newline.
-std::string results_summary(const Calculator& calculator);
+// The six values, the flat and speed increases, the weapon with its required
+// strength, speed and special moves, the total, the damage range and the
+// breakpoint table as two aligned rows, one line each, ending in a newline.
+// A stale result is followed by "?", and a last line says why.
+std::string results_summary(const Calculator& calculator, const StaleResults& stale = {});
 
 }  // namespace tessaloom::session

@@ -19,10 +19,15 @@ class View {
   virtual void show_text(const layout::Control& control, std::string_view text) = 0;
   virtual void show_slider(const layout::Control& control, int value) = 0;
 
-  // Marks control as the cause of the last event's failure, with the reason
-  // for the player (a tint and a tooltip); null takes the mark away. At most
-  // one control is marked at a time.
-  virtual void show_mark(const layout::Control* control, std::string_view reason) = 0;
+  // Marks a box with a reason for the player (a tint and the reason as its
+  // tooltip); an empty reason takes the mark away. Several boxes can be
+  // marked at once, each with one mark.
+  virtual void show_mark(const layout::Control& control, std::string_view reason) = 0;
+
+  // Shows a result as stale, its text in the platform's disabled-text colour
+  // with tooltip as its tooltip; an empty tooltip shows it as a fresh result
+  // again, with its own hint.
+  virtual void show_stale(const layout::Control& control, std::string_view tooltip) = 0;
 
   // A note beside control that stays until the next call; null hides it.
   virtual void show_note(const layout::Control* beside, std::string_view note) = 0;

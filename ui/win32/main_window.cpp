@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "assist/platform_transport.h"
@@ -33,6 +34,54 @@ std::optional<Colours> row_colours(const layout::Control& row, int normal_back) 
   return Colours{colour_of(row.fore, COLOR_WINDOWTEXT), GetSysColor(system_back),
                  GetSysColorBrush(system_back)};
 }
+
+// While it lives, the next window of this thread to be activated (a message
+// box) is centred on the owner, inside the owner's monitor's work area.
+class CentredOnOwner {
+ public:
+  explicit CentredOnOwner(HWND owner) {
+    owner_ = owner;
+    hook_ = SetWindowsHookExW(WH_CBT, on_cbt, nullptr, GetCurrentThreadId());
+  }
+  ~CentredOnOwner() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    hook_ = nullptr;
+  }
+  CentredOnOwner(const CentredOnOwner&) = delete;
+  CentredOnOwner& operator=(const CentredOnOwner&) = delete;
+
+ private:
+  static LRESULT CALLBACK on_cbt(int code, WPARAM wparam, LPARAM lparam) {
+    const LRESULT next = CallNextHookEx(hook_, code, wparam, lparam);
+    if (code == HCBT_ACTIVATE && hook_) {
+      centre(reinterpret_cast<HWND>(wparam));
+      UnhookWindowsHookEx(hook_);
+      hook_ = nullptr;
+    }
+    return next;
+  }
+  static void centre(HWND box) {
+    RECT owner;
+    RECT own;
+    if (!GetWindowRect(owner_, &owner) || !GetWindowRect(box, &own)) return;
+    const int width = own.right - own.left;
+    const int height = own.bottom - own.top;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    const int left = std::clamp(static_cast<int>((owner.left + owner.right - width) / 2),
+                                static_cast<int>(work.left),
+                                std::max(static_cast<int>(work.left), static_cast<int>(work.right) - width));
+    const int top = std::clamp(static_cast<int>((owner.top + owner.bottom - height) / 2),
+                               static_cast<int>(work.top),
+                               std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height));
+    SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  static inline HWND owner_ = nullptr;
+  static inline HHOOK hook_ = nullptr;
+};
 
 }  // namespace
 
@@ -209,8 +258,9 @@ void MainWindow::place_controls() {
   HDC dc = GetDC(hwnd_);
   painted_.place(dc, fonts_, dpi_);
   ReleaseDC(hwnd_, dc);
+  // Results without a hint of their own get a tip too while they are stale.
   for (const PaintedRow& p : painted_.rows()) {
-    if (!p.row->hint.empty()) tooltips_->place_area(tool_of(*p.row).area, p.rect);
+    if (!p.row->hint.empty() || p.row->field) tooltips_->place_area(tool_of(*p.row).area, p.rect);
   }
   // Children too: the window clips them, so its own invalidation leaves them out.
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -409,12 +459,30 @@ void MainWindow::show_slider(const layout::Control& row, int value) {
   SendMessageW(hwnd_of(row), TBM_SETPOS, TRUE, value);
 }
 
-void MainWindow::show_mark(const layout::Control* row, std::string_view reason) {
-  if (row) {
-    tooltips_->mark(tool_of(*row), widen(reason));
-  } else {
-    tooltips_->clear_mark();
-  }
+void MainWindow::show_mark(const layout::Control& row, std::string_view reason) {
+  tooltips_->mark(tool_of(row), widen(reason));
+}
+
+void MainWindow::show_stale(const layout::Control& row, std::string_view tooltip) {
+  tooltips_->set_stale(tool_of(row), widen(tooltip));
+}
+
+HWND MainWindow::marked_control() const {
+  return session_.marked() ? hwnd_of(*session_.marked()) : nullptr;
+}
+
+std::wstring MainWindow::marked_reason() const {
+  return session_.marked() && tooltips_ ? tooltips_->reason(tool_of(*session_.marked())) : L"";
+}
+
+std::wstring MainWindow::mark_of(std::string_view name) const {
+  const layout::Control* row = layout::find_control(name);
+  return row && tooltips_ ? tooltips_->reason(tool_of(*row)) : L"";
+}
+
+std::wstring MainWindow::tip_of(std::string_view name) const {
+  const layout::Control* row = layout::find_control(name);
+  return row && tooltips_ ? tooltips_->tip(tool_of(*row)) : L"";
 }
 
 void MainWindow::show_note(const layout::Control* beside, std::string_view note) {
@@ -436,6 +504,9 @@ void MainWindow::show_note(const layout::Control* beside, std::string_view note)
 void MainWindow::show_message(std::string_view caption, std::string_view text) {
   const std::wstring wide_text = widen(text);
   const std::wstring wide_caption = widen(caption);
+  // Owned by the window, the box still opens in the middle of the screen:
+  // it is moved over the window as it is activated.
+  const CentredOnOwner centred(hwnd_);
   MessageBoxW(hwnd_, wide_text.c_str(), wide_caption.c_str(), MB_OK);
 }
 
@@ -514,13 +585,17 @@ LRESULT MainWindow::on_colour(HDC dc, HWND from, UINT message) {
     return reinterpret_cast<LRESULT>(tooltips_->mark_brush());
   }
   const int normal_back = message == WM_CTLCOLORSTATIC ? COLOR_BTNFACE : COLOR_WINDOW;
+  const bool stale = tooltips_ && tooltips_->is_stale(from);
   if (const std::optional<Colours> own = c ? row_colours(*c->row, normal_back) : std::nullopt) {
-    SetTextColor(dc, own->text);
+    SetTextColor(dc, stale ? GetSysColor(COLOR_GRAYTEXT) : own->text);
     SetBkColor(dc, own->back);
     return reinterpret_cast<LRESULT>(own->brush);
   }
-  return DefWindowProcW(hwnd_, message, reinterpret_cast<WPARAM>(dc),
-                        reinterpret_cast<LPARAM>(from));
+  const LRESULT brush = DefWindowProcW(hwnd_, message, reinterpret_cast<WPARAM>(dc),
+                                       reinterpret_cast<LPARAM>(from));
+  // The system's colour for text that does not count now.
+  if (stale) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  return brush;
 }
 
 Colours MainWindow::painted_colours(const PaintedRow& p) const {
@@ -528,9 +603,11 @@ Colours MainWindow::painted_colours(const PaintedRow& p) const {
     return {GetSysColor(COLOR_WINDOWTEXT), Tooltips::kMarkBackground, tooltips_->mark_brush()};
   }
   // As a static control's parent answers for it, and as the system does where it does not.
-  if (const std::optional<Colours> own = row_colours(*p.row, COLOR_BTNFACE)) return *own;
-  return {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE),
-          GetSysColorBrush(COLOR_BTNFACE)};
+  Colours colours{GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_BTNFACE),
+                  GetSysColorBrush(COLOR_BTNFACE)};
+  if (const std::optional<Colours> own = row_colours(*p.row, COLOR_BTNFACE)) colours = *own;
+  if (tooltips_ && tooltips_->is_stale(tool_of(*p.row))) colours.text = GetSysColor(COLOR_GRAYTEXT);
+  return colours;
 }
 
 void MainWindow::paint(HDC dc, const RECT& area) const {

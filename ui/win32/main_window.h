@@ -59,8 +59,12 @@ class MainWindow : public session::View {
   HWND tooltip_window() const { return tooltips_ ? tooltips_->tip_window() : nullptr; }
 
   // The failure mark: the marked control (or nullptr) and the reason it shows.
-  HWND marked_control() const { return tooltips_ ? tooltips_->marked().window : nullptr; }
-  std::wstring marked_reason() const { return tooltips_ ? tooltips_->reason() : L""; }
+  HWND marked_control() const;
+  std::wstring marked_reason() const;
+  // The mark's reason on a control or painted row, empty for none.
+  std::wstring mark_of(std::string_view name) const;
+  // What a control's or painted row's tooltip says now.
+  std::wstring tip_of(std::string_view name) const;
 
   // The help page's text while it is open, else empty.
   std::wstring help_text() const { return help_.text(); }
@@ -107,7 +111,8 @@ class MainWindow : public session::View {
   // session::View
   void show_text(const layout::Control& row, std::string_view text) override;
   void show_slider(const layout::Control& row, int value) override;
-  void show_mark(const layout::Control* row, std::string_view reason) override;
+  void show_mark(const layout::Control& row, std::string_view reason) override;
+  void show_stale(const layout::Control& row, std::string_view tooltip) override;
   void show_note(const layout::Control* beside, std::string_view note) override;
   void show_message(std::string_view caption, std::string_view text) override;
   void show_busy(const layout::Control& row, bool busy) override;

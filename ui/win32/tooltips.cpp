@@ -75,27 +75,51 @@ void Tooltips::place_area(UINT_PTR id, const RECT& area) {
 
 void Tooltips::set_hint(Tool tool, const std::wstring& hint) {
   hints_[tool] = hint;
-  if (tool != marked_) show_tip(tool, hint);
+  if (!marks_.count(tool) && !stale_.count(tool)) show_tip(tool, hint);
 }
+
+namespace {
+
+void keep(std::map<Tool, std::wstring>& kept, Tool tool, const std::wstring& text) {
+  if (text.empty()) {
+    kept.erase(tool);
+  } else {
+    kept[tool] = text;
+  }
+}
+
+std::wstring find_in(const std::map<Tool, std::wstring>& kept, Tool tool) {
+  const auto it = kept.find(tool);
+  return it == kept.end() ? std::wstring() : it->second;
+}
+
+}  // namespace
 
 void Tooltips::mark(Tool tool, const std::wstring& reason) {
-  if (tool == marked_ && reason == reason_) return;
-  const Tool previous = marked_;
-  marked_ = tool;
-  reason_ = tool ? reason : std::wstring();
-  if (previous && previous != tool) {
-    const auto hint = hints_.find(previous);
-    show_tip(previous, hint == hints_.end() ? std::wstring() : hint->second);
-    repaint(previous);
-  }
-  if (marked_) {
-    show_tip(marked_, reason_);
-    repaint(marked_);
-  }
+  if (!tool || find_in(marks_, tool) == reason) return;
+  keep(marks_, tool, reason);
+  refresh(tool);
 }
 
-bool Tooltips::is_marked(HWND hwnd) const {
-  return hwnd && hwnd == marked_.window;
+void Tooltips::set_stale(Tool tool, const std::wstring& tooltip) {
+  if (!tool || find_in(stale_, tool) == tooltip) return;
+  keep(stale_, tool, tooltip);
+  refresh(tool);
+}
+
+std::wstring Tooltips::reason(Tool tool) const {
+  return find_in(marks_, tool);
+}
+
+std::wstring Tooltips::tip(Tool tool) const {
+  if (const auto it = marks_.find(tool); it != marks_.end()) return it->second;
+  if (const auto it = stale_.find(tool); it != stale_.end()) return it->second;
+  return find_in(hints_, tool);
+}
+
+void Tooltips::refresh(Tool tool) {
+  show_tip(tool, tip(tool));
+  repaint(tool);
 }
 
 void Tooltips::repaint(Tool tool) const {

@@ -1,6 +1,7 @@
-// The window's tooltips: an English hint on some captions, and the mark on
-// the control whose input made the last event fail (a light red background
-// and the reason as its tooltip) until an event completes cleanly.
+// The window's tooltips: an English hint on some captions, the marks on boxes
+// (a light red background and the reason as the tooltip), and the reason a
+// stale result was not recalculated. A mark's reason comes before a stale
+// result's, which comes before the hint.
 #pragma once
 
 #include <windows.h>
@@ -45,15 +46,19 @@ class Tooltips {
 
   void set_hint(Tool tool, const std::wstring& hint);
 
-  // Moves the failure mark to tool (an empty tool clears it).
+  // Marks tool with reason; an empty reason takes its mark away.
   void mark(Tool tool, const std::wstring& reason);
-  void clear_mark() { mark({}, {}); }
+  // Shows tool as a stale result with tooltip; an empty tooltip as fresh.
+  void set_stale(Tool tool, const std::wstring& tooltip);
 
-  // True for the marked control and for a part of it (a combo box's edit).
-  bool is_marked(HWND hwnd) const;
-  bool is_marked(Tool tool) const { return marked_ && tool == marked_; }
-  Tool marked() const { return marked_; }
-  const std::wstring& reason() const { return reason_; }
+  bool is_marked(HWND hwnd) const { return hwnd && marks_.count(Tool::of(hwnd)); }
+  bool is_marked(Tool tool) const { return marks_.count(tool) != 0; }
+  bool is_stale(HWND hwnd) const { return hwnd && stale_.count(Tool::of(hwnd)); }
+  bool is_stale(Tool tool) const { return stale_.count(tool) != 0; }
+  // The mark's reason on tool, empty for none.
+  std::wstring reason(Tool tool) const;
+  // What the tool's tooltip says now, empty for none.
+  std::wstring tip(Tool tool) const;
 
   // A short note in a balloon under beside (screen coordinates), shown
   // without the pointer on it, until hide_note(); the window's way to tell
@@ -69,6 +74,8 @@ class Tooltips {
  private:
   // The tip shown over tool, empty for none.
   void show_tip(Tool tool, const std::wstring& text);
+  // Shows over tool what it should say now, and paints it again.
+  void refresh(Tool tool);
   // Hands the tip kept for tool to the tip window.
   void add_tools(Tool tool, std::wstring& kept);
   void repaint(Tool tool) const;
@@ -82,8 +89,8 @@ class Tooltips {
   std::map<UINT_PTR, RECT> areas_;
   std::map<Tool, std::wstring> hints_;
   std::map<Tool, std::wstring> tips_;  // what each tool currently says; the text must outlive it
-  Tool marked_;
-  std::wstring reason_;
+  std::map<Tool, std::wstring> marks_;
+  std::map<Tool, std::wstring> stale_;
 };
 
 }  // namespace tessaloom::win32

@@ -1,0 +1,45 @@
+// Which results a failed event left as they were. After a failure, every
+// result the event would have written and did not is stale until a later
+// event writes it: the window shows it greyed, with the reason, and the
+// copied summary marks it.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "calc/calculator.h"
+
+namespace tessaloom::session {
+
+class StaleResults {
+ public:
+  // After an event call of the core, with its steps and failure. Taking the
+  // same call twice changes nothing more.
+  void take(const StepRecord& steps, const std::optional<Failure>& failure);
+  // The player typed field's text: it is no longer a result left behind.
+  void rewritten(Field field);
+
+  bool is_stale(Field field) const { return stale_[index(field)]; }
+  // The failure that left field behind, empty while it is fresh.
+  std::string_view reason(Field field) const { return reasons_[index(field)]; }
+  // The first reason in field order, for a summary that names one; empty when nothing is stale.
+  std::string_view any_reason() const;
+  const std::bitset<kFieldCount>& fields() const { return stale_; }
+
+ private:
+  static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
+
+  std::bitset<kFieldCount> stale_;
+  std::array<std::string_view, kFieldCount> reasons_{};
+};
+
+// The results a step writes, as a set of fields.
+std::bitset<kFieldCount> results_of(Step step);
+
+// "not recalculated: <reason>", the tooltip of a stale result.
+std::string stale_tooltip(std::string_view reason);
+
+}  // namespace tessaloom::session
