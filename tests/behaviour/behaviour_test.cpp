@@ -5,6 +5,8 @@
 // recalculations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "assist/link.h"
 #include "calc/calculator.h"
 #include "calc/numeric.h"
+#include "calc/speed.h"
 #include "tessaloom/version.h"
 #include "tests/behaviour/assistant.h"
 #include "tests/behaviour/driver.h"
@@ -21,6 +24,14 @@
 
 namespace tessaloom::test {
 namespace {
+
+// The calls that typing characters into box one at a time must become.
+void typed(Calculator& reference, std::string_view box, std::string_view characters) {
+  if (!reference.text(box).empty()) reference.write_text(box, "");
+  for (std::size_t n = 1; n <= characters.size(); ++n) {
+    reference.write_text(box, characters.substr(0, n));
+  }
+}
 
 class Behaviour : public ::testing::Test {
  protected:
@@ -45,14 +56,6 @@ class Behaviour : public ::testing::Test {
       EXPECT_EQ(window_->position(info.name), reference.slider(info.name)) << info.name;
     }
     EXPECT_EQ(window_->core().recalc_runs(), reference.recalc_runs());
-  }
-
-  // The calls that typing characters into box one at a time must become.
-  static void typed(Calculator& reference, std::string_view box, std::string_view characters) {
-    if (!reference.text(box).empty()) reference.write_text(box, "");
-    for (std::size_t n = 1; n <= characters.size(); ++n) {
-      reference.write_text(box, characters.substr(0, n));
-    }
   }
 
   std::shared_ptr<int> queries_ = std::make_shared<int>(0);
@@ -350,6 +353,177 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"SpeedThatStopsTheWeapon", "Combo1", "-99", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// What a failed event left: the results it did not write are greyed, with
+// the failure's reason as their tooltip, while the box that caused it stays
+// marked; an event that writes them shows them as results again.
+struct StaleCase {
+  const char* name;
+  // The player's actions, each on the window and on the reference core.
+  std::function<void(Driver&, Calculator&)> fail, mend;
+  std::vector<std::string> stale;  // exactly these results
+};
+void PrintTo(const StaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<std::string> with_columns(std::vector<std::string> names, int first) {
+  for (const char* row : {"lbl_Spd(", "lbl_SPDat("}) {
+    for (int column = first; column < kBreakpointColumns; ++column) {
+      names.push_back(row + std::to_string(column) + ")");
+    }
+  }
+  return names;
+}
+
+class StaleResults : public Behaviour, public ::testing::WithParamInterface<StaleCase> {
+ protected:
+  // Every result the window shows: greyed with the reason exactly when listed.
+  void expect_stale(const std::vector<std::string>& stale, std::string_view reason) const {
+    for (const FieldInfo& info : kFields) {
+      const bool result = info.kind == FieldKind::kResult || info.name == "txt_myTotalDMG";
+      if (!result || !layout::find_control(info.name)->visible) continue;
+      const bool listed = std::find(stale.begin(), stale.end(), info.name) != stale.end();
+      EXPECT_EQ(window_->greyed(info.name), listed) << info.name;
+      if (listed) {
+        EXPECT_EQ(window_->tooltip(info.name), "not recalculated: " + std::string(reason))
+            << info.name;
+      } else {
+        EXPECT_EQ(window_->tooltip(info.name), layout::find_control(info.name)->hint) << info.name;
+      }
+    }
+  }
+};
+
+TEST_P(StaleResults, AreGreyedUntilAnEventWritesThem) {
+  const StaleCase& c = GetParam();
+  Calculator reference;
+  c.fail(*window_, reference);
+  ASSERT_TRUE(reference.failure());
+  expect_shows(reference);
+  EXPECT_EQ(window_->marked(), reference.failure()->control());
+  expect_stale(c.stale, reference.failure()->reason);
+
+  c.mend(*window_, reference);
+  ASSERT_FALSE(reference.failure());
+  expect_shows(reference);
+  EXPECT_EQ(window_->marked(), "");
+  expect_stale({}, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Leftovers, StaleResults,
+    ::testing::Values(
+        // The low end is written from a total of 10100; the high end overflows.
+        StaleCase{"LargeDamageIncreaseThenCrossbow",
+                  [](Driver& window, Calculator& reference) {
+                    window.type("txt_myDMGup", "1e4");
+                    typed(reference, "txt_myDMGup", "1e4");
+                    window.pick("cmb_myWepon8", 2);
+                    reference.choose_weapon(8, 2);
+                  },
+                  [](Driver& window, Calculator& reference) {
+                    window.type("txt_myDMGup", "0");
+                    typed(reference, "txt_myDMGup", "0");
+                  },
+                  with_columns({"lbl_myWepMinDMG2", "lbl_myWepMaxDMG2", "lbl_myWepSPD2"}, 0)},
+        // The total cannot be formed: everything from it on is left.
+        StaleCase{"EmptyDamageBoxThenScythe",
+                  [](Driver& window, Calculator& reference) {
+                    window.type("txt_myDMGup", "\b");
+                    reference.write_text("txt_myDMGup", "");
+                    window.pick("cmb_myWepon1", 9);
+                    reference.choose_weapon(1, 9);
+                  },
+                  [](Driver& window, Calculator& reference) {
+                    window.type("txt_myDMGup", "5");
+                    typed(reference, "txt_myDMGup", "5");
+                  },
+                  with_columns({"txt_myTotalDMG", "lbl_myWepMinDMG2", "lbl_myWepMaxDMG2",
+                                "lbl_myWepSPD2"},
+                               0)},
+        // Speed 0: the table clears its first column before its time fails.
+        StaleCase{"SpeedMinus98ThenGnarledStaff",
+                  [](Driver& window, Calculator& reference) {
+                    window.pick("cmb_myWepon7", 1);
+                    reference.choose_weapon(7, 1);
+                    window.type("Combo1", "-98");
+                    typed(reference, "Combo1", "-98");
+                    window.key(Key::kTab);
+                    reference.validate_speed();
+                    window.pick("cmb_myWepon7", 1);
+                    reference.choose_weapon(7, 1);
+                  },
+                  [](Driver& window, Calculator& reference) {
+                    window.type("Combo1", "0");
+                    typed(reference, "Combo1", "0");
+                    window.key(Key::kTab);
+                    reference.validate_speed();
+                  },
+                  with_columns({}, 1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A bonus whose box stopped its own handling stays stale after later events
+// that recalculate everything else, until the box is mended.
+TEST_F(Behaviour, ABonusStaysStaleUntilItsOwnBoxIsMended) {
+  window_->type("txt_myTAC", "1e5");
+  window_->pick("cmb_myWepon1", 5);
+  EXPECT_EQ(window_->marked(), "") << "the pick itself ended cleanly";
+  EXPECT_TRUE(window_->greyed("lbl_myTACDMG"));
+  EXPECT_FALSE(window_->greyed("txt_myTotalDMG"));
+  EXPECT_FALSE(window_->greyed("lbl_Spd(0)"));
+  window_->type("txt_myTAC", "50");
+  EXPECT_FALSE(window_->greyed("lbl_myTACDMG"));
+}
+
+TEST_F(Behaviour, TheCopiedSummaryMarksStaleValuesAndSaysWhy) {
+  window_->type("txt_myDMGup", "1e4");
+  window_->pick("cmb_myWepon8", 2);  // crossbow
+  window_->menu(session::Command::kCopyResults);
+  const std::string copied = window_->clipboard();
+  EXPECT_NE(copied.find("Weapon crossbow  Req 35  SPD 60? / 24\n"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("Special moves concussion blow / mortal strike\n"), std::string::npos)
+      << copied;
+  EXPECT_NE(copied.find("Damage 101?~4? (base 18~20)"), std::string::npos) << copied;
+  Calculator reference;
+  typed(reference, "txt_myDMGup", "1e4");
+  reference.choose_weapon(8, 2);
+  const std::string last = "Not recalculated: " + std::string(reference.failure()->reason) + "\n";
+  ASSERT_GE(copied.size(), last.size());
+  EXPECT_EQ(copied.substr(copied.size() - last.size()), last);
+
+  window_->type("txt_myDMGup", "0");
+  window_->menu(session::Command::kCopyResults);
+  EXPECT_EQ(window_->clipboard().find('?'), std::string::npos) << window_->clipboard();
+}
+
+// Full-width digits read as no number; every box read as a number says so,
+// and the mark goes with them.
+TEST_F(Behaviour, FullWidthDigitsAreMarkedInEveryNumberBox) {
+  const std::string hint = "Full-width digits: type half-width digits";
+  for (const char* box : {"txt_myStr", "txt_myDex", "txt_myInt", "txt_myTAC", "txt_myANA",
+                          "txt_myLBJ", "txt_myDMGup", "txt_myTotalDMG", "Combo1"}) {
+    window_->type(box, "１２");
+    EXPECT_EQ(window_->mark_of(box), hint) << box;
+    window_->type(box, "12");
+    EXPECT_EQ(window_->mark_of(box), "") << box;
+  }
+  const std::string bonus = window_->shown("lbl_myStrDMG");  // of strength 12
+  window_->type("txt_myStr", "１２０");
+  EXPECT_EQ(window_->shown("lbl_myStrDMG"), bonus) << "the text still reads as no number";
+  window_->type("cmb_myWepon3", "１");
+  EXPECT_EQ(window_->mark_of("cmb_myWepon3"), "") << "a weapon box is no number box";
+  EXPECT_EQ(window_->mark_of("txt_myStr"), hint) << "until the box is mended";
+}
+
+// One mark per box: the full-width hint before the failure it causes.
+TEST_F(Behaviour, FullWidthDigitsComeBeforeTheFailureTheyCause) {
+  window_->type("txt_myDMGup", "５");
+  window_->pick("cmb_myWepon1", 5);
+  EXPECT_EQ(window_->marked(), "txt_myDMGup");
+  EXPECT_EQ(window_->mark_of("txt_myDMGup"), "Full-width digits: type half-width digits");
+  EXPECT_TRUE(window_->greyed("txt_myTotalDMG"));
+}
+
 // "data get", against an assistant in this process.
 
 TEST_F(Behaviour, DataGetFillsTheSixBoxesAndRunsTheirChains) {
@@ -395,7 +569,10 @@ TEST_F(Behaviour, ASecondClickWhileAPressRunsIsDropped) {
 TEST_F(Behaviour, DataGetWithoutAnAssistantShowsTheModalMessageAndChangesNothing) {
   window_->click("Command1");
   window_->key("Command1", Key::kReturn);
-  const std::vector<SeenMessage> once = {{"TSLMP", "UOAが起動していません"}};
+  const std::vector<SeenMessage> once = {
+      {"TSLMP",
+       "UOAが起動していません\nUOAssist is not running.\n\nUOAssist is looked up once, when this "
+       "window opens: start UOAssist, then open Tessaloom again."}};
   EXPECT_EQ(window_->messages(), (std::vector<SeenMessage>{once[0], once[0]}));
   expect_shows(Calculator{});
   EXPECT_EQ(window_->marked(), "");

@@ -32,6 +32,7 @@ enum class Key {
 
 struct SeenMessage {
   std::string caption, text;
+  bool centred = true;  // over the calculator's window
   bool operator==(const SeenMessage&) const = default;
 };
 
@@ -73,7 +74,14 @@ class Driver {
   // empty when nothing is marked.
   virtual std::string marked() const = 0;
   virtual std::string marked_reason() const = 0;
-  // The note shown beside "data get", empty when none.
+  // The reason a box's mark shows (tinted, with the reason as its tooltip),
+  // empty when the box is not marked.
+  virtual std::string mark_of(std::string_view control) const = 0;
+  // True when the control's text is drawn in the platform's disabled-text colour.
+  virtual bool greyed(std::string_view control) const = 0;
+  // What the control's tooltip says.
+  virtual std::string tooltip(std::string_view control) const = 0;
+  // The note shown beside "data get" without the pointer on it, empty when none.
   virtual std::string note() const = 0;
   // The modal message boxes shown so far, each closed with OK.
   virtual std::vector<SeenMessage> messages() const = 0;

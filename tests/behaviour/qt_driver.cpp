@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -46,11 +47,24 @@ class QtDriver final : public Driver {
     QWidget* w = widget(box);
     w->setFocus();
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(w, q(characters));
+    send_text(w, characters);
   }
 
   void type_here(std::string_view characters) override {
-    QTest::keyClicks(QApplication::focusWidget(), q(characters));
+    send_text(QApplication::focusWidget(), characters);
+  }
+
+  static void send_text(QWidget* target, std::string_view characters) {
+    for (const QChar c : q(characters)) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClick(target, c.toLatin1());
+      } else {
+        // What an input method hands over once the player commits a character.
+        QInputMethodEvent committed;
+        committed.setCommitString(QString(c));
+        QApplication::sendEvent(target, &committed);
+      }
+    }
   }
 
   void key(std::string_view control, Key key) override {
@@ -167,7 +181,28 @@ class QtDriver final : public Driver {
   std::string marked_reason() const override {
     return window_.marked() ? window_.marked()->toolTip().toStdString() : "";
   }
-  std::string note() const override { return window_.session().note(); }
+  std::string mark_of(std::string_view control) const override {
+    const QWidget* w = widget(control);
+    // Boxes are tinted in their editing area.
+    const QPalette::ColorRole role =
+        qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ? QPalette::Base
+                                                                               : QPalette::Window;
+    if (w->palette().color(role) == QApplication::palette(w).color(role)) return "";
+    return w->toolTip().toStdString();
+  }
+  bool greyed(std::string_view control) const override {
+    const QWidget* w = widget(control);
+    const QPalette::ColorRole ink = w->foregroundRole();
+    return w->palette().color(QPalette::Active, ink) ==
+           QApplication::palette(w).color(QPalette::Disabled, ink);
+  }
+  std::string tooltip(std::string_view control) const override {
+    return widget(control)->toolTip().toStdString();
+  }
+  std::string note() const override {
+    const QLabel* note = window_.note_label();
+    return note != nullptr && note->isVisible() ? note->text().toStdString() : "";
+  }
   std::vector<SeenMessage> messages() const override { return messages_; }
   const Calculator& core() const override { return window_.calculator(); }
   std::string clipboard() const override {
@@ -241,7 +276,10 @@ class QtDriver final : public Driver {
       if (box == nullptr) return;
       EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
       EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
-      messages_.push_back({box->windowTitle().toStdString(), box->text().toStdString()});
+      // Centred on the window, to a pixel of rounding.
+      const QPoint off = box->frameGeometry().center() - window_.frameGeometry().center();
+      messages_.push_back({box->windowTitle().toStdString(), box->text().toStdString(),
+                           off.manhattanLength() <= 2});
       box->button(QMessageBox::Ok)->click();
     });
     closer.start();

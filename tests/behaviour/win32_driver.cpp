@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/behaviour/driver.h"
 #include "tests/win32/message_box_closer.h"
 #include "ui/layout/layout.h"
@@ -195,7 +197,28 @@ class Win32Driver final : public Driver {
 
   std::string marked() const override { return name_of(window_.marked_control()); }
   std::string marked_reason() const override { return narrow(window_.marked_reason()); }
-  std::string note() const override { return narrow(window_.link_note()); }
+  std::string mark_of(std::string_view control_name) const override {
+    if (colours(control_name).back != win32::Tooltips::kMarkBackground) return "";
+    return narrow(window_.tip_of(control_name));
+  }
+  bool greyed(std::string_view control_name) const override {
+    return colours(control_name).text == GetSysColor(COLOR_GRAYTEXT);
+  }
+  std::string tooltip(std::string_view control_name) const override {
+    return narrow(window_.tip_of(control_name));
+  }
+  std::string note() const override {
+    // The balloon beside the button, shown without the pointer on it.
+    HWND balloon = window_.note_window();
+    if (!balloon || !IsWindowVisible(balloon)) return "";
+    wchar_t text[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_.hwnd();
+    tool.lpszText = text;
+    SendMessageW(balloon, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return narrow(text);
+  }
   std::vector<SeenMessage> messages() const override { return messages_; }
   const Calculator& core() const override { return window_.calculator(); }
   std::string clipboard() const override {
@@ -216,6 +239,25 @@ class Win32Driver final : public Driver {
   std::string help() const override { return narrow(window_.help_text()); }
 
  private:
+  // What a control is drawn with: a painted row's colours, or what the
+  // window answers when the control asks for its colours.
+  struct Drawn {
+    COLORREF text, back;
+  };
+  Drawn colours(std::string_view name) const {
+    if (const win32::PaintedRow* painted = window_.painted(name)) {
+      const win32::Colours c = window_.painted_colours(*painted);
+      return {c.text, c.back};
+    }
+    HWND hwnd = control(name);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(window_.hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(hwnd));
+    const Drawn drawn{GetTextColor(dc), GetBkColor(dc)};
+    DeleteDC(dc);
+    return drawn;
+  }
+
   HWND control(std::string_view name) const {
     HWND hwnd = window_.control(name);
     EXPECT_NE(hwnd, nullptr) << name;
@@ -275,7 +317,15 @@ class Win32Driver final : public Driver {
     win32::testing::MessageBoxCloser closer;
     action();
     closer.finish();
-    if (closer.seen()) messages_.push_back({"TSLMP", narrow(closer.text())});
+    if (closer.seen()) {
+      // Centred on the window, to a pixel of rounding.
+      RECT window;
+      GetWindowRect(window_.hwnd(), &window);
+      const RECT& box = closer.rect();
+      const bool centred = std::abs((box.left + box.right) - (window.left + window.right)) <= 2 &&
+                           std::abs((box.top + box.bottom) - (window.top + window.bottom)) <= 2;
+      messages_.push_back({"TSLMP", narrow(closer.text()), centred});
+    }
   }
 
   win32::MainWindow window_;

@@ -107,10 +107,10 @@ TEST_F(SessionTest, AFailureMarksItsBoxOnceAndTheNextCleanEventTakesTheMarkAway)
   session_.type(row("txt_myStr"), "1e9");
   session_.type(row("txt_myStr"), "1e8");
   session_.type(row("txt_myStr"), "90");
-  EXPECT_EQ(calls_of(view_.calls, "mark"),
-            (std::vector<std::string>{
-                "mark txt_myStr The number does not fit between -32768 and 32767.",
-                "mark txt_myStr "}));
+  EXPECT_EQ(
+      calls_of(view_.calls, "mark"),
+      (std::vector<std::string>{"mark txt_myStr The number does not fit between -32768 and 32767.",
+                                "mark txt_myStr "}));
 }
 
 // Each box has one mark: full-width digits come before the failure that

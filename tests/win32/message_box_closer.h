@@ -21,16 +21,20 @@ class MessageBoxCloser {
   }
   bool seen() const { return seen_; }
   const std::wstring& text() const { return text_; }
+  // Where the box stood on the screen.
+  const RECT& rect() const { return rect_; }
 
  private:
   void run() {
     // A liveness guard for a slow machine: no box within it fails the test.
     for (int tries = 0; tries < 600 && !stop_; ++tries) {
       HWND box = FindWindowW(L"#32770", L"TSLMP");
-      if (box) {
-        wchar_t text[128] = {};
-        GetDlgItemTextW(box, 0xFFFF, text, 128);  // the message box's text control
+      if (box && IsWindowVisible(box)) {
+        Sleep(50);  // it is placed as it is activated, just after it shows
+        wchar_t text[512] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 512);  // the message box's text control
         text_ = text;
+        GetWindowRect(box, &rect_);
         seen_ = true;
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         return;
@@ -41,6 +45,7 @@ class MessageBoxCloser {
   std::atomic<bool> seen_ = false;
   std::atomic<bool> stop_ = false;
   std::wstring text_;
+  RECT rect_{};
   std::thread thread_;
 };
 

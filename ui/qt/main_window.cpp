@@ -283,7 +283,7 @@ void MainWindow::redraw(QWidget* widget, const Shown& s) {
   if (!s.stale.isEmpty()) {
     // The platform's colour for text that does not count now.
     const QPalette::ColorRole ink = widget->foregroundRole();
-    const QColor grey = palette.color(QPalette::Disabled, ink);
+    const QColor grey = QApplication::palette(widget).color(QPalette::Disabled, ink);
     palette.setColor(QPalette::Active, ink, grey);
     palette.setColor(QPalette::Inactive, ink, grey);
   }

@@ -23,8 +23,8 @@ std::string results_summary(const Calculator& c, const StaleResults& stale) {
          c.text(Field::Combo1) + "%\n";
   out += "Weapon " + c.text(Field::lbl_myWepName) + "  Req " + c.text(Field::lbl_myWepReq) +
          "  SPD " + result(Field::lbl_myWepSPD2) + " / " + c.text(Field::lbl_myWepSPD) + "\n";
-  out += "Special moves " + c.text(Field::lbl_myWepSpm1) + " / " + c.text(Field::lbl_myWepSpm2) +
-         "\n";
+  out +=
+      "Special moves " + c.text(Field::lbl_myWepSpm1) + " / " + c.text(Field::lbl_myWepSpm2) + "\n";
   out += "Total damage increase " + result(Field::txt_myTotalDMG) + "%  Damage " +
          result(Field::lbl_myWepMinDMG2) + "~" + result(Field::lbl_myWepMaxDMG2) + " (base " +
          c.text(Field::lbl_myWepMinDMG) + "~" + c.text(Field::lbl_myWepMaxDMG) + ")\n";

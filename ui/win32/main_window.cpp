@@ -70,12 +70,12 @@ class CentredOnOwner {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const int left = std::clamp(static_cast<int>((owner.left + owner.right - width) / 2),
-                                static_cast<int>(work.left),
-                                std::max(static_cast<int>(work.left), static_cast<int>(work.right) - width));
-    const int top = std::clamp(static_cast<int>((owner.top + owner.bottom - height) / 2),
-                               static_cast<int>(work.top),
-                               std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height));
+    const int left = std::clamp(
+        static_cast<int>((owner.left + owner.right - width) / 2), static_cast<int>(work.left),
+        std::max(static_cast<int>(work.left), static_cast<int>(work.right) - width));
+    const int top = std::clamp(
+        static_cast<int>((owner.top + owner.bottom - height) / 2), static_cast<int>(work.top),
+        std::max(static_cast<int>(work.top), static_cast<int>(work.bottom) - height));
     SetWindowPos(box, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
@@ -591,8 +591,8 @@ LRESULT MainWindow::on_colour(HDC dc, HWND from, UINT message) {
     SetBkColor(dc, own->back);
     return reinterpret_cast<LRESULT>(own->brush);
   }
-  const LRESULT brush = DefWindowProcW(hwnd_, message, reinterpret_cast<WPARAM>(dc),
-                                       reinterpret_cast<LPARAM>(from));
+  const LRESULT brush =
+      DefWindowProcW(hwnd_, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(from));
   // The system's colour for text that does not count now.
   if (stale) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
   return brush;

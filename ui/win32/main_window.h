@@ -79,6 +79,8 @@ class MainWindow : public session::View {
   // The note shown beside "data get" after a press that did not complete,
   // empty once the next event has run.
   const std::wstring& link_note() const { return note_; }
+  // The balloon that shows that note, null until the window has handled its first show.
+  HWND note_window() const { return tooltips_ ? tooltips_->note_window() : nullptr; }
 
  private:
   struct Control {

@@ -66,6 +66,8 @@ class Tooltips {
   void show_note(const RECT& beside, const std::wstring& text);
   void hide_note();
   const std::wstring& note() const { return note_; }
+  // The balloon window that shows the note, null before create_windows().
+  HWND note_window() const { return balloon_; }
 
   // What a marked control is painted with.
   static constexpr COLORREF kMarkBackground = RGB(255, 204, 204);
