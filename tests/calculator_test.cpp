@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -474,6 +475,97 @@ TEST_F(FailureTest, TheNextCleanEventClearsTheFailureAndEverythingWorks) {
   calc.choose_speed(0);
   EXPECT_FALSE(calc.failure());
   EXPECT_EQ(Table(calc), Table(WithSpeed("36", "0")));
+}
+
+// Which steps each event ran to their end, and where a failure stopped it:
+// what a window needs to tell a result written by the event from one left.
+struct StepCase {
+  const char* name;
+  std::function<void(Calculator&)> event;  // on a calculator with boneharvester picked
+  std::vector<Step> ran;
+  std::optional<Step> stopped;
+  int columns_cleared;
+};
+
+TEST(Steps, RecordWhatEachEventRanAndWhereItStopped) {
+  using S = Step;
+  const std::vector<Step> recalc = {S::kLumberjacking, S::kTotal,         S::kLowDamage,
+                                    S::kHighDamage,    S::kAdjustedSpeed, S::kBreakpoints};
+  const auto with = [](std::vector<Step> steps, std::vector<Step> more) {
+    steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
+  };
+  const std::vector<StepCase> cases = {
+      {"StrengthRunsItsBonusTheSliderAndRecalc",
+       [](Calculator& c) { c.write_text("txt_myStr", "100"); },
+       with({S::kStrengthBonus, S::kSlider}, recalc), std::nullopt, 0},
+      {"APickRunsRecalcAlone", [](Calculator& c) { c.choose_weapon(3, 0); }, recalc, std::nullopt,
+       0},
+      {"TextThatIsNoNumberRunsNothing",
+       [](Calculator& c) { c.write_text("txt_myTAC", "x"); },
+       {},
+       std::nullopt,
+       0},
+      {"TacticsBeyondSixteenBitsStopsAtItsBonus",
+       [](Calculator& c) { c.write_text("txt_myTAC", "1e5"); },
+       {},
+       S::kTacticsBonus,
+       0},
+      {"DexterityBeyondSixteenBitsStopsAtTheSlider",
+       [](Calculator& c) { c.write_text("txt_myDex", "1e5"); },
+       {},
+       S::kSlider,
+       0},
+      {"LumberjackingOutsideTheAxeGroupWritesItsLabelFirst",
+       [](Calculator& c) { c.write_text("txt_myLBJ", "1e5"); },
+       {S::kLumberjacking},
+       S::kSlider,
+       0},
+      {"AnEmptiedFlatIncreaseStopsTheTotal",
+       [](Calculator& c) {
+         c.write_text("txt_myDMGup", "");
+         c.choose_weapon(1, 9);
+       },
+       {S::kLumberjacking},
+       S::kTotal,
+       0},
+      {"TheHighEndOverflows",
+       [](Calculator& c) {
+         c.choose_weapon(8, 2);
+         c.write_text("txt_myDMGup", "17e2");
+       },
+       {S::kSlider, S::kLumberjacking, S::kTotal, S::kLowDamage},
+       S::kHighDamage,
+       0},
+      {"ASpeedIncreaseThatIsNoNumber",
+       [](Calculator& c) {
+         c.write_text("Combo1", "x");
+         c.validate_speed();
+       },
+       {S::kLumberjacking, S::kTotal, S::kLowDamage, S::kHighDamage},
+       S::kAdjustedSpeed,
+       0},
+      {"SpeedZeroClearsTheFirstColumn",
+       [](Calculator& c) {
+         c.write_text("Combo1", "-98");
+         c.validate_speed();
+       },
+       {S::kLumberjacking, S::kTotal, S::kLowDamage, S::kHighDamage, S::kAdjustedSpeed},
+       S::kBreakpoints,
+       1},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Calculator calc;
+    calc.choose_weapon(1, 0);
+    c.event(calc);
+    StepRecord expected;
+    for (Step step : c.ran) expected.ran.set(static_cast<std::size_t>(step));
+    expected.stopped = c.stopped;
+    expected.columns_cleared = c.columns_cleared;
+    EXPECT_EQ(calc.steps(), expected);
+    EXPECT_EQ(calc.failure().has_value(), c.stopped.has_value());
+  }
 }
 
 TEST(Names, UnknownControlsAndWritesToLabelsAreProgrammingErrors) {
