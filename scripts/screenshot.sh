@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # A real screenshot of the Qt window on a virtual X display, cropped to the
 # window, so fonts and layout can be checked as a player sees them:
-#   scripts/screenshot.sh [OUT.png] [BUILD_DIR] [--in-use]
-# --in-use first types values in and picks a weapon; QT_SCALE_FACTOR=2 in the
+#   scripts/screenshot.sh [OUT.png] [BUILD_DIR] [--in-use | --stale | --stopped-press]
+# --in-use first types values in and picks a weapon; --stale leaves results of
+# a failed event greyed; --stopped-press presses "data get" against the
+# stand-in sending a reply that cannot be read. QT_SCALE_FACTOR=2 in the
 # environment gives the window at twice the size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,13 +13,19 @@ build=${2:-build/default}
 app=$build/ui/qt/tessaloom
 [ -x "$app" ] || { echo "screenshot: build $app first" >&2; exit 1; }
 command=("$app")
-[ "${3:-}" = --in-use ] && command=("$build/ui/qt/tessaloom_screenshot" - --in-use)
+pose=${3:-}
+case "$pose" in
+  --in-use | --stale | --stopped-press) command=("$build/ui/qt/tessaloom_screenshot" - "$pose") ;;
+  "") ;;
+  *) echo "screenshot: unknown pose $pose" >&2; exit 2 ;;
+esac
 
 work=$(mktemp -d)
 . scripts/xvfb.sh
 xvfb_start 1280x720x24
 cleanup() {
   [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "${standin_pid:-}" ] && kill "$standin_pid" 2>/dev/null || true
   xvfb_stop
   rm -rf "$work"
 }
@@ -25,6 +33,12 @@ trap cleanup EXIT
 export XDG_RUNTIME_DIR=$work
 chmod 700 "$work"
 
+if [ "$pose" = --stopped-press ]; then
+  # Anatomy, the fourth query, answered far beyond 16 bits: the press stops.
+  "$build/assist/standin/tessaloom_standin" --raw 1227:1=1000000 &
+  standin_pid=$!
+  sleep 0.5
+fi
 QT_QPA_PLATFORM=xcb "${command[@]}" &
 app_pid=$!
 # Wait until the window is mapped, then give it a moment to paint.

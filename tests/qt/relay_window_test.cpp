@@ -109,7 +109,9 @@ TEST_F(RelayWindow, WithoutARunningWineSessionThePressShowsTheMessageBox) {
   const std::optional<QString> seen = press();
   setenv("WINEPREFIX", kept.c_str(), 1);
   ASSERT_TRUE(seen.has_value()) << "no message box";
-  EXPECT_EQ(seen->toStdString(), "UOAが起動していません");
+  EXPECT_EQ(seen->toStdString(),
+            "UOAが起動していません\nUOAssist is not running.\n\nUOAssist is looked up once, "
+            "when this window opens: start UOAssist, then open Tessaloom again.");
   EXPECT_NE(window_->session().note().find("no wine session"), std::string::npos)
       << window_->session().note();
   EXPECT_EQ(test::LinkTexts(window_->calculator()), test::kFirstLinkTexts);

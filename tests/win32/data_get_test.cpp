@@ -36,7 +36,9 @@ class DataGetTest : public WindowTest {
     press();  // returns once the box is closed
     closer.finish();
     EXPECT_TRUE(closer.seen());
-    EXPECT_EQ(closer.text(), L"UOAが起動していません");
+    EXPECT_EQ(closer.text(),
+              L"UOAが起動していません\nUOAssist is not running.\n\nUOAssist is looked up once, "
+              L"when this window opens: start UOAssist, then open Tessaloom again.");
     expect_window_shows_reference();
     EXPECT_EQ(calculator().recalc_runs(), 0u);
   }

@@ -478,5 +478,35 @@ TEST_F(WindowTest, AMarkOnAPaintedLabelTintsItAndShowsTheReasonAsItsTip) {
   EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(label.rect)), widen(row.hint));
 }
 
+// A stale result is drawn in the system's grey for text, its tip saying why,
+// and a result shown fresh again gets its own colour and hint back; a mark
+// on the same row comes before it in the tip.
+TEST_F(WindowTest, AStaleResultIsDrawnGreyWithWhyAsItsTip) {
+  const layout::Control& row = *layout::find_control("lbl_myStrDMG");
+  const PaintedRow& label = *window->painted(row.name);
+  session::View& view = *window;
+  view.show_stale(row, "not recalculated: why");
+  pump(window.get());
+  EXPECT_EQ(window->painted_colours(label).text, GetSysColor(COLOR_GRAYTEXT));
+  EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(label.rect)),
+            L"not recalculated: why");
+  view.show_mark(row, "marked");
+  EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(label.rect)), L"marked");
+  view.show_mark(row, "");
+  view.show_stale(row, "");
+  pump(window.get());
+  EXPECT_NE(window->painted_colours(label).text, GetSysColor(COLOR_GRAYTEXT));
+  EXPECT_EQ(tip_at(window->tooltip_window(), window->hwnd(), middle(label.rect)), widen(row.hint));
+
+  // The total is a box the window asks for its colours.
+  HWND total = control("txt_myTotalDMG");
+  view.show_stale(*layout::find_control("txt_myTotalDMG"), "not recalculated: why");
+  HDC dc = GetDC(total);
+  SendMessageW(window->hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(total));
+  EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_GRAYTEXT));
+  ReleaseDC(total, dc);
+}
+
 }  // namespace
 }  // namespace tessaloom::win32::testing

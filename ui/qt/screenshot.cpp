@@ -1,14 +1,18 @@
 // Renders the window into a PNG, without a display:
-//   QT_QPA_PLATFORM=offscreen tessaloom_screenshot out.png [--in-use]
+//   QT_QPA_PLATFORM=offscreen tessaloom_screenshot out.png [POSE]
 // or, with "-" for the file, keeps the window open on the display for a
 // screen capture (scripts/screenshot.sh --in-use).
 // As it opens, or with --in-use after a player has typed a character in, with
 // a large flat increase, and picked a weapon, so that filled tables, three-digit
 // staminas side by side and a four-digit total can be checked by eye too; or
-// the help page, with --help-page.
+// the help page, with --help-page. With --stale a flat increase too large for
+// the crossbow leaves results greyed; with --stopped-press "data get" is
+// pressed against an assistant that sends a reply it cannot read (the
+// stand-in, started with --raw 1227:1=1000000), and its note shows.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPixmap>
 #include <QTest>
 #include <cstdio>
@@ -19,10 +23,15 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const bool in_use = argc == 3 && std::strcmp(argv[2], "--in-use") == 0;
-  const bool help_page = argc == 3 && std::strcmp(argv[2], "--help-page") == 0;
-  if (argc != 2 && !in_use && !help_page) {
-    std::fprintf(stderr, "usage: tessaloom_screenshot FILE.png|- [--in-use | --help-page]\n");
+  const auto pose = [&](const char* name) { return argc == 3 && std::strcmp(argv[2], name) == 0; };
+  const bool in_use = pose("--in-use");
+  const bool help_page = pose("--help-page");
+  const bool stale = pose("--stale");
+  const bool stopped_press = pose("--stopped-press");
+  if (argc != 2 && !in_use && !help_page && !stale && !stopped_press) {
+    std::fprintf(stderr,
+                 "usage: tessaloom_screenshot FILE.png|- "
+                 "[--in-use | --help-page | --stale | --stopped-press]\n");
     return 2;
   }
   tessaloom::qt::prepare_fonts();
@@ -47,6 +56,20 @@ int main(int argc, char** argv) {
     auto* speed = static_cast<QComboBox*>(window.control("Combo1"));
     speed->setFocus();
     for (int i = 0; i < 3; ++i) QTest::keyClick(speed, Qt::Key_Down);  // "10"
+    QApplication::processEvents();
+  }
+  if (stale) {
+    auto* flat = static_cast<QLineEdit*>(window.control("txt_myDMGup"));
+    flat->setFocus();
+    flat->selectAll();
+    QTest::keyClicks(flat, "1e4");
+    auto* bows = static_cast<QComboBox*>(window.control("cmb_myWepon8"));
+    bows->setFocus();
+    for (int i = 0; i < 3; ++i) QTest::keyClick(bows, Qt::Key_Down);  // "crossbow"
+    QApplication::processEvents();
+  }
+  if (stopped_press) {
+    QTest::mouseClick(window.control("Command1"), Qt::LeftButton);
     QApplication::processEvents();
   }
   if (help_page) {
