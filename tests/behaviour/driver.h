@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,9 @@ struct SeenMessage {
   bool centred = true;  // over the calculator's window
   bool operator==(const SeenMessage&) const = default;
 };
+inline void PrintTo(const SeenMessage& m, std::ostream* os) {
+  *os << m.caption << ": \"" << m.text << "\"" << (m.centred ? "" : " (not centred)");
+}
 
 class Driver {
  public:

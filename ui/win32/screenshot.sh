@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # The Win32 window as wine draws it on a private Xvfb display, cropped to the
-# window, for the README:  ui/win32/screenshot.sh [OUT.png] [--in-use] [DPI]
-# --in-use puts values in and picks a weapon first; a DPI of 192 draws the
-# window at twice its size.
+# window, for the README:  ui/win32/screenshot.sh [OUT.png] [POSE] [DPI]
+# POSE --in-use puts values in and picks a weapon first; --stale leaves the
+# results of a failed event greyed; --stopped-press presses "data get"
+# against the stand-in sending a reply that cannot be read. A DPI of 192
+# draws the window at twice its size.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${1:-docs/screenshot-win32.png}
-in_use=${2:-}
+pose=${2:-}
 dpi=${3:-96}
 cmake --preset mingw >/dev/null
-cmake --build --preset mingw --target tessaloom_win32 tessaloom_win32_pose >/dev/null
+cmake --build --preset mingw --target tessaloom_win32 tessaloom_win32_pose tessaloom_standin >/dev/null
 . scripts/wine-env.sh
 wine_env_start >/dev/null
 [ "$dpi" = 96 ] ||
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+standin_pid=
+if [ "$pose" = --stopped-press ]; then
+  # Anatomy, the fourth query, answered far beyond 16 bits: the press stops.
+  wine build/mingw/assist/standin/tessaloom_standin.exe --raw 1227:1=1000000 >/dev/null &
+  standin_pid=$!
+  sleep 2
+fi
 wine build/mingw/ui/win32/tessaloom_win32.exe &
 app_pid=$!
-trap 'kill "$app_pid" 2>/dev/null || true; wine_env_stop' EXIT
+trap 'kill "$app_pid" ${standin_pid:+"$standin_pid"} 2>/dev/null || true; wine_env_stop' EXIT
 id=
 for _ in $(seq 200); do
   id=$(xwininfo -root -tree 2>/dev/null | awk '/"Tessaloom ver0.2"/ {print $1; exit}')
@@ -24,10 +33,15 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$id" ] || { echo "screenshot: no window" >&2; exit 1; }
-[ "$in_use" = --in-use ] && wine build/mingw/ui/win32/tessaloom_win32_pose.exe
+[ -n "$pose" ] && wine build/mingw/ui/win32/tessaloom_win32_pose.exe "$pose"
 sleep 1  # let every control paint
-geometry=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-  /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%dx%d+%d+%d", w, h, x, y}')
+# The note's balloon hangs below the button, past the window's lower edge.
+below=0
+right=0
+[ "$pose" = --stopped-press ] && below=80 && right=60
+geometry=$(xwininfo -id "$id" | awk -v below="$below" -v right="$right" '
+  /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+  /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%dx%d+%d+%d", w + right, h + below, x, y}')
 mkdir -p "$(dirname "$out")"
 import -window root -crop "$geometry" +repage "$out"
 echo "screenshot: $out ($geometry)"

@@ -1,6 +1,9 @@
 // Puts the running Win32 window into use for a screenshot, from outside, as
 // a player would: values typed in, a large flat increase, the axe picked and
-// a speed increase chosen. ui/win32/screenshot.sh --in-use runs it.
+// a speed increase chosen. ui/win32/screenshot.sh --in-use runs it. With
+// --stale a flat increase too large for the crossbow leaves results greyed;
+// with --stopped-press "data get" is pressed (against a stand-in that sends a
+// reply the window cannot read).
 #include <windows.h>
 
 #include <string>
@@ -15,7 +18,7 @@ namespace {
 
 using namespace tessaloom;
 
-// The edit or combo box under the middle of a layout row, at the window's DPI.
+// The edit, combo box or button under the middle of a layout row, at the window's DPI.
 HWND control_at(HWND window, std::string_view name, int dpi) {
   const RECT r = win32::twips_to_pixels(layout::client_rect(*layout::find_control(name)), dpi);
   POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -23,7 +26,11 @@ HWND control_at(HWND window, std::string_view name, int dpi) {
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     RECT box;
     GetWindowRect(child, &box);
-    if (win32::takes_text(child) && IsWindowVisible(child) && PtInRect(&box, middle)) return child;
+    const bool button = (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON &&
+                        !win32::takes_text(child);
+    if ((win32::takes_text(child) || button) && IsWindowVisible(child) && PtInRect(&box, middle)) {
+      return child;
+    }
   }
   return nullptr;
 }
@@ -40,7 +47,8 @@ void press(HWND control, WPARAM key) {
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring_view pose = argc > 1 ? argv[1] : L"--in-use";
   // Real pixels, as the window lays itself out, not coordinates scaled for a
   // program that knows nothing of DPI.
   SetProcessDPIAware();
@@ -55,6 +63,17 @@ int wmain() {
   RECT client;
   GetClientRect(window, &client);
   const int dpi = MulDiv(client.right, 1440, layout::kClientWidth);
+  if (pose == L"--stale") {
+    type(control_at(window, "txt_myDMGup", dpi), L"1e4");
+    HWND bows = control_at(window, "cmb_myWepon8", dpi);
+    for (int i = 0; i < 3; ++i) press(bows, VK_DOWN);  // "crossbow"
+    return 0;
+  }
+  if (pose == L"--stopped-press") {
+    // Posted: the press and its note run in the window's own time.
+    PostMessageW(control_at(window, "Command1", dpi), BM_CLICK, 0, 0);
+    return 0;
+  }
   const std::pair<const char*, const wchar_t*> typed[] = {{"txt_myStr", L"120"},
                                                           {"txt_myTAC", L"100"},
                                                           {"txt_myANA", L"100"},

@@ -23,6 +23,8 @@ void Tooltips::create_windows() {
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                              instance_, nullptr);
   if (balloon_) {
+    // A long note wraps as the tips do, and stays beside the window.
+    SendMessageW(balloon_, TTM_SETMAXTIPWIDTH, 0, 320);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
