@@ -638,6 +638,51 @@ INSTANTIATE_TEST_SUITE_P(
                                "txt_myStr"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The assistant's window gone, since the window opened or during the press:
+// its 0s are written as the answers they stand for, with their chains, and
+// the note says they are no values. A real 0 says nothing.
+struct GoneCase {
+  const char* name;
+  std::size_t gone_from;  // the first query the window is gone for
+};
+void PrintTo(const GoneCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class GoneWindow : public Behaviour, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(GoneWindow, FillsItsZerosAndSaysTheyAreNoValues) {
+  const GoneCase& c = GetParam();
+  open(std::make_unique<ScriptedAssistant>(kCharacter, queries_, std::chrono::milliseconds{},
+                                           c.gone_from));
+  window_->click("Command1");
+  EXPECT_TRUE(window_->messages().empty());
+  EXPECT_EQ(window_->note(),
+            "UOAが終了しています：0の欄はUOAの値ではありません — UOAssist has closed: the boxes it "
+            "filled with 0 are not its values.");
+  const char* const boxes[] = {"txt_myStr", "txt_myInt", "txt_myDex",
+                               "txt_myANA", "txt_myTAC", "txt_myLBJ"};
+  const char* const values[] = {"120", "95", "110", "80", "100", "45"};
+  Calculator reference;
+  for (std::size_t i = 0; i < 6; ++i)
+    reference.write_text(boxes[i], i < c.gone_from ? values[i] : "0");
+  expect_shows(reference);
+  window_->type("txt_myDex", "99");
+  EXPECT_EQ(window_->note(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Closed, GoneWindow,
+                         ::testing::Values(GoneCase{"SinceTheWindowOpened", 0},
+                                           GoneCase{"DuringThePress", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Behaviour, AnAssistantAnsweringZeroItselfIsNoClosedWindow) {
+  open_with_assistant({0, 0, 0, 0, 0, 0});
+  window_->click("Command1");
+  EXPECT_EQ(window_->note(), "");
+  EXPECT_EQ(window_->shown("txt_myStr"), "0");
+}
+
 // Beside the calculator: copying the results, keeping the window on top, help.
 
 TEST_F(Behaviour, CtrlCWithoutASelectionCopiesTheResults) {

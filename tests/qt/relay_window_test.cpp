@@ -97,6 +97,9 @@ TEST_F(RelayWindow, TheAssistantClosedAfterLoadMakesEveryBoxZero) {
   }  // the stand-in and its window end here
   EXPECT_FALSE(press().has_value());
   EXPECT_EQ(test::LinkTexts(window_->calculator()), std::vector<std::string>(6, "0"));
+  // The 0s are written, and the note says they are no values.
+  EXPECT_NE(window_->session().note().find("UOAssist has closed"), std::string::npos)
+      << window_->session().note();
 }
 
 TEST_F(RelayWindow, WithoutARunningWineSessionThePressShowsTheMessageBox) {

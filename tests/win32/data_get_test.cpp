@@ -68,6 +68,8 @@ TEST_F(DataGetTest, AnAssistantClosedAfterLoadAnswersZeroEverywhere) {
   press();
   for (const auto& [field, text] : kCharacterWrites) reference.write_text(field, "0");
   expect_window_shows_reference();
+  // The 0s are written, and the note says they are no values.
+  EXPECT_NE(window->link_note().find(L"UOAssist has closed"), std::wstring::npos);
 }
 
 TEST_F(DataGetTest, WithoutAnAssistantShowsTheMessageAndChangesNothing) {

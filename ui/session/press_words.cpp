@@ -20,11 +20,26 @@ PressWords press_words(assist::PressOutcome outcome) {
   return {};
 }
 
+PressWords window_gone_words() {
+  return {"UOAが終了しています：0の欄はUOAの値ではありません",
+          "UOAssist has closed: the boxes it filled with 0 are not its values."};
+}
+
+namespace {
+
+void add_sentence(std::string& note, PressWords words) {
+  if (words.japanese.empty()) return;
+  if (!note.empty()) note += " ";
+  note += std::string(words.japanese) + " — " + std::string(words.english);
+}
+
+}  // namespace
+
 std::string press_note(const assist::PressResult& result) {
-  const PressWords words = press_words(result.outcome);
-  std::string note(words.japanese);
-  if (!words.english.empty()) note += " — " + std::string(words.english);
+  std::string note;
+  add_sentence(note, press_words(result.outcome));
   if (!result.reason.empty()) note += " (" + result.reason + ")";
+  if (result.window_gone) add_sentence(note, window_gone_words());
   return note;
 }
 

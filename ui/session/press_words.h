@@ -20,8 +20,15 @@ struct PressWords {
 // Empty words for a press that ended as done.
 PressWords press_words(assist::PressOutcome outcome);
 
+// Said after a press in which an answer was the 0 of an assistant's window
+// that no longer exists: the 0s are written, as for any answer, but they are
+// not the character's values.
+PressWords window_gone_words();
+
 // The note beside the button: the Japanese sentence, the English one, and
-// the link's reason where it gave one.
+// the link's reason where it gave one; then, after a press that met a window
+// gone, that sentence in both languages. Empty for a press done with the
+// assistant's own answers.
 std::string press_note(const assist::PressResult& result);
 
 }  // namespace tessaloom::session

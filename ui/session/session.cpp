@@ -154,11 +154,15 @@ void Session::press(const layout::Control& button) {
     // asks for the next; a write that fails its handling ends the press.
     result = link_.press([this](const assist::Answer& answer) {
       calculator_.write_text(answer.field, answer.text);
+      // Each write is an event of its own, also one that changes nothing.
+      stale_.take(calculator_.steps(), calculator_.failure());
       return !calculator_.failure();
     });
   });
   switch (result.outcome) {
     case assist::PressOutcome::kDone:
+      // The 0s of a window gone are written, but the player must not take them for values.
+      if (result.window_gone) set_note(press_note(result));
       break;
     case assist::PressOutcome::kNotRunning:
       view_.show_message(kMessageCaption, not_running_text());
