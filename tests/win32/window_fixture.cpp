@@ -3,10 +3,16 @@
 #include <commctrl.h>
 
 #include "assist/platform_transport.h"
-#include "ui/win32/combo_box.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
+
+HWND text_part(HWND control) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  if (GetComboBoxInfo(control, &info) && info.hwndItem) return info.hwndItem;
+  return control;
+}
 
 void pump(MainWindow* window) {
   MSG msg;
@@ -41,7 +47,7 @@ std::wstring WindowTest::shown(std::string_view name) const {
 }
 
 void WindowTest::type(std::string_view name, std::wstring_view characters) {
-  HWND target = control(name);
+  HWND target = text_part(control(name));
   for (wchar_t c : characters) {
     SendMessageW(target, WM_CHAR, c, 1);
     pump(window.get());
@@ -49,11 +55,11 @@ void WindowTest::type(std::string_view name, std::wstring_view characters) {
 }
 
 void WindowTest::select_all(std::string_view name) {
-  SendMessageW(control(name), EM_SETSEL, 0, -1);
+  SendMessageW(text_part(control(name)), EM_SETSEL, 0, -1);
 }
 
 void WindowTest::key(std::string_view name, WPARAM virtual_key) {
-  HWND target = control(name);
+  HWND target = text_part(control(name));
   SendMessageW(target, WM_KEYDOWN, virtual_key, 1);
   SendMessageW(target, WM_KEYUP, virtual_key, 0xC0000001);
   pump(window.get());

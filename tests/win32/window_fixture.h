@@ -21,6 +21,9 @@ namespace tessaloom::win32::testing {
 // Delivers everything queued for this thread, as the message loop would.
 void pump(MainWindow* window = nullptr);
 
+// Where a control's typed text lives: a combo box's edit, or the control.
+HWND text_part(HWND control);
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { open(); }

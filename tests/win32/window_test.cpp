@@ -268,8 +268,8 @@ TEST_F(WindowTest, AFailedSpeedValidationMarksTheEditInsideTheSpeedBox) {
   focus("txt_myStr");
   ASSERT_TRUE(calculator().failure());
   EXPECT_EQ(window->marked_control(), control("Combo1"));
-  // The box is its own edit, and asks for its colours itself.
-  EXPECT_EQ(background_of(window->hwnd(), control("Combo1"), WM_CTLCOLOREDIT),
+  // The edit inside the box asks for its colours through the box.
+  EXPECT_EQ(background_of(window->hwnd(), text_part(control("Combo1")), WM_CTLCOLOREDIT),
             Tooltips::kMarkBackground);
 }
 

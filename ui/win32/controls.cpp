@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "ui/win32/combo_box.h"
 #include "ui/win32/geometry.h"
 #include "ui/win32/text.h"
 
@@ -34,8 +33,12 @@ Native native_for(const layout::Control& row) {
     case Kind::kSlider:
       return {TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0};
     case Kind::kCombo:
-      return {kComboBoxClass, ES_AUTOHSCROLL | (row.sorted ? static_cast<DWORD>(CBS_SORT) : 0u),
-              WS_EX_CLIENTEDGE};
+      // The system's drop-down box with an editable text; CBS_NOINTEGRALHEIGHT
+      // keeps the dropped height the layout gives, which holds every entry.
+      return {L"COMBOBOX",
+              CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT | WS_VSCROLL |
+                  (row.sorted ? static_cast<DWORD>(CBS_SORT) : 0u),
+              0};
     case Kind::kButton:
       return {L"BUTTON", BS_PUSHBUTTON, 0};
     case Kind::kList:
@@ -44,18 +47,13 @@ Native native_for(const layout::Control& row) {
   return {L"STATIC", 0, 0};
 }
 
-// The control's rectangle in its parent at dpi.
-RECT control_rect(const layout::Control& row, HFONT font, int dpi) {
+// The control's rectangle in its parent at dpi. A combo box's height is the
+// box with its list dropped; closed, it takes the height its font gives it.
+RECT control_rect(const layout::Control& row, int dpi) {
   RECT pixels = twips_to_pixels(layout::client_rect(row), dpi);
-  // A closed combo box takes the height its font gives it.
-  if (row.kind == layout::Kind::kCombo) pixels.bottom = pixels.top + closed_combo_height(font);
+  if (row.kind == layout::Kind::kCombo)
+    pixels.bottom = pixels.top + (pixels.bottom - pixels.top) * 10;
   return pixels;
-}
-
-// The height of a combo box with its list dropped, as the layout gives a standard one.
-int dropped_height(const layout::Control& row, int dpi) {
-  const RECT pixels = twips_to_pixels(layout::client_rect(row), dpi);
-  return (pixels.bottom - pixels.top) * 10;
 }
 
 void apply_font(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
@@ -108,7 +106,7 @@ bool in_tab_order(std::string_view name) {
 bool takes_text(HWND hwnd) {
   wchar_t window_class[16] = {};
   GetClassNameW(hwnd, window_class, 16);
-  return lstrcmpiW(window_class, L"Edit") == 0 || is_combo_box(hwnd);
+  return lstrcmpiW(window_class, L"Edit") == 0;
 }
 
 // Windows draws the first-created sibling on top and tabs in creation order,
@@ -143,14 +141,14 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
   if (in_tab_order(row.name)) style |= WS_TABSTOP;
   // Creating a control with its text sends no change notification.
   const std::wstring text = widen(row.text);
-  const RECT place = control_rect(row, font, dpi);
-  const bool combo = row.kind == layout::Kind::kCombo;
-  ComboBoxCreate combo_create{dropped_height(row, dpi)};
+  const RECT place = control_rect(row, dpi);
   HWND hwnd = CreateWindowExW(native.ex_style, native.window_class, text.c_str(), style, place.left,
                               place.top, place.right - place.left, place.bottom - place.top, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                              combo ? &combo_create : nullptr);
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
   apply_font(hwnd, row, font, dpi);
+  // A combo box keeps the text it is made with for itself: its edit, which
+  // the player sees, is given it here, which sends nothing.
+  if (row.kind == layout::Kind::kCombo) SetWindowTextW(hwnd, text.c_str());
   if (row.kind == layout::Kind::kTextBox && row.max_length > 0) {
     // Limits what the player types or pastes; texts the program writes keep their length.
     SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(row.max_length), 0);
@@ -178,12 +176,18 @@ void fill_list(const layout::Control& row, HWND hwnd) {
     const std::wstring wide = widen(entry);
     SendMessageW(hwnd, add, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
-  // Adding entries leaves the shown text alone and chooses no entry, so the
-  // first pick of any entry registers as a change.
+  // Adding entries leaves the shown text alone, but make sure no entry is
+  // chosen: the first pick of any entry must register as a change. Clearing
+  // the choice clears the box's edit, so its text is put back.
+  if (row.kind == layout::Kind::kCombo) {
+    const std::wstring text = window_text(hwnd);
+    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SetWindowTextW(hwnd, text.c_str());
+  }
 }
 
 void place_control(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
-  const RECT place = control_rect(row, font, dpi);
+  const RECT place = control_rect(row, dpi);
   MoveWindow(hwnd, place.left, place.top, place.right - place.left, place.bottom - place.top,
              FALSE);
   apply_font(hwnd, row, font, dpi);

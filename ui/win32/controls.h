@@ -22,7 +22,7 @@ COLORREF colour_of(layout::Colour colour, int normal_system_colour);
 
 bool in_tab_order(std::string_view name);
 
-// Whether hwnd takes typed text: a text box, or a combo box, which is an edit too.
+// Whether hwnd is an edit: a text box, or the edit inside a combo box.
 bool takes_text(HWND hwnd);
 
 // Every row of the table, in the order the controls must be created.

@@ -6,19 +6,18 @@
 #include <tuple>
 
 #include "ui/layout/fit.h"
-#include "ui/win32/combo_box.h"
 #include "ui/win32/geometry.h"
 
 namespace tessaloom::win32 {
 namespace {
 
-// A combo box's list keeps the box's font: the fitted one is for its text alone.
-void set_text_font(HWND hwnd, const layout::Control& control, HFONT font) {
-  if (control.kind == layout::Kind::kCombo) {
-    set_combo_text_font(hwnd, font);
-  } else {
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-  }
+// The window that draws the text: a combo box's edit, whose font alone
+// changes (the box keeps its height and its list the box's font), or the control.
+HWND text_window(HWND hwnd, const layout::Control& control) {
+  if (control.kind != layout::Kind::kCombo) return hwnd;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  return GetComboBoxInfo(hwnd, &info) && info.hwndItem ? info.hwndItem : hwnd;
 }
 
 bool is_edit(const layout::Control& control) {
@@ -67,10 +66,11 @@ HFONT font_at(HFONT own, double own_points, layout::Fit fit) {
 }  // namespace
 
 int drawable_width(HWND hwnd, const layout::Control& control, HFONT own) {
+  HWND drawn = text_window(hwnd, control);
   RECT client{};
-  GetClientRect(hwnd, &client);
+  GetClientRect(drawn, &client);
   if (is_edit(control)) {
-    const DWORD margins = static_cast<DWORD>(SendMessageW(hwnd, EM_GETMARGINS, 0, 0));
+    const DWORD margins = static_cast<DWORD>(SendMessageW(drawn, EM_GETMARGINS, 0, 0));
     client.right -= LOWORD(margins) + HIWORD(margins);
   }
   return drawable_width(client, control, own);
@@ -120,14 +120,26 @@ HFONT fitting_font(HDC dc, int drawable, const layout::Control& control, const s
 
 void fit_font(HWND hwnd, const layout::Control& control, const std::wstring& text, HFONT own) {
   if (!control.field || !own) return;
+  HWND drawn = text_window(hwnd, control);
   HFONT font = fitting_font(hwnd, control, text, own);
-  if (reinterpret_cast<HFONT>(SendMessageW(hwnd, WM_GETFONT, 0, 0)) == font) return;
-  // An edit takes its margins from a new font: keep the ones it was given.
-  const LRESULT margins = is_edit(control) ? SendMessageW(hwnd, EM_GETMARGINS, 0, 0) : 0;
-  set_text_font(hwnd, control, font);
-  if (is_edit(control)) {
-    SendMessageW(hwnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, margins);
+  if (reinterpret_cast<HFONT>(SendMessageW(drawn, WM_GETFONT, 0, 0)) == font) return;
+  if (!is_edit(control)) {
+    SendMessageW(drawn, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    return;
   }
+  // An edit takes its margins from a new font: keep the ones it was given.
+  const LRESULT margins = SendMessageW(drawn, EM_GETMARGINS, 0, 0);
+  SendMessageW(drawn, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  SendMessageW(drawn, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, margins);
+  // An edit keeps the scroll the old font needed: the text, which fits now,
+  // is shown from its first character again, the caret and selection kept.
+  DWORD from = 0;
+  DWORD to = 0;
+  SendMessageW(drawn, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+  SendMessageW(drawn, EM_SETSEL, 0, 0);
+  SendMessageW(drawn, EM_SCROLLCARET, 0, 0);
+  SendMessageW(drawn, EM_SETSEL, from, to);
+  SendMessageW(drawn, EM_SCROLLCARET, 0, 0);
 }
 
 void show_text(HWND hwnd, const layout::Control& control, const std::wstring& text, HFONT own) {

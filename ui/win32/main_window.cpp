@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "assist/platform_transport.h"
-#include "ui/win32/combo_box.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/fit.h"
 #include "ui/win32/geometry.h"
@@ -105,7 +104,7 @@ bool MainWindow::create(HINSTANCE instance) {
   main_class.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(TESSALOOM_ICON),
                                                      IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                      GetSystemMetrics(SM_CYSMICON), 0));
-  if (!register_once(main_class) || !register_combo_box(instance)) return false;
+  if (!register_once(main_class)) return false;
 
   const std::wstring caption = widen(layout::kCaption);
   // Made at its size for the system's DPI, which nearly always is the DPI of
@@ -193,13 +192,16 @@ bool MainWindow::translate_dialog_keys(MSG& msg) {
     return true;
   }
   if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
-    // A box with selected text copies that itself; anywhere else the results go.
+    // An edit with selected text (a text box, or a combo box's) copies that
+    // itself; anywhere else the results go.
     DWORD from = 0;
     DWORD to = 0;
-    SendMessageW(msg.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
-                 reinterpret_cast<LPARAM>(&to));
-    const bool edit = find(msg.hwnd) != nullptr;
-    if (session_.copy_shortcut(edit && from != to && takes_text(msg.hwnd))) return true;
+    const bool edit = takes_text(msg.hwnd);
+    if (edit) {
+      SendMessageW(msg.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                   reinterpret_cast<LPARAM>(&to));
+    }
+    if (session_.copy_shortcut(edit && from != to)) return true;
   }
   // Return on the focused button presses it, as Space does: the dialog
   // manager would send it to a default button this window does not have.
@@ -295,9 +297,6 @@ LRESULT CALLBACK MainWindow::window_proc(HWND hwnd, UINT message, WPARAM wparam,
 LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_COMMAND:
-      if (lparam && forward_edit_notification(reinterpret_cast<HWND>(lparam), HIWORD(wparam))) {
-        return 0;
-      }
       if (lparam) {
         on_command(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
       } else if (LOWORD(wparam) >= kMenuCommandBase &&
@@ -579,6 +578,7 @@ void MainWindow::focus_and_select(const layout::Control& row) {
 LRESULT MainWindow::on_colour(HDC dc, HWND from, UINT message) {
   const bool marked = tooltips_ && tooltips_->is_marked(from);
   const Control* c = find(from);
+  if (!c && from) c = find(GetParent(from));  // the edit or list inside a combo box
   if (marked) {
     SetBkColor(dc, Tooltips::kMarkBackground);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));

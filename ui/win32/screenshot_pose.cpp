@@ -1,9 +1,9 @@
 // Puts the running Win32 window into use for a screenshot, from outside, as
-// a player would: values typed in, a large flat increase, the axe picked and
-// a speed increase chosen. ui/win32/screenshot.sh --in-use runs it. With
-// --stale a flat increase too large for the crossbow leaves results greyed;
-// with --stopped-press "data get" is pressed (against a stand-in that sends a
-// reply the window cannot read).
+// a player would: values typed in, a large flat increase, the longest axe
+// name picked and a three-character speed increase typed.
+// ui/win32/screenshot.sh --in-use runs it. With --stale a flat increase too
+// large for the crossbow leaves results greyed; with --stopped-press "data
+// get" is pressed (against a stand-in that sends a reply the window cannot read).
 #include <windows.h>
 
 #include <string>
@@ -11,14 +11,14 @@
 #include <utility>
 
 #include "ui/layout/layout.h"
-#include "ui/win32/controls.h"
 #include "ui/win32/geometry.h"
 
 namespace {
 
 using namespace tessaloom;
 
-// The edit, combo box or button under the middle of a layout row, at the window's DPI.
+// The control (an edit, a combo box, the button) under the middle of a
+// layout row, at the window's DPI.
 HWND control_at(HWND window, std::string_view name, int dpi) {
   const RECT r = win32::twips_to_pixels(layout::client_rect(*layout::find_control(name)), dpi);
   POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -26,17 +26,15 @@ HWND control_at(HWND window, std::string_view name, int dpi) {
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     RECT box;
     GetWindowRect(child, &box);
-    const bool button = (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) == BS_PUSHBUTTON &&
-                        !win32::takes_text(child);
-    if ((win32::takes_text(child) || button) && IsWindowVisible(child) && PtInRect(&box, middle)) {
-      return child;
-    }
+    if (IsWindowVisible(child) && PtInRect(&box, middle)) return child;
   }
   return nullptr;
 }
 
+// A combo box hands the characters on to its edit.
 void type(HWND box, std::wstring_view text) {
   SendMessageW(box, EM_SETSEL, 0, -1);
+  SendMessageW(box, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
   for (wchar_t c : text) SendMessageW(box, WM_CHAR, c, 1);
 }
 
@@ -80,8 +78,10 @@ int wmain(int argc, wchar_t** argv) {
                                                           {"txt_myLBJ", L"100"},
                                                           {"txt_myDMGup", L"999"}};
   for (const auto& [name, text] : typed) type(control_at(window, name, dpi), text);
-  press(control_at(window, "cmb_myWepon3", dpi), VK_DOWN);  // the first axe, "axe"
-  HWND speed = control_at(window, "Combo1", dpi);
-  for (int i = 0; i < 3; ++i) press(speed, VK_DOWN);  // "10"
+  // The longest axe name, "large battle axe", the sixth entry.
+  HWND axes = control_at(window, "cmb_myWepon3", dpi);
+  for (int i = 0; i < 6; ++i) press(axes, VK_DOWN);
+  // A speed increase typed, shown whole; it counts once the focus leaves the box.
+  type(control_at(window, "Combo1", dpi), L"-97");
   return 0;
 }

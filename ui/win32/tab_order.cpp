@@ -7,11 +7,12 @@
 namespace tessaloom::win32 {
 namespace {
 
-// The tab stop that holds the focus.
+// The tab stop that holds the focus: the control itself or the one whose
+// child (a combo box's edit) has it.
 std::size_t stop_of(HWND focus, const std::function<HWND(std::string_view)>& control_of) {
   for (std::size_t i = 0; i < layout::kTabOrder.size(); ++i) {
     HWND stop = control_of(layout::kTabOrder[i]);
-    if (stop && stop == focus) return i;
+    if (stop && (stop == focus || IsChild(stop, focus))) return i;
   }
   return layout::kTabOrder.size();
 }

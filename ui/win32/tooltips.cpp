@@ -3,6 +3,19 @@
 #include <commctrl.h>
 
 namespace tessaloom::win32 {
+namespace {
+
+// The control and its child windows (the edit inside a combo box), so the
+// tip shows wherever the pointer rests on it and the mark tints all of it.
+template <typename Each>
+void for_parts(HWND control, Each&& each) {
+  each(control);
+  for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    each(child);
+  }
+}
+
+}  // namespace
 
 Tooltips::Tooltips(HWND owner, HINSTANCE instance)
     : owner_(owner), instance_(instance), mark_brush_(CreateSolidBrush(kMarkBackground)) {}
@@ -126,7 +139,7 @@ void Tooltips::refresh(Tool tool) {
 
 void Tooltips::repaint(Tool tool) const {
   if (tool.window) {
-    InvalidateRect(tool.window, nullptr, TRUE);
+    for_parts(tool.window, [](HWND part) { InvalidateRect(part, nullptr, TRUE); });
   } else if (const auto area = areas_.find(tool.area); area != areas_.end()) {
     InvalidateRect(owner_, &area->second, FALSE);
   }
@@ -136,11 +149,18 @@ void Tooltips::show_tip(Tool tool, const std::wstring& text) {
   const auto had = tips_.find(tool);
   if (had != tips_.end()) {
     if (tooltip_) {
-      TTTOOLINFOW info{};
-      info.cbSize = sizeof info;
-      info.hwnd = owner_;
-      info.uId = tool.window ? reinterpret_cast<UINT_PTR>(tool.window) : tool.area;
-      SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+      auto remove = [this](UINT_PTR id) {
+        TTTOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.hwnd = owner_;
+        info.uId = id;
+        SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+      };
+      if (tool.window) {
+        for_parts(tool.window, [&](HWND part) { remove(reinterpret_cast<UINT_PTR>(part)); });
+      } else {
+        remove(tool.area);
+      }
     }
     tips_.erase(had);
   }
@@ -165,9 +185,11 @@ void Tooltips::add_tools(Tool tool, std::wstring& kept) {
     SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     return;
   }
-  info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  info.uId = reinterpret_cast<UINT_PTR>(tool.window);
-  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  for_parts(tool.window, [&](HWND part) {
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uId = reinterpret_cast<UINT_PTR>(part);
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+  });
 }
 
 }  // namespace tessaloom::win32

@@ -51,7 +51,9 @@ class Tooltips {
   // Shows tool as a stale result with tooltip; an empty tooltip as fresh.
   void set_stale(Tool tool, const std::wstring& tooltip);
 
-  bool is_marked(HWND hwnd) const { return hwnd && marks_.count(Tool::of(hwnd)); }
+  bool is_marked(HWND hwnd) const {
+    return hwnd && (marks_.count(Tool::of(hwnd)) || marks_.count(Tool::of(GetParent(hwnd))));
+  }
   bool is_marked(Tool tool) const { return marks_.count(tool) != 0; }
   bool is_stale(HWND hwnd) const { return hwnd && stale_.count(Tool::of(hwnd)); }
   bool is_stale(Tool tool) const { return stale_.count(tool) != 0; }
