@@ -61,6 +61,21 @@ HWND drawn_by(HWND hwnd, const layout::Control& c) {
   return info.hwndItem;
 }
 
+// The edit shows text whole: its first character at the left margin (none
+// scrolled out of sight) and its last ending inside the right margin.
+void expect_whole_in_edit(HWND edit, const std::wstring& text) {
+  ASSERT_EQ(window_text(edit), text);
+  RECT client;
+  GetClientRect(edit, &client);
+  const DWORD margins = static_cast<DWORD>(SendMessageW(edit, EM_GETMARGINS, 0, 0));
+  const int first = static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, 0, 0)));
+  EXPECT_GE(first, static_cast<int>(LOWORD(margins))) << "the first character scrolled away";
+  const LRESULT last = SendMessageW(edit, EM_POSFROMCHAR, text.size() - 1, 0);
+  const int end = static_cast<short>(LOWORD(last)) +
+                  text_width(edit, font_of(edit), text.substr(text.size() - 1));
+  EXPECT_LE(end, client.right - static_cast<int>(HIWORD(margins))) << "the end cut";
+}
+
 // The font a control's text is drawn in now: its window's, or its painted row's.
 HFONT shown_font(const MainWindow& window, std::string_view name) {
   if (const PaintedRow* painted = window.painted(name)) return painted->font;
@@ -153,22 +168,17 @@ TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
   const std::vector<std::string>& cut = measured.cut;
   EXPECT_TRUE(cut.empty()) << cut.size() << " texts cut in " << drawable << " px, first "
                            << cut.front() << ", last " << cut.back();
-  // An edit scrolls a text it cannot hold: shown, the widest texts start at
-  // their first character and end inside the margins.
+  // An edit scrolls a text it cannot hold: written by the program through
+  // the session's way, the widest texts start at their first character and
+  // end inside the margins.
   HWND edit = drawn_by(hwnd, c);
+  session::View& view = *window;
   for (std::size_t i = 0; i < measured.tightest.size() && i < 3; ++i) {
     const std::wstring& text = measured.tightest[i];
-    show_text(hwnd, c, text, own);
-    pump(window.get());
     SCOPED_TRACE(narrow(text));
-    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
-    const LRESULT last = SendMessageW(edit, EM_POSFROMCHAR, text.size() - 1, 0);
-    RECT client;
-    GetClientRect(edit, &client);
-    const int right_margin = HIWORD(SendMessageW(edit, EM_GETMARGINS, 0, 0));
-    const int end = static_cast<short>(LOWORD(last)) +
-                    text_width(edit, font_of(edit), text.substr(text.size() - 1));
-    EXPECT_LE(end, client.right - right_margin);
+    view.show_text(c, narrow(text));
+    pump(window.get());
+    expect_whole_in_edit(edit, text);
   }
 }
 
@@ -237,6 +247,62 @@ TEST_F(WindowTest, TypingIntoTheSpeedBoxRefitsItsFont) {
   EXPECT_EQ(shown("Combo1"), L"-9");
   EXPECT_EQ(font_of(edit), own);
 }
+
+// The system combo boxes at both DPIs: inside each one's edit, a text the
+// player picks or types is shown from its first character, as a text the
+// program writes is (FitTest).
+class ComboEditTest : public WindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    if (GetParam() == 96) return;
+    RECT suggested;
+    GetWindowRect(window->hwnd(), &suggested);
+    SendMessageW(window->hwnd(), WM_DPICHANGED, MAKEWPARAM(GetParam(), GetParam()),
+                 reinterpret_cast<LPARAM>(&suggested));
+  }
+};
+
+TEST_P(ComboEditTest, EveryPickedEntryIsShownFromItsFirstCharacter) {
+  for (const layout::Control& c : layout::kControls) {
+    if (c.kind != layout::Kind::kCombo) continue;
+    SCOPED_TRACE(std::string(c.name));
+    HWND box = control(c.name);
+    focus(c.name);
+    // Down on the closed box picks each entry in turn, as the player does.
+    for (std::string_view entry : layout::list_entries(c)) {
+      key(c.name, VK_DOWN);
+      SCOPED_TRACE(std::string(entry));
+      expect_whole_in_edit(text_part(box), widen(entry));
+    }
+  }
+}
+
+TEST_P(ComboEditTest, TypedTextsAreShownFromTheirFirstCharacter) {
+  struct Typed {
+    const char* box;
+    std::wstring text;
+  };
+  const Typed cases[] = {{"Combo1", L"-97"},       {"Combo1", L"100"},
+                         {"Combo1", L"999"},       {"Combo1", L"7.5"},
+                         {"Combo1", L"-3e"},       {"Combo1", L"-.5"},
+                         {"cmb_myWepon3", L"large battle axe"},
+                         {"cmb_myWepon8", L"repeating crossbow"},
+                         {"cmb_myWepon4", L"１２０"}};
+  for (const Typed& t : cases) {
+    SCOPED_TRACE(t.box + (" " + narrow(t.text)));
+    HWND edit = text_part(control(t.box));
+    focus(t.box);
+    select_all(t.box);
+    for (std::size_t n = 1; n <= t.text.size(); ++n) {
+      type(t.box, t.text.substr(n - 1, 1));
+      expect_whole_in_edit(edit, t.text.substr(0, n));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ComboEditTest, ::testing::Values(96, 144),
+                         [](const auto& info) { return "at_" + std::to_string(info.param); });
 
 // Glyphs drawn in a face's font: how many pixels lie between ink and paper.
 int half_tones(HWND hwnd, HFONT font) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,52 @@ TEST_F(WindowTest, EveryControlShowsItsInitialTextAndNothingWasComputed) {
   }
   EXPECT_EQ(calculator().recalc_runs(), 0u);
   EXPECT_TRUE(has_focus(control(layout::kTabOrder.front())));
+}
+
+// Every control a player works with is the system's own: the window's child
+// windows, each of its row's system class, and nothing else.
+TEST_F(WindowTest, EveryChildWindowIsOfItsSystemClass) {
+  auto class_for = [](layout::Kind kind) -> std::wstring {
+    switch (kind) {
+      case layout::Kind::kTextBox:
+        return L"Edit";
+      case layout::Kind::kCombo:
+        return L"ComboBox";
+      case layout::Kind::kSlider:
+        return TRACKBAR_CLASSW;
+      case layout::Kind::kButton:
+        return L"Button";
+      case layout::Kind::kList:
+        return L"ListBox";
+      case layout::Kind::kLabel:
+      case layout::Kind::kFrame:
+        break;
+    }
+    return L"";
+  };
+  std::multiset<std::wstring> want;
+  for (const layout::Control& row : layout::kControls) {
+    if (const std::wstring name = class_for(row.kind); !name.empty()) want.insert(name);
+  }
+  std::multiset<std::wstring> children;
+  for (HWND child = GetWindow(window->hwnd(), GW_CHILD); child;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[64] = {};
+    GetClassNameW(child, name, 64);
+    children.insert(name);
+  }
+  EXPECT_EQ(children, want);
+  EXPECT_EQ(children.count(L"ComboBox"), 9u);
+  // Inside each combo box, the system's edit.
+  for (const layout::Control& row : layout::kControls) {
+    if (row.kind != layout::Kind::kCombo) continue;
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetComboBoxInfo(control(row.name), &info)) << row.name;
+    wchar_t name[64] = {};
+    GetClassNameW(info.hwndItem, name, 64);
+    EXPECT_EQ(std::wstring(name), L"Edit") << row.name;
+  }
 }
 
 // Xvfb reports 96 dpi: 15 twips to a pixel, each edge to the nearest pixel.
