@@ -283,9 +283,12 @@ TEST_P(ComboEditTest, TypedTextsAreShownFromTheirFirstCharacter) {
     const char* box;
     std::wstring text;
   };
-  const Typed cases[] = {{"Combo1", L"-97"},       {"Combo1", L"100"},
-                         {"Combo1", L"999"},       {"Combo1", L"7.5"},
-                         {"Combo1", L"-3e"},       {"Combo1", L"-.5"},
+  const Typed cases[] = {{"Combo1", L"-97"},
+                         {"Combo1", L"100"},
+                         {"Combo1", L"999"},
+                         {"Combo1", L"7.5"},
+                         {"Combo1", L"-3e"},
+                         {"Combo1", L"-.5"},
                          {"cmb_myWepon3", L"large battle axe"},
                          {"cmb_myWepon8", L"repeating crossbow"},
                          {"cmb_myWepon4", L"１２０"}};

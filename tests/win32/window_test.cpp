@@ -17,6 +17,7 @@
 #include "tests/win32/pixels.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/layout/layout.h"
+#include "ui/win32/fonts.h"
 #include "ui/win32/text.h"
 
 namespace tessaloom::win32::testing {
@@ -347,6 +348,66 @@ TEST_F(WindowTest, BonusBoxesUseWindowColoursAndTheAdjustedSpeedIsRed) {
     }
   }
   EXPECT_GT(red, 3);
+}
+
+// Dark pixels of text drawn in font, black on white.
+int ink_of(HFONT font, const std::wstring& text) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 80);
+  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  RECT all{0, 0, 400, 80};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(0, 0, 0));
+  TextOutW(dc, 2, 2, text.c_str(), static_cast<int>(text.size()));
+  int ink = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 400; ++x) {
+      const COLORREF p = GetPixel(dc, x, y);
+      ink += GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128;
+    }
+  }
+  SelectObject(dc, old_font);
+  SelectObject(dc, old_bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return ink;
+}
+
+// On the screen at 96 dpi, a bold label's strokes are heavier than the same
+// text's in the regular weight of its face and size (wine had drawn the
+// small bold faces as thin as the regular ones).
+TEST_F(WindowTest, BoldLabelsAreDrawnBoldAt96Dpi) {
+  session::View& view = *window;
+  view.show_text(*layout::find_control("lbl_myWepName"), "gnarled staff");
+  pump(window.get());
+  UpdateWindow(window->hwnd());
+  const Pixels screen = Pixels::on_screen(window->hwnd());
+  for (const char* name : {"Label1", "lbl_myWepName"}) {
+    SCOPED_TRACE(name);
+    const PaintedRow& label = *window->painted(name);
+    LOGFONTW logfont{};
+    GetObjectW(label.font, sizeof logfont, &logfont);
+    ASSERT_GE(logfont.lfWeight, FW_BOLD);
+    ASSERT_EQ(logfont.lfHeight, font_height(layout::font_spec(label.row->font).points, 96));
+    int shown = 0;
+    const RECT r = label.text_rect;
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF p = screen.at(x, y);
+        shown += GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128;
+      }
+    }
+    logfont.lfWeight = FW_NORMAL;
+    HFONT regular = make_font(logfont);
+    const int thin = ink_of(regular, label.text);
+    DeleteObject(regular);
+    EXPECT_EQ(shown, ink_of(label.font, label.text)) << "the screen shows the label's own font";
+    EXPECT_GT(shown, thin * 13 / 10) << "bold " << shown << " against regular " << thin;
+  }
 }
 
 // Each frame is an etched edge, as SS_ETCHEDFRAME draws it: a shadow line

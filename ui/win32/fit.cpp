@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "ui/layout/fit.h"
+#include "ui/win32/fonts.h"
 #include "ui/win32/geometry.h"
 
 namespace tessaloom::win32 {
@@ -59,7 +60,7 @@ HFONT font_at(HFONT own, double own_points, layout::Fit fit) {
   const Key key{logfont.lfFaceName, logfont.lfHeight,  logfont.lfWidth,
                 logfont.lfWeight,   logfont.lfCharSet, logfont.lfQuality};
   auto [it, made] = fonts.try_emplace(key, nullptr);
-  if (made) it->second = CreateFontIndirectW(&logfont);
+  if (made) it->second = make_font(logfont);
   return it->second;
 }
 

@@ -20,6 +20,9 @@ struct FontSpec {
 int font_height(double points, int dpi);
 
 HFONT make_font(const FontSpec& request, int dpi);
+// The font logfont describes (its quality aside), smoothed where its face
+// asks for smoothing at its size and unsmoothed where the face asks for none.
+HFONT make_font(LOGFONTW logfont);
 
 // Owns the fonts of one DPI; the window builds a new set when the DPI changes.
 class FontSet {
