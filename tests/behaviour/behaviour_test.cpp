@@ -304,6 +304,99 @@ TEST_F(Behaviour, TabVisitsTheWholeWindowInOrder) {
   expect_shows(reference);
 }
 
+// The combo boxes' keys as Windows' own drop-down box takes them; the other
+// window does the same (docs/windows.md lists what it cannot).
+
+// Arrows in the open list pick each entry they reach; Escape closes the list
+// and keeps the last; Tab leaves the box, which validates it.
+TEST_F(Behaviour, SpeedBoxF4DownThreeTimesEscapeTab) {
+  Calculator reference;
+  window_->key("Combo1", Key::kOpenList);
+  EXPECT_TRUE(window_->list_open("Combo1"));
+  // The list opens on the entry the text names, "0".
+  for (int entry = 1; entry <= 3; ++entry) {
+    window_->key(Key::kStepDown);
+    reference.choose_speed(entry);
+  }
+  window_->key(Key::kEscape);
+  EXPECT_FALSE(window_->list_open("Combo1"));
+  EXPECT_EQ(window_->shown("Combo1"), "15");
+  window_->key(Key::kTab);
+  reference.validate_speed();
+  EXPECT_EQ(window_->focused(), "txt_myStr");
+  expect_shows(reference);
+}
+
+// Page Down on the closed box, with no entry chosen yet, picks the first
+// entry; the next pages through the list as the dropped list would show it,
+// which holds every entry: to the last.
+TEST_F(Behaviour, PageDownTwiceOnTheClosedSpeedBox) {
+  Calculator reference;
+  window_->key("Combo1", Key::kPageDown);
+  reference.choose_speed(0);
+  EXPECT_EQ(window_->shown("Combo1"), "0");
+  EXPECT_EQ(window_->core().recalc_runs(), 1u);
+  window_->key(Key::kPageDown);
+  reference.choose_speed(11);
+  EXPECT_EQ(window_->shown("Combo1"), "75");
+  EXPECT_FALSE(window_->list_open("Combo1"));
+  expect_shows(reference);
+}
+
+// Return closes the list on the entry it shows, and a caption that is no
+// entry leaves none to pick.
+TEST_F(Behaviour, WeaponBoxF4ThenReturnWithThePointerElsewherePicksNothing) {
+  window_->pointer_away();
+  window_->key("cmb_myWepon2", Key::kOpenList);
+  EXPECT_TRUE(window_->list_open("cmb_myWepon2"));
+  window_->key(Key::kReturn);
+  EXPECT_FALSE(window_->list_open("cmb_myWepon2"));
+  expect_shows(Calculator{});
+}
+
+// Typing with the list open finds the first entry that begins with the
+// text; Return picks it.
+TEST_F(Behaviour, TypingScIntoTheOpenListAndReturnPicksScimitar) {
+  window_->pointer_away();
+  window_->key("cmb_myWepon1", Key::kOpenList);
+  window_->type_here("sc");
+  window_->key(Key::kReturn);
+  EXPECT_FALSE(window_->list_open("cmb_myWepon1"));
+  Calculator reference;
+  reference.choose_weapon(1, 8);
+  EXPECT_EQ(window_->shown("cmb_myWepon1"), "scimitar");
+  expect_shows(reference);
+}
+
+struct PasteCase {
+  const char* name;
+  const char* clipboard;
+  const char* kept;  // what the strength box holds after the paste
+};
+void PrintTo(const PasteCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Paste : public Behaviour, public ::testing::WithParamInterface<PasteCase> {};
+
+// A paste over the selected strength keeps the first line only, and no more
+// of it than the box's three characters: one change.
+TEST_P(Paste, KeepsTheFirstLineWithinTheBoxsLength) {
+  const PasteCase& c = GetParam();
+  window_->set_clipboard(c.clipboard);
+  window_->key("txt_myStr", Key::kPaste);  // over the "75" selected when the window opened
+  Calculator reference;
+  reference.write_text("txt_myStr", c.kept);
+  EXPECT_EQ(window_->shown("txt_myStr"), c.kept);
+  expect_shows(reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Paste,
+                         ::testing::Values(PasteCase{"TwoLines", "12\n34", "12"},
+                                           PasteCase{"LongFirstLine", "98765\n1", "987"},
+                                           PasteCase{"OneLongLine", "1234", "123"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct FailureCase {
   const char* name;
   const char* box;

@@ -27,8 +27,12 @@ enum class Key {
   kTab,
   kReturn,
   kSpace,
-  kCopy,  // Ctrl+C
-  kHelp,  // F1
+  kCopy,      // Ctrl+C
+  kHelp,      // F1
+  kOpenList,  // F4: opens or closes a combo box's list
+  kEscape,
+  kPageDown,  // the key itself, wherever it is (a slider's page is kPageRaise or kPageLower)
+  kPaste,     // Ctrl+V
 };
 
 struct SeenMessage {
@@ -68,6 +72,10 @@ class Driver {
   virtual void focus(std::string_view control) = 0;
   // Chooses an entry of the window's menu with the mouse.
   virtual void menu(session::Command command) = 0;
+  // Moves the mouse pointer off the window, so that it rests on nothing.
+  virtual void pointer_away() = 0;
+  // Puts text on the clipboard, lines as the platform separates them.
+  virtual void set_clipboard(std::string_view text) = 0;
 
   virtual std::string shown(std::string_view control) const = 0;
   virtual int position(std::string_view slider) const = 0;
@@ -90,6 +98,8 @@ class Driver {
   // The modal message boxes shown so far, each closed with OK.
   virtual std::vector<SeenMessage> messages() const = 0;
   virtual std::string clipboard() const = 0;
+  // Whether the combo box's list is open.
+  virtual bool list_open(std::string_view combo) const = 0;
   virtual bool on_top() const = 0;
   // The text of the help window while it is open, else "".
   virtual std::string help() const = 0;

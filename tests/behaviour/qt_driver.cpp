@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,9 +51,7 @@ class QtDriver final : public Driver {
     send_text(w, characters);
   }
 
-  void type_here(std::string_view characters) override {
-    send_text(QApplication::focusWidget(), characters);
-  }
+  void type_here(std::string_view characters) override { send_text(key_target(), characters); }
 
   static void send_text(QWidget* target, std::string_view characters) {
     for (const QChar c : q(characters)) {
@@ -73,9 +72,9 @@ class QtDriver final : public Driver {
   }
 
   void key(Key key) override {
-    QWidget* target = QApplication::focusWidget();
+    QWidget* target = key_target();
     const Qt::KeyboardModifiers modifiers =
-        key == Key::kCopy ? Qt::ControlModifier : Qt::NoModifier;
+        key == Key::kCopy || key == Key::kPaste ? Qt::ControlModifier : Qt::NoModifier;
     closing_boxes([&] { QTest::keyClick(target, qt_key(target, key), modifiers); });
   }
 
@@ -130,6 +129,18 @@ class QtDriver final : public Driver {
   }
 
   void focus(std::string_view control) override { widget(control)->setFocus(); }
+
+  void pointer_away() override {
+    QCursor::setPos(window_.mapToGlobal(QPoint(window_.width() + 200, window_.height() + 200)));
+  }
+
+  void set_clipboard(std::string_view text) override {
+    QGuiApplication::clipboard()->setText(q(text));
+  }
+
+  bool list_open(std::string_view combo) const override {
+    return as<QComboBox>(combo)->view()->isVisible();
+  }
 
   void menu(session::Command command) override {
     // The right button over a label: the label has no menu of its own.
@@ -237,6 +248,14 @@ class QtDriver final : public Driver {
     return "";
   }
 
+  // Where the keyboard's keys go: an open list's, else the focused widget.
+  static QWidget* key_target() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      return popup->focusWidget() != nullptr ? popup->focusWidget() : popup;
+    }
+    return QApplication::focusWidget();
+  }
+
   static Qt::Key qt_key(const QWidget* target, Key key) {
     const bool slider = qobject_cast<const QSlider*>(target) != nullptr;
     switch (key) {
@@ -262,6 +281,14 @@ class QtDriver final : public Driver {
         return Qt::Key_C;
       case Key::kHelp:
         return Qt::Key_F1;
+      case Key::kOpenList:
+        return Qt::Key_F4;
+      case Key::kEscape:
+        return Qt::Key_Escape;
+      case Key::kPageDown:
+        return Qt::Key_PageDown;
+      case Key::kPaste:
+        return Qt::Key_V;
     }
     return Qt::Key_unknown;
   }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/behaviour/driver.h"
@@ -79,7 +80,7 @@ class Win32Driver final : public Driver {
       BYTE keys[256] = {};
       GetKeyboardState(keys);
       const BYTE was = keys[VK_CONTROL];
-      if (key == Key::kCopy) keys[VK_CONTROL] = 0x80;
+      if (key == Key::kCopy || key == Key::kPaste) keys[VK_CONTROL] = 0x80;
       SetKeyboardState(keys);
       PostMessageW(target, WM_KEYDOWN, vk, 1);
       PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
@@ -166,6 +167,30 @@ class Win32Driver final : public Driver {
       }
     }
     pump();
+  }
+
+  void pointer_away() override {
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    pump();
+  }
+
+  void set_clipboard(std::string_view text) override {
+    std::wstring wide;
+    for (wchar_t c : widen(text)) {
+      if (c == L'\n') wide += L'\r';
+      wide += c;
+    }
+    ASSERT_TRUE(OpenClipboard(window_.hwnd()));
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+  }
+
+  bool list_open(std::string_view combo) const override {
+    return SendMessageW(control(combo), CB_GETDROPPEDSTATE, 0, 0) != 0;
   }
 
   void focus(std::string_view control_name) override {
@@ -298,6 +323,14 @@ class Win32Driver final : public Driver {
         return 'C';
       case Key::kHelp:
         return VK_F1;
+      case Key::kOpenList:
+        return VK_F4;
+      case Key::kEscape:
+        return VK_ESCAPE;
+      case Key::kPageDown:
+        return VK_NEXT;
+      case Key::kPaste:
+        return 'V';
     }
     return 0;
   }

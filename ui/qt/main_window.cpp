@@ -24,6 +24,7 @@
 #include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/style.h"
+#include "ui/qt/windows_keys.h"
 
 namespace tessaloom::qt {
 namespace {
@@ -142,8 +143,7 @@ void MainWindow::bind(const layout::Control& c, QWidget* widget) {
       auto* combo = static_cast<QComboBox*>(widget);
       connect(combo->lineEdit(), &QLineEdit::textEdited, this,
               [this, &c](const QString& text) { session_.type(c, utf8(text)); });
-      connect(combo, &QComboBox::activated, this,
-              [this, &c](int index) { session_.pick(c, index); });
+      new ComboKeys(combo, [this, &c](int index) { session_.pick(c, index); });
       // A wheel turned over a box the player is not in must not pick for him.
       combo->setFocusPolicy(Qt::StrongFocus);
       break;
@@ -185,6 +185,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_F1) {
       session_.choose(session::Command::kHelp);
       return true;
+    }
+    if (key->matches(QKeySequence::Paste)) {
+      if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+        const layout::Control* row = control_of(box);
+        if (row == nullptr) row = control_of(box->parentWidget());  // a combo box's edit
+        if (row != nullptr) return paste_first_line(box, row->max_length);
+      }
     }
     if ((key->modifiers() & Qt::ControlModifier) && key->matches(QKeySequence::Copy)) {
       // A box with selected text copies that itself; anywhere else the results go.

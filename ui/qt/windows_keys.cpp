@@ -1,0 +1,107 @@
+#include "ui/qt/windows_keys.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QEvent>
+#include <QKeyEvent>
+#include <algorithm>
+
+namespace tessaloom::qt {
+
+ComboKeys::ComboKeys(QComboBox* combo, std::function<void(int)> pick)
+    : QObject(combo),
+      combo_(combo),
+      view_(combo->view()),
+      list_(combo->view()->window()),
+      pick_(std::move(pick)) {
+  combo_->installEventFilter(this);
+  combo_->lineEdit()->installEventFilter(this);
+  // Installed after the list's own container: this filter sees its keys first.
+  view_->installEventFilter(this);
+  list_->installEventFilter(this);
+  connect(combo_, &QComboBox::activated, this, [this](int index) { pick_(index); });
+}
+
+bool ComboKeys::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == nullptr || view_ == nullptr || list_ == nullptr) return false;
+  if (watched == list_ && event->type() == QEvent::Show) {
+    // Opened on the entry the text begins, as Windows' box opens.
+    stepped_ = -1;
+    const int match = combo_->findText(combo_->currentText(), Qt::MatchStartsWith);
+    view_->setCurrentIndex(match < 0 ? QModelIndex() : combo_->model()->index(match, 0));
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<const QKeyEvent*>(event);
+  if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
+  if (watched == view_) return list_key(key->key());
+  if (watched == combo_ || watched == combo_->lineEdit()) return closed_key(key->key());
+  return false;
+}
+
+bool ComboKeys::list_key(int key) {
+  const int count = combo_->count();
+  const QModelIndex current = view_->currentIndex();
+  const int row = current.isValid() ? current.row() : -1;
+  const int last = count - 1;
+  switch (key) {
+    case Qt::Key_Up:
+      step_to(row < 0 ? 0 : std::max(row - 1, 0));
+      return true;
+    case Qt::Key_Down:
+      step_to(row < 0 ? 0 : std::min(row + 1, last));
+      return true;
+    case Qt::Key_PageUp:
+      step_to(0);
+      return true;
+    case Qt::Key_PageDown:
+      step_to(row < 0 ? 0 : last);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // On no entry, or on the one the keys already picked: the list only closes.
+      if (row < 0 || row == stepped_) {
+        combo_->hidePopup();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+bool ComboKeys::closed_key(int key) {
+  if (key != Qt::Key_PageUp && key != Qt::Key_PageDown) return false;
+  const int row = combo_->currentIndex();
+  const int to = row < 0 || key == Qt::Key_PageUp ? 0 : combo_->count() - 1;
+  if (to != row && to >= 0) {
+    combo_->setCurrentIndex(to);
+    pick_(to);
+  }
+  return true;
+}
+
+void ComboKeys::step_to(int row) {
+  if (row < 0 || row >= combo_->count()) return;
+  const QModelIndex current = view_->currentIndex();
+  if (current.isValid() && current.row() == row) return;
+  view_->setCurrentIndex(combo_->model()->index(row, 0));
+  combo_->setCurrentIndex(row);
+  stepped_ = row;
+  pick_(row);
+}
+
+bool paste_first_line(QLineEdit* box, int max_length) {
+  QString text = QGuiApplication::clipboard()->text();
+  const qsizetype end = text.indexOf(QLatin1Char('\n'));
+  if (end >= 0) text.truncate(end > 0 && text[end - 1] == QLatin1Char('\r') ? end - 1 : end);
+  if (max_length > 0) {
+    const qsizetype kept = box->text().size() - box->selectedText().size();
+    text.truncate(std::max<qsizetype>(0, max_length - kept));
+  }
+  if (!text.isEmpty() || box->hasSelectedText()) box->insert(text);
+  return true;
+}
+
+}  // namespace tessaloom::qt
