@@ -5,6 +5,7 @@
 // clang-format off
 #include <windows.h>  // before every other Windows header
 #include <commctrl.h>
+#include <oleacc.h>
 // clang-format on
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "tests/win32/pixels.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/layout/layout.h"
+#include "ui/session/summary.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/text.h"
 
@@ -121,6 +123,39 @@ TEST_F(WindowTest, EveryChildWindowIsOfItsSystemClass) {
     GetClassNameW(info.hwndItem, name, 64);
     EXPECT_EQ(std::wstring(name), L"Edit") << row.name;
   }
+}
+
+// A screen reader asks the window's client area for its accessible object:
+// the system's, with the controls as its children, described by the results
+// the painted labels show, as they are at the moment it asks.
+TEST_F(WindowTest, TheClientAreasAccessibleDescriptionIsTheResultsSummary) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  auto description = [&] {
+    IAccessible* client = nullptr;
+    EXPECT_EQ(AccessibleObjectFromWindow(window->hwnd(), static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&client)),
+              S_OK);
+    if (!client) return std::string();
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    EXPECT_EQ(client->get_accDescription(self, &text), S_OK);
+    LONG children = 0;
+    EXPECT_EQ(client->get_accChildCount(&children), S_OK);
+    EXPECT_GE(children, 25) << "the controls are its children";
+    const std::string described = text ? narrow(text) : "";
+    SysFreeString(text);
+    client->Release();
+    return described;
+  };
+  EXPECT_EQ(description(), session::results_summary(calculator()));
+  select_all("txt_myTAC");
+  type("txt_myTAC", L"100");
+  const std::string after = description();
+  EXPECT_EQ(after, session::results_summary(calculator()));
+  EXPECT_NE(after.find("TAC 100"), std::string::npos) << after;
+  CoUninitialize();
 }
 
 // Xvfb reports 96 dpi: 15 twips to a pixel, each edge to the nearest pixel.

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "assist/platform_transport.h"
+#include "ui/session/summary.h"
+#include "ui/win32/accessible.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/fit.h"
 #include "ui/win32/geometry.h"
@@ -362,6 +364,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case kFinishStartUp:
       finish_start_up();
       return 0;
+    case WM_GETOBJECT:
+      return answer_get_object(hwnd_, wparam, lparam,
+                               widen(session::results_summary(session_.calculator())));
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
