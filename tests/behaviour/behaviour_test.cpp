@@ -330,6 +330,25 @@ TEST_F(Behaviour, SpeedBoxF4DownThreeTimesEscapeTab) {
 // Page Down on the closed box, with no entry chosen yet, picks the first
 // entry; the next pages through the list as the dropped list would show it,
 // which holds every entry: to the last.
+// Return on the entry the arrows reached closes the list on it, picked
+// once; a click on it is a pick of its own.
+TEST_F(Behaviour, ReturnOnTheEntryTheArrowsReachedPicksNoMoreAClickDoes) {
+  Calculator reference;
+  window_->key("cmb_myWepon4", Key::kOpenList);
+  window_->key(Key::kStepDown);
+  reference.choose_weapon(4, 0);
+  window_->key(Key::kReturn);
+  EXPECT_FALSE(window_->list_open("cmb_myWepon4"));
+  EXPECT_EQ(window_->core().recalc_runs(), 1u) << "after Return";
+  window_->key("Combo1", Key::kOpenList);
+  window_->key(Key::kStepDown);
+  reference.choose_speed(1);
+  window_->pick("Combo1", 1);
+  reference.choose_speed(1);
+  EXPECT_FALSE(window_->list_open("Combo1"));
+  expect_shows(reference);
+}
+
 TEST_F(Behaviour, PageDownTwiceOnTheClosedSpeedBox) {
   Calculator reference;
   window_->key("Combo1", Key::kPageDown);

@@ -20,7 +20,9 @@ ComboKeys::ComboKeys(QComboBox* combo, std::function<void(int)> pick)
   // Installed after the list's own container: this filter sees its keys first.
   view_->installEventFilter(this);
   list_->installEventFilter(this);
-  connect(combo_, &QComboBox::activated, this, [this](int index) { pick_(index); });
+  connect(combo_, &QComboBox::activated, this, [this](int index) {
+    if (!stepping_) pick_(index);
+  });
 }
 
 bool ComboKeys::eventFilter(QObject* watched, QEvent* event) {
@@ -28,12 +30,21 @@ bool ComboKeys::eventFilter(QObject* watched, QEvent* event) {
   if (watched == list_ && event->type() == QEvent::Show) {
     // Opened on the entry the text begins, as Windows' box opens.
     stepped_ = -1;
+    // Ahead of the list's own filter, which the box installs again as it opens.
+    view_->installEventFilter(this);
     const int match = combo_->findText(combo_->currentText(), Qt::MatchStartsWith);
     view_->setCurrentIndex(match < 0 ? QModelIndex() : combo_->model()->index(match, 0));
     return false;
   }
-  if (event->type() != QEvent::KeyPress) return false;
+  const bool shortcut = event->type() == QEvent::ShortcutOverride;
+  if (event->type() != QEvent::KeyPress && !shortcut) return false;
   const auto* key = static_cast<const QKeyEvent*>(event);
+  if (shortcut) {
+    // The list chooses its entry on Return as the key is offered as a shortcut, before it is
+    // pressed.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    return watched == view_ && enter && list_key(key->key());
+  }
   if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) return false;
   if (watched == view_) return list_key(key->key());
   if (watched == combo_ || watched == combo_->lineEdit()) return closed_key(key->key());
@@ -86,8 +97,11 @@ void ComboKeys::step_to(int row) {
   if (row < 0 || row >= combo_->count()) return;
   const QModelIndex current = view_->currentIndex();
   if (current.isValid() && current.row() == row) return;
+  // Moving the list's current entry can raise activated itself: the step is one pick.
+  stepping_ = true;
   view_->setCurrentIndex(combo_->model()->index(row, 0));
   combo_->setCurrentIndex(row);
+  stepping_ = false;
   stepped_ = row;
   pick_(row);
 }

@@ -18,7 +18,8 @@ namespace tessaloom::qt {
 // - a click or Return on an entry of the open list, Up or Down on the closed
 //   box (Qt's own activated);
 // - each Up, Down, Page Up and Page Down in the open list, which moves to the
-//   entry and shows it; Return then closes the list on it without a second pick;
+//   entry and shows it; Return then closes the list on it without a second
+//   pick (a click on it is one more);
 // - Page Up and Page Down on the closed box: the first entry when none is
 //   chosen, else a whole list's page, which holds every entry.
 // The list opens on the first entry that begins with the box's text, or on
@@ -41,6 +42,7 @@ class ComboKeys : public QObject {
   QPointer<QWidget> list_;
   std::function<void(int)> pick_;
   int stepped_ = -1;  // the entry the keys last moved to in the open list
+  bool stepping_ = false;
 };
 
 // Ctrl+V into box as a Windows edit takes it: the clipboard's first line,
