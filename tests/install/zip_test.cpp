@@ -28,8 +28,10 @@ fs::path windows_path(const char* unix_path) {
   return path.front() == L'\\' ? L"Z:" + path : path;
 }
 
+// The archive's one top-level folder, as unpacked.
 const fs::path& unpacked() {
-  static const fs::path folder = windows_path(TESSALOOM_UNPACKED_DIR);
+  static const fs::path folder =
+      windows_path(TESSALOOM_UNPACKED_DIR) / ("tessaloom-" + std::string(kVersion) + "-win64");
   return folder;
 }
 
@@ -41,6 +43,17 @@ std::string read_file(const fs::path& file) {
 TEST(WindowsArchive, IsNamedForTheVersion) {
   EXPECT_EQ(windows_path(TESSALOOM_WIN64_ZIP).filename().string(),
             "tessaloom-" + std::string(kVersion) + "-win64.zip");
+}
+
+// "Extract here" makes one folder named like the archive, not four files.
+TEST(WindowsArchive, HoldsOneFolderNamedForTheVersion) {
+  std::set<fs::path> top;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(windows_path(TESSALOOM_UNPACKED_DIR))) {
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+    top.insert(entry.path());
+  }
+  EXPECT_EQ(top, std::set<fs::path>{unpacked()});
 }
 
 TEST(WindowsArchive, HoldsTheExeTheTwoReadMesAndTheLicenceAndNothingElse) {
