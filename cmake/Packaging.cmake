@@ -38,6 +38,11 @@ if(TARGET tessaloom)
   install(FILES ${TESSALOOM_GENERATED_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+  # Filed with the games, as its menu entry is, while the program itself stays
+  # in bin: lintian is told why.
+  install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tessaloom)
+
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME tessaloom)
   set(CPACK_PACKAGE_VENDOR "the Tessaloom developers")

@@ -86,8 +86,8 @@ diff <(sed -n '/^License:/,$p' "$copyright" | tail -n +2 | sed -e 's/^ //' -e 's
 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry"
 # The desktop matches the running window to its entry by the window's class.
-grep -qx "StartupWMClass=tessaloom" "$root/usr/share/applications/$app_id.desktop" ||
-  fail "the desktop entry has no StartupWMClass=tessaloom"
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+[ -n "$startup_class" ] || fail "the desktop entry has no StartupWMClass"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log"; fail "metainfo"; }
 
@@ -116,7 +116,9 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$shown" ] || { cat "$work/xcb.log"; fail "no window \"Tessaloom ver0.2\" on $DISPLAY"; }
-# The class the desktop entry's StartupWMClass names is the window's own.
+# The class the desktop entry's StartupWMClass names is the window's own
+# (WM_CLASS is the instance, then the class).
 wm_class=$(xprop -name "Tessaloom ver0.2" WM_CLASS 2>&1 || true)
-[[ $wm_class == *'"tessaloom"' ]] || fail "the window's class is not tessaloom: $wm_class"
+[[ $wm_class == *", \"$startup_class\"" ]] ||
+  fail "the window's class is not $startup_class: $wm_class"
 exit $status
