@@ -81,16 +81,30 @@ if(TARGET tessaloom_win32)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${stage}/${folder}/LICENSE.txt @ONLY
                  NEWLINE_STYLE CRLF)
   # Every entry gets the release date as its time, in UTC (a zip's times are
-  # local ones), and the entries go in a fixed order without directory entries,
-  # so that one commit always gives the same bytes.
+  # local ones), with no other times or owners beside it, in a fixed order and
+  # without directory entries, so that one commit always gives the same bytes.
+  # CMake's own zip writer would add each file's access and change times.
   set(TESSALOOM_WIN64_ZIP ${PROJECT_BINARY_DIR}/${zip_name})
+  set(entries ${folder}/$<TARGET_FILE_NAME:tessaloom_win32> ${folder}/README.txt
+              ${folder}/README-ja.txt ${folder}/LICENSE.txt)
+  find_program(TESSALOOM_ZIP_PROGRAM zip)
+  if(TESSALOOM_ZIP_PROGRAM)
+    set(archive_commands
+      COMMAND touch -d "${TESSALOOM_RELEASE_DATE} 00:00:00 UTC" ${entries}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${TESSALOOM_WIN64_ZIP}
+      COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${TESSALOOM_ZIP_PROGRAM} -q -X -D -9
+              ${TESSALOOM_WIN64_ZIP} ${entries})
+  else()
+    message(STATUS "zip not found (scripts/packages-package.txt): the Windows archive "
+                   "will differ from build to build")
+    set(archive_commands
+      COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${TESSALOOM_WIN64_ZIP}
+              --format=zip "--mtime=${TESSALOOM_RELEASE_DATE} 00:00:00 UTC" -- ${entries})
+  endif()
   add_custom_command(
     OUTPUT ${TESSALOOM_WIN64_ZIP}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessaloom_win32> ${stage}/${folder}/
-    COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${TESSALOOM_WIN64_ZIP}
-            --format=zip "--mtime=${TESSALOOM_RELEASE_DATE} 00:00:00 UTC" --
-            ${folder}/$<TARGET_FILE_NAME:tessaloom_win32> ${folder}/README.txt
-            ${folder}/README-ja.txt ${folder}/LICENSE.txt
+    ${archive_commands}
     WORKING_DIRECTORY ${stage}
     DEPENDS tessaloom_win32 ${stage}/${folder}/README.txt ${stage}/${folder}/README-ja.txt
             ${stage}/${folder}/LICENSE.txt

@@ -25,8 +25,9 @@ duplicates=$(packages run package test | sort | uniq -d)
 for pkg in wine wine64 clang lintian xvfb; do
   packages test | grep -qx -- "$pkg" || fail "$pkg is not in the test list"
 done
-# CPack's dpkg-shlibdeps needs file; the relay in the package needs mingw-w64.
-for pkg in dpkg-dev file g++-mingw-w64-x86-64; do
+# CPack's dpkg-shlibdeps needs file, the relay in the package mingw-w64, the
+# Windows archive zip.
+for pkg in dpkg-dev file g++-mingw-w64-x86-64 zip; do
   packages package | grep -qx -- "$pkg" || fail "$pkg is not in the package list"
 done
 
