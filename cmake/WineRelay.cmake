@@ -4,7 +4,9 @@
 # (TESSALOOM_RELAY_FROM_BINDIR from the window's own directory) both in this
 # build tree and in the install, so the package carries it.
 #   TESSALOOM_RELAY: ON (mingw-w64 required), OFF, or AUTO (when it is installed)
-if(WIN32 OR NOT TARGET tessaloom_assist)
+
+# Only the Qt window starts it: without the window there is nothing to build it for.
+if(WIN32 OR NOT TARGET tessaloom)
   return()
 endif()
 set(TESSALOOM_RELAY AUTO CACHE STRING "Cross-build tessaloom_relay.exe: ON, OFF or AUTO")
@@ -32,17 +34,17 @@ ExternalProject_Add(tessaloom_relay_win64
   BUILD_COMMAND ${CMAKE_COMMAND} --build ${relay_build} --target tessaloom_relay
   BUILD_ALWAYS ON
   BUILD_BYPRODUCTS ${relay_exe}
-  INSTALL_COMMAND ""
-  USES_TERMINAL_BUILD ON)
+  INSTALL_COMMAND "")
 
-if(TARGET tessaloom)
-  # The build tree's window finds it by the same rule as an installed one.
-  set(beside $<TARGET_FILE_DIR:tessaloom>/${TESSALOOM_RELAY_FROM_BINDIR})
-  add_custom_target(tessaloom_relay ALL
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${beside}
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${relay_exe} ${beside}/
-    DEPENDS tessaloom_relay_win64
-    VERBATIM)
-endif()
+# The build tree's window finds it by the same rule as an installed one.
+set(beside $<TARGET_FILE_DIR:tessaloom>/${TESSALOOM_RELAY_FROM_BINDIR})
+add_custom_target(tessaloom_relay ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${beside}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${relay_exe} ${beside}/
+  DEPENDS tessaloom_relay_win64
+  VERBATIM)
+# Built with the window, so that the window built alone (scripts/run.sh) finds
+# its relay and installs with it.
+add_dependencies(tessaloom tessaloom_relay)
 # Not executable: wine loads it, nothing else runs it.
 install(FILES ${relay_exe} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tessaloom)
