@@ -404,7 +404,7 @@ void MainWindow::show_help(std::string_view caption, std::string_view text) {
     auto* page = new QPlainTextEdit(dialog);
     page->setReadOnly(true);
     // IPAGothic's own hinting, which the window's fonts ask for, draws "_"
-    // with almost no ink at 7 to 12 pt; the help page, made only when asked
+    // with no ink at 7 to 12 pt; the help page, made only when asked
     // for, can afford FreeType's light hinting, which draws every character.
     QFont font = font_for(layout::FontMark::G9);
     font.setHintingPreference(QFont::PreferVerticalHinting);
