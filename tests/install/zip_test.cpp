@@ -124,6 +124,22 @@ TEST(WindowsArchive, ExeVersionBlockCarriesTheProjectVersion) {
   EXPECT_NE(string_value(block, L"LegalCopyright").find(L"MIT"), std::wstring::npos);
 }
 
+// The manifest is generated with the project's version, as the version block is.
+TEST(WindowsArchive, ExeManifestCarriesTheProjectVersion) {
+  const std::wstring exe = (unpacked() / L"tessaloom_win32.exe").wstring();
+  HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HRSRC found = FindResourceW(module, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+  ASSERT_NE(found, nullptr);
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  const std::string manifest(bytes, SizeofResource(module, found));
+  FreeLibrary(module);
+  EXPECT_NE(
+      manifest.find("name=\"Tessaloom.Calculator\" version=\"" + std::string(kVersion) + ".0\""),
+      std::string::npos)
+      << manifest;
+}
+
 TEST(WindowsArchive, ExeStartsFromTheUnpackedFolderAndShowsItsWindow) {
   std::wstring command = L"\"" + (unpacked() / L"tessaloom_win32.exe").wstring() + L"\"";
   STARTUPINFOW startup{};
