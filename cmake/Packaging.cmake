@@ -38,6 +38,11 @@ if(TARGET tessaloom)
   install(FILES ${TESSALOOM_GENERATED_DIR}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+  # Filed with the games, as its menu entry is, while the program itself stays
+  # in bin: lintian is told why.
+  install(FILES ${PROJECT_SOURCE_DIR}/data/debian/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tessaloom)
+
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGE_NAME tessaloom)
   set(CPACK_PACKAGE_VENDOR "the Tessaloom developers")
@@ -47,7 +52,7 @@ if(TARGET tessaloom)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer}")
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [[
 Shows the damage bonuses that strength, Tactics, Anatomy and Lumberjacking
@@ -64,23 +69,45 @@ reads the character's values from the UOAssist assistant program.]])
 endif()
 
 if(TARGET tessaloom_win32)
-  set(zip_name tessaloom-${PROJECT_VERSION}-win64.zip)
+  # One folder at the top, so that "extract here" makes one folder, not four files.
+  set(folder tessaloom-${PROJECT_VERSION}-win64)
+  set(zip_name ${folder}.zip)
   set(stage ${PROJECT_BINARY_DIR}/win64-zip)
   # Windows' Notepad and Explorer expect CRLF; the Japanese read-me is UTF-8 with a BOM.
   foreach(readme README.txt README-ja.txt)
-    configure_file(${PROJECT_SOURCE_DIR}/data/win32/${readme}.in ${stage}/${readme} @ONLY
+    configure_file(${PROJECT_SOURCE_DIR}/data/win32/${readme}.in ${stage}/${folder}/${readme} @ONLY
                    NEWLINE_STYLE CRLF)
   endforeach()
-  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${stage}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${stage}/${folder}/LICENSE.txt @ONLY
+                 NEWLINE_STYLE CRLF)
+  # Every entry gets the release date as its time, in UTC (a zip's times are
+  # local ones), with no other times or owners beside it, in a fixed order and
+  # without directory entries, so that one commit always gives the same bytes.
+  # CMake's own zip writer would add each file's access and change times.
   set(TESSALOOM_WIN64_ZIP ${PROJECT_BINARY_DIR}/${zip_name})
+  set(entries ${folder}/$<TARGET_FILE_NAME:tessaloom_win32> ${folder}/README.txt
+              ${folder}/README-ja.txt ${folder}/LICENSE.txt)
+  find_program(TESSALOOM_ZIP_PROGRAM zip)
+  if(TESSALOOM_ZIP_PROGRAM)
+    set(archive_commands
+      COMMAND touch -d "${TESSALOOM_RELEASE_DATE} 00:00:00 UTC" ${entries}
+      COMMAND ${CMAKE_COMMAND} -E rm -f ${TESSALOOM_WIN64_ZIP}
+      COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${TESSALOOM_ZIP_PROGRAM} -q -X -D -9
+              ${TESSALOOM_WIN64_ZIP} ${entries})
+  else()
+    message(STATUS "zip not found (scripts/packages-package.txt): the Windows archive "
+                   "will differ from build to build")
+    set(archive_commands
+      COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${TESSALOOM_WIN64_ZIP}
+              --format=zip "--mtime=${TESSALOOM_RELEASE_DATE} 00:00:00 UTC" -- ${entries})
+  endif()
   add_custom_command(
     OUTPUT ${TESSALOOM_WIN64_ZIP}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessaloom_win32> ${stage}/
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${TESSALOOM_WIN64_ZIP} --format=zip
-            --mtime=${TESSALOOM_RELEASE_DATE} -- $<TARGET_FILE_NAME:tessaloom_win32>
-            README.txt README-ja.txt LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:tessaloom_win32> ${stage}/${folder}/
+    ${archive_commands}
     WORKING_DIRECTORY ${stage}
-    DEPENDS tessaloom_win32 ${stage}/README.txt ${stage}/README-ja.txt ${stage}/LICENSE.txt
+    DEPENDS tessaloom_win32 ${stage}/${folder}/README.txt ${stage}/${folder}/README-ja.txt
+            ${stage}/${folder}/LICENSE.txt
     COMMENT "Windows archive ${zip_name}"
     VERBATIM)
   add_custom_target(win64_zip ALL DEPENDS ${TESSALOOM_WIN64_ZIP})

@@ -4,7 +4,7 @@
 # Ends with one line that adds up the CTest results of every stage.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh run test
+scripts/setup.sh run package test
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 for stage in native install sanitize fuzz wine; do

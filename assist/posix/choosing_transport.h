@@ -16,8 +16,8 @@ class ChoosingTransport final : public Transport {
  public:
   enum class Route { kNone, kSocket, kRelay };
 
-  // relay_program: tessaloom_relay.exe, or empty to look for it where it is
-  // installed (see DefaultRelayProgram).
+  // relay_program: tessaloom_relay.exe, or empty for the running program's
+  // own (relay::own_relay); either is run only when relay::check trusts it.
   explicit ChoosingTransport(std::optional<std::string> relay_program = std::nullopt)
       : relay_program_(std::move(relay_program)) {}
 
@@ -35,9 +35,5 @@ class ChoosingTransport final : public Transport {
   Route route_ = Route::kNone;
   std::string refusal_;
 };
-
-// tessaloom_relay.exe beside the running program, else where the install
-// puts it, else in this source tree's Windows build; empty when none exists.
-std::optional<std::string> default_relay_program();
 
 }  // namespace tessaloom::assist

@@ -40,13 +40,33 @@ done
 # Without a Japanese face every caption is drawn as boxes.
 grep -q "fonts-ipafont-gothic | fonts-noto-cjk" <<<"$depends" || fail "Depends lacks the fonts"
 
+# A game's menu entry, filed with the games.
+[ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "section $(dpkg-deb -f "$deb" Section), not games"
+# The relay "data get" starts under wine, in the package's own libexec
+# directory, root's and writable by root alone, as the window requires.
+relay_entry=$(dpkg -c "$deb" | awk '$NF == "./usr/libexec/tessaloom/tessaloom_relay.exe"')
+[ -n "$relay_entry" ] || fail "dpkg -c lists no ./usr/libexec/tessaloom/tessaloom_relay.exe"
+read -r mode owner _ <<<"$relay_entry"
+[ "$mode" = "-rw-r--r--" ] && [ "$owner" = root/root ] ||
+  fail "the relay is $mode $owner, not -rw-r--r-- root/root"
+
 root="$work/root"
 dpkg -x "$deb" "$root"
+# A PE file for x86-64 Windows, as mingw-w64 made it.
+file -b "$root/usr/libexec/tessaloom/tessaloom_relay.exe" | grep -q '^PE32+ executable (console) x86-64' ||
+  fail "the relay is no Win32 console program: $(file -b "$root/usr/libexec/tessaloom/tessaloom_relay.exe")"
+# Nothing of the machine it was made on: no path of the build or source tree
+# that the installed program could look into.
+for tree in "$build" "$source_dir"; do
+  found=$(strings "$root/usr/bin/tessaloom" | grep -F -- "$tree" | head -n 3 || true)
+  [ -z "$found" ] || fail "/usr/bin/tessaloom holds the build machine's $tree: $found"
+done
 app_id=io.github.tessaloom.Tessaloom
 for file in bin/tessaloom share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$app_id.svg share/man/man1/tessaloom.1.gz \
             share/doc/tessaloom/copyright share/doc/tessaloom/changelog.gz \
-            share/icons/hicolor/{32x32,48x48,256x256}/apps/$app_id.png; do
+            share/icons/hicolor/{32x32,48x48,256x256}/apps/$app_id.png \
+            libexec/tessaloom/tessaloom_relay.exe; do
   [ -f "$root/usr/$file" ] || fail "not in the package: /usr/$file"
 done
 [ -x "$root/usr/bin/tessaloom" ] || fail "/usr/bin/tessaloom is not executable"
@@ -65,6 +85,9 @@ diff <(sed -n '/^License:/,$p' "$copyright" | tail -n +2 | sed -e 's/^ //' -e 's
      <(cat "$source_dir/LICENSE") >/dev/null || fail "copyright does not hold LICENSE whole"
 
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" || fail "desktop entry"
+# The desktop matches the running window to its entry by the window's class.
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+[ -n "$startup_class" ] || fail "the desktop entry has no StartupWMClass"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log"; fail "metainfo"; }
 
@@ -93,4 +116,9 @@ for _ in $(seq 200); do
   sleep 0.1
 done
 [ -n "$shown" ] || { cat "$work/xcb.log"; fail "no window \"Tessaloom ver0.2\" on $DISPLAY"; }
+# The class the desktop entry's StartupWMClass names is the window's own
+# (WM_CLASS is the instance, then the class).
+wm_class=$(xprop -name "Tessaloom ver0.2" WM_CLASS 2>&1 || true)
+[[ $wm_class == *", \"$startup_class\"" ]] ||
+  fail "the window's class is not $startup_class: $wm_class"
 exit $status

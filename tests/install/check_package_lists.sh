@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The two commands install what their lists say and nothing else: run.sh the
-# run list alone (no wine, mingw-w64 or clang), test.sh both lists. Each runs on
+# The commands install what their lists say and nothing else: run.sh the run
+# list alone (no wine, mingw-w64 or clang), package.sh the run and package
+# lists, test.sh all three. Each runs on
 # a copy of the scripts where nothing counts as installed, apt-get only writes
 # down what it was asked for, and the build and the window are stand-ins.
 #   check_package_lists.sh SOURCE_DIR
@@ -18,11 +19,16 @@ packages() {  # the packages of the named lists, one a line, in order
   done
 }
 
-# Nothing written twice: within a list or across the two.
-duplicates=$(packages run test | sort | uniq -d)
+# Nothing written twice: within a list or across them.
+duplicates=$(packages run package test | sort | uniq -d)
 [ -z "$duplicates" ] || fail "listed more than once: $duplicates"
-for pkg in wine wine64 g++-mingw-w64-x86-64 clang lintian xvfb; do
+for pkg in wine wine64 clang lintian xvfb; do
   packages test | grep -qx -- "$pkg" || fail "$pkg is not in the test list"
+done
+# CPack's dpkg-shlibdeps needs file, the relay in the package mingw-w64, the
+# Windows archive zip.
+for pkg in dpkg-dev file g++-mingw-w64-x86-64 zip; do
+  packages package | grep -qx -- "$pkg" || fail "$pkg is not in the package list"
 done
 
 mkdir -p "$work/bin"
@@ -38,10 +44,9 @@ cat >"$work/bin/sudo" <<'STUB'
 #!/bin/sh
 exec "$@"
 STUB
-cat >"$work/bin/cmake" <<'STUB'
-#!/bin/sh
-exit 0
-STUB
+for tool in cmake cpack; do
+  printf '#!/bin/sh\nexit 0\n' >"$work/bin/$tool"
+done
 chmod +x "$work/bin"/*
 
 # What the command asked apt-get to install, one package a line, into $work/asked.
@@ -69,9 +74,13 @@ for pkg in $(packages test); do
   grep -qx -- "$pkg" "$work/asked" && fail "run.sh installs the test package $pkg"
 done
 
+ask package.sh
+[ "$(cat "$work/asked")" = "$(packages run package)" ] ||
+  fail "package.sh asked for: $(tr '\n' ' ' <"$work/asked"); its lists are: $(packages run package | tr '\n' ' ')"
+
 ask test.sh
-[ "$(cat "$work/asked")" = "$(packages run test)" ] ||
-  fail "test.sh asked for: $(tr '\n' ' ' <"$work/asked"); its lists are: $(packages run test | tr '\n' ' ')"
+[ "$(cat "$work/asked")" = "$(packages run package test)" ] ||
+  fail "test.sh asked for: $(tr '\n' ' ' <"$work/asked"); its lists are: $(packages run package test | tr '\n' ' ')"
 
 # A list that does not exist, or none at all, is a mistake, not an empty install.
 for args in "" "nosuchlist"; do

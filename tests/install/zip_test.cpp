@@ -28,8 +28,10 @@ fs::path windows_path(const char* unix_path) {
   return path.front() == L'\\' ? L"Z:" + path : path;
 }
 
+// The archive's one top-level folder, as unpacked.
 const fs::path& unpacked() {
-  static const fs::path folder = windows_path(TESSALOOM_UNPACKED_DIR);
+  static const fs::path folder =
+      windows_path(TESSALOOM_UNPACKED_DIR) / ("tessaloom-" + std::string(kVersion) + "-win64");
   return folder;
 }
 
@@ -41,6 +43,17 @@ std::string read_file(const fs::path& file) {
 TEST(WindowsArchive, IsNamedForTheVersion) {
   EXPECT_EQ(windows_path(TESSALOOM_WIN64_ZIP).filename().string(),
             "tessaloom-" + std::string(kVersion) + "-win64.zip");
+}
+
+// "Extract here" makes one folder named like the archive, not four files.
+TEST(WindowsArchive, HoldsOneFolderNamedForTheVersion) {
+  std::set<fs::path> top;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(windows_path(TESSALOOM_UNPACKED_DIR))) {
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
+    top.insert(entry.path());
+  }
+  EXPECT_EQ(top, std::set<fs::path>{unpacked()});
 }
 
 TEST(WindowsArchive, HoldsTheExeTheTwoReadMesAndTheLicenceAndNothingElse) {
@@ -109,6 +122,22 @@ TEST(WindowsArchive, ExeVersionBlockCarriesTheProjectVersion) {
   EXPECT_EQ(string_value(block, L"FileVersion"), version);
   EXPECT_EQ(string_value(block, L"ProductVersion"), version);
   EXPECT_NE(string_value(block, L"LegalCopyright").find(L"MIT"), std::wstring::npos);
+}
+
+// The manifest is generated with the project's version, as the version block is.
+TEST(WindowsArchive, ExeManifestCarriesTheProjectVersion) {
+  const std::wstring exe = (unpacked() / L"tessaloom_win32.exe").wstring();
+  HMODULE module = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HRSRC found = FindResourceW(module, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+  ASSERT_NE(found, nullptr);
+  const char* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  const std::string manifest(bytes, SizeofResource(module, found));
+  FreeLibrary(module);
+  EXPECT_NE(
+      manifest.find("name=\"Tessaloom.Calculator\" version=\"" + std::string(kVersion) + ".0\""),
+      std::string::npos)
+      << manifest;
 }
 
 TEST(WindowsArchive, ExeStartsFromTheUnpackedFolderAndShowsItsWindow) {

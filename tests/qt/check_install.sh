@@ -17,6 +17,19 @@ for file in bin/tessaloom share/applications/$app_id.desktop share/metainfo/$app
   fi
 done
 [ -x "$prefix/bin/tessaloom" ] || { echo "bin/tessaloom is not executable"; status=1; }
+# The relay for wine where the installed program looks for it, whatever the
+# prefix, when this build made one; and nothing in the program of this
+# checkout, which the installed program could otherwise look into.
+if [ -f "$build/ui/libexec/tessaloom/tessaloom_relay.exe" ] &&
+   [ ! -f "$prefix/libexec/tessaloom/tessaloom_relay.exe" ]; then
+  echo "missing after install: libexec/tessaloom/tessaloom_relay.exe"
+  status=1
+fi
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+if strings "$prefix/bin/tessaloom" | grep -F -e "$source_dir" -e "$(cd "$build" && pwd)"; then
+  echo "bin/tessaloom holds a path of this checkout"
+  status=1
+fi
 # The menu entry must name the installed binary and icon.
 grep -qx "Exec=tessaloom" "$prefix/share/applications/$app_id.desktop" || status=1
 grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop" || status=1

@@ -4,9 +4,13 @@
 // (96 dpi), 1.5 (144 dpi) and 2.
 #include "ui/layout/fit.h"
 
+#include <QDialog>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <set>
 
 #include "calc/speed.h"
 #include "tests/qt/window_fixture.h"
@@ -258,6 +262,44 @@ TEST(BoldFaces, KeepTheirWeightAtEveryScale) {
     EXPECT_GE(InkOf(bold) / InkOf(regular), k.more_ink)
         << layout::font_spec(k.mark).points << " pt";
   }
+}
+
+// Every character of the help page leaves ink in the page's own font, at
+// least a pixel's worth: with the faces' full hinting IPAGothic drew "_" with
+// none at 7 to 12 pt, and the page read "tessaloom relay.exe".
+TEST_F(WindowTest, EveryCharacterOfTheHelpPageIsDrawn) {
+  QTest::keyClick(window_.get(), Qt::Key_F1);
+  auto* dialog = window_->findChild<QDialog*>("help");
+  ASSERT_NE(dialog, nullptr);
+  const auto* page = dialog->findChild<QPlainTextEdit*>();
+  ASSERT_NE(page, nullptr);
+  std::set<QChar> seen;
+  std::string faint;
+  for (const QChar ch : page->toPlainText()) {
+    if (ch.isSpace() || !seen.insert(ch).second) continue;
+    // Black on white, at the page's device pixel ratio, with room around it.
+    const qreal ratio = page->devicePixelRatioF();
+    const QFontMetrics metrics(page->font());
+    QImage image(QSize(metrics.maxWidth() + 8, metrics.height() + 8) * ratio,
+                 QImage::Format_Grayscale8);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setFont(page->font());
+      painter.setPen(Qt::black);
+      painter.drawText(QPointF(4, 4 + metrics.ascent()), QString(ch));
+    }
+    double ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) ink += 255 - qGray(image.pixel(x, y));
+    }
+    ink /= 255 * image.devicePixelRatio() * image.devicePixelRatio();
+    if (ink < 1) faint += QString(ch).toStdString() + " (" + std::to_string(ink) + " pixels) ";
+  }
+  EXPECT_GT(seen.size(), 100u);
+  EXPECT_EQ(faint, "") << "in " << page->font().family().toStdString() << " "
+                       << page->font().pointSizeF() << " pt";
 }
 
 TEST_F(WindowTest, BreakpointRowsExplainThemselvesInEnglish) {

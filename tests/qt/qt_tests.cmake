@@ -15,12 +15,10 @@ gtest_discover_tests(test_qt_window DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
 
 add_test(NAME qt_install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_install.sh ${PROJECT_BINARY_DIR})
 
-# Without a display the run command says so in one line and fails, before building.
+# Without a display the run command installs and builds, then says so in one
+# line and fails.
 add_test(NAME qt_run_without_display
-         COMMAND bash -c [=[
-           out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$0" 2>&1) && exit 1
-           [ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] && [[ $out == "run: no display"* ]]
-         ]=] ${PROJECT_SOURCE_DIR}/scripts/run.sh)
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_run_without_display.sh ${PROJECT_SOURCE_DIR})
 
 # Every text whole: at the window's own scale, at 144 dpi (scale 1.5) and at scale 2.
 add_executable(test_qt_fit qt_main.cpp fit_test.cpp)

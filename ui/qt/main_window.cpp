@@ -410,7 +410,12 @@ void MainWindow::show_help(std::string_view caption, std::string_view text) {
     dialog->setObjectName("help");
     auto* page = new QPlainTextEdit(dialog);
     page->setReadOnly(true);
-    page->setFont(font_for(layout::FontMark::G9));
+    // IPAGothic's own hinting, which the window's fonts ask for, draws "_"
+    // with no ink at 7 to 12 pt; the help page, made only when asked
+    // for, can afford FreeType's light hinting, which draws every character.
+    QFont font = font_for(layout::FontMark::G9);
+    font.setHintingPreference(QFont::PreferVerticalHinting);
+    page->setFont(font);
     page->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto* column = new QVBoxLayout(dialog);
     column->addWidget(page);

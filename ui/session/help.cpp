@@ -14,15 +14,18 @@ constexpr std::string_view kReachJa =
     "Lumberjacking を読み込みます（ウィンドウを開いた時に一度だけ探します）。";
 #else
 constexpr std::string_view kReach =
-    "\"data get\" reads STR, INT, DEX, Anatomy, Tactics and Lumberjacking from an assistant on "
-    "this computer: one listening on the private local socket (such as tessaloom_standin), or "
-    "else UOAssist running under wine, reached through tessaloom_relay.exe when a wine session "
-    "is already running (found once, when the window opens).";
+    "\"data get\" reads STR, INT, DEX, Anatomy, Tactics and Lumberjacking from UOAssist running "
+    "under wine with the game: the calculator starts tessaloom_relay.exe, installed with it, in "
+    "the wine session that is already running, and the relay asks UOAssist there. Start the game "
+    "and UOAssist first; no wine session is ever started. An assistant serving the private local "
+    "socket, if there is one, is asked instead (found once, when the window opens).";
 constexpr std::string_view kReachJa =
-    "「data get」はこのコンピューターのアシスタントから STR・INT・DEX・Anatomy・Tactics・"
-    "Lumberjacking を読み込みます。専用のローカルソケットで待つもの（tessaloom_standin など）、"
-    "なければ wine のセッションが動いている時に tessaloom_relay.exe を通して wine 上の UOAssist"
-    "です（ウィンドウを開いた時に一度だけ探します）。";
+    "「data get」はゲームと一緒に wine で動いている UOAssist から STR・INT・DEX・Anatomy・"
+    "Tactics・Lumberjacking を読み込みます。一緒にインストールされた tessaloom_relay.exe を、"
+    "すでに動いている wine のセッションの中で起動し、そこの UOAssist に問い合わせます。先に"
+    "ゲームと UOAssist を起動してください（wine のセッションを新しく起動することはありません）。"
+    "専用のローカルソケットで待つアシスタントがあれば、そちらに問い合わせます（ウィンドウを開いた"
+    "時に一度だけ探します）。";
 #endif
 
 constexpr std::string_view kCaptions =
