@@ -77,6 +77,16 @@ constexpr std::array<BonusRule, 3> kBonusRules = {{
     {Field::txt_myANA, Field::lbl_myANADMG, AnaBonus, Step::kAnatomyBonus},
 }};
 
+// Nearly every text here is a few characters long: compared in line, a
+// library call costs more than the comparison itself.
+bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Field> find_field(std::string_view name) {
@@ -138,7 +148,7 @@ void Calculator::notify() {
   Changes changed = touched_;
   touched_ = {};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (changed.fields[i] && texts_[i] == texts_before_[i]) changed.fields.reset(i);
+    if (changed.fields[i] && same_text(texts_[i], texts_before_[i])) changed.fields.reset(i);
   }
   for (std::size_t i = 0; i < kSliderCount; ++i) {
     if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
@@ -208,7 +218,7 @@ void Calculator::validate_speed() {
 void Calculator::write(Field field, std::string_view text) {
   const std::size_t i = index(field);
   std::string& stored = texts_[i];
-  if (stored != text) {
+  if (!same_text(stored, text)) {
     if (!touched_.fields[i]) {
       texts_before_[i].swap(stored);
       touched_.fields.set(i);
@@ -260,8 +270,11 @@ void Calculator::on_entry_changed(Field field) {
 void Calculator::Recalc() {
   ++recalc_runs_;
   lumberjacking_step();
-  total_step();
-  damage_range_step();
+  // Each step reads back a number the step before it wrote as text; the
+  // text of a 16-bit number reads back as that number, so the number is
+  // handed on instead of read again.
+  const std::int16_t total = total_step();
+  damage_range_step(total);
   stamina_counter_ = kFirstStamina;
   begin(Step::kAdjustedSpeed);
   const std::optional<std::int32_t> speed =
@@ -273,7 +286,7 @@ void Calculator::Recalc() {
   }
   write(Field::lbl_myWepSPD2, number_text(*speed));
   end(Step::kAdjustedSpeed);
-  BreakpointTable();
+  BreakpointTable(*speed);
 }
 
 // Only the axe group counts Lumberjacking; otherwise the box is not even read.
@@ -287,7 +300,7 @@ void Calculator::lumberjacking_step() {
   end(Step::kLumberjacking);
 }
 
-void Calculator::total_step() {
+std::int16_t Calculator::total_step() {
   begin(Step::kTotal);
   const std::int16_t str = read16(Field::lbl_myStrDMG, Field::txt_myStr);
   const std::int16_t tac = read16(Field::lbl_myTACDMG, Field::txt_myTAC);
@@ -298,10 +311,11 @@ void Calculator::total_step() {
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
   write(Field::txt_myTotalDMG, number_text(*total));
   end(Step::kTotal);
+  return *total;
 }
 
-// The total is read back from its box for each end, after the low end is written.
-void Calculator::damage_range_step() {
+// The total as its box holds it, for each end, after the low end is written.
+void Calculator::damage_range_step(std::int16_t total) {
   struct End {
     Field base, result;
     Step step;
@@ -311,7 +325,6 @@ void Calculator::damage_range_step() {
   for (const auto& [base_field, result_field, step] : ends) {
     begin(step);
     const std::int16_t base = read16(base_field, Field::txt_myDMGup);
-    const std::int16_t total = read16(Field::txt_myTotalDMG, Field::txt_myDMGup);
     const std::optional<std::int16_t> damage = ScaledDamage(base, total);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
     write(result_field, number_text(*damage));
@@ -321,17 +334,19 @@ void Calculator::damage_range_step() {
 
 // StaminaCounter is the window's own variable: it keeps the stamina where the
 // loop stopped, and 10 when a run fails inside it.
-void Calculator::BreakpointTable() {
+void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   begin(Step::kBreakpoints);
-  // Nothing writes the adjusted speed during the loop, so one read serves
-  // every pass.
-  const std::int16_t speed = read16(Field::lbl_myWepSPD2, Field::Combo1);
+  // The speed as its label holds it, read once: nothing writes the label
+  // during the loop. Its text reads back as a 16-bit number or not at all.
+  const std::optional<std::int16_t> fitted = detail::Fit<std::int16_t>(adjusted_speed);
+  if (!fitted) throw StepFailure{Field::Combo1, kOutOfRange};
+  const std::int16_t speed = *fitted;
   const bool filled = fill_breakpoint_table(
       speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
         const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
         // A label written with its own text changes nothing, and most cells
         // keep theirs from one run to the next: skip the general write.
-        if (texts_[index(cell)] != text) write(cell, text);
+        if (!same_text(texts_[index(cell)], text)) write(cell, text);
       });
   if (!filled) {
     // The failing pass cleared its own column before its time failed.

@@ -135,9 +135,9 @@ class Calculator {
 
   void Recalc();
   void lumberjacking_step();
-  void total_step();
-  void damage_range_step();
-  void BreakpointTable();
+  std::int16_t total_step();
+  void damage_range_step(std::int16_t total);
+  void BreakpointTable(std::int32_t adjusted_speed);
 
   std::array<std::string, kFieldCount> texts_;
   std::array<std::int32_t, kSliderCount> sliders_{};
