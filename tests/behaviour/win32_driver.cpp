@@ -12,6 +12,7 @@
 #include "tests/behaviour/driver.h"
 #include "tests/win32/message_box_closer.h"
 #include "ui/layout/layout.h"
+#include "ui/win32/help_window.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/text.h"
 
@@ -165,6 +166,15 @@ class Win32Driver final : public Driver {
                      MAKEWPARAM(win32::MainWindow::kMenuCommandBase + i, 0), 0);
       }
     }
+    pump();
+  }
+
+  void paste(std::string_view box, std::string_view text) override {
+    ASSERT_TRUE(win32::put_on_clipboard(window_.hwnd(), widen(text)));
+    focus(box);
+    HWND edit = key_target(control(box));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_PASTE, 0, 0);
     pump();
   }
 

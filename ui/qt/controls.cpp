@@ -77,7 +77,11 @@ QWidget* make_text_box(const Control& c, QWidget* parent) {
   box->setAlignment(alignment_of(c) | Qt::AlignVCenter);
   box->setTextMargins(0, 0, 0, 0);
   box->setFrame(c.border != layout::Border::kNone);
-  if (c.max_length > 0) box->setValidator(new EntryValidator(box, c.max_length));
+  if (c.max_length > 0) {
+    box->setValidator(new EntryValidator(box, c.max_length));
+  } else {
+    box->setMaxLength(layout::kBoxLimitForToolkit);
+  }
   return box;
 }
 
@@ -98,6 +102,7 @@ QWidget* make_combo(const Control& c, QWidget* parent) {
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
+  combo->lineEdit()->setMaxLength(layout::kBoxLimitForToolkit);
   QStringList entries;
   for (std::string_view entry : layout::list_entries(c)) entries << to_qstring(entry);
   combo->addItems(entries);

@@ -151,9 +151,10 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                               combo ? &combo_create : nullptr);
   apply_font(hwnd, row, font, dpi);
-  if (row.kind == layout::Kind::kTextBox && row.max_length > 0) {
+  if (row.kind == layout::Kind::kTextBox || combo) {
     // Limits what the player types or pastes; texts the program writes keep their length.
-    SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(row.max_length), 0);
+    const int limit = row.max_length > 0 ? row.max_length : layout::kBoxLimitForToolkit;
+    SendMessageW(hwnd, combo ? CB_LIMITTEXT : EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
   }
   if (row.kind == layout::Kind::kSlider && row.slider) {
     const SliderInfo& info = info_of(*row.slider);
