@@ -76,5 +76,27 @@ if [ -n "$out" ]; then
     echo "($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'); $(. /etc/os-release && echo "$PRETTY_NAME"), Release build)."
     echo
     cat "$work/table"
+    cat <<'NOTES'
+
+What each floor is:
+
+- **Recalc / tight floor** (`bench/bench_calc`): a full recalculation from the field texts
+  against the same breakpoint table solved per column with the 25 texts Recalc writes put into
+  fixed buffers, checked against the calculator's texts before it is timed.
+- **Qt key step** (`bench/qt/bench_qt_slider`): a Right or Left key on the Tactics slider
+  through the window, until every changed widget shows its text, against the same key on the
+  same slider with its signals blocked and the three texts the step changes set straight into
+  the same widgets with `setText`.
+- **Qt painted step**: the same pair, each until the window has painted it (posted events sent
+  and processed), on the offscreen platform and on a private Xvfb through `xcb`, where sending
+  the frame to the X server is part of both sides.
+- **Qt start-up** (`bench/qt/startup.sh`): the program's own start path (`ui/qt/start.cpp`, what
+  `main()` runs: names, icon, fonts, window) to its first paint, against an empty window of the
+  same size that draws a line in each of the window's fonts, runs alternating on one Xvfb;
+  peak RSS as `getrusage` reports it at the first paint.
+- **Press** (`bench/assist/bench_assist`): one "data get" against the stand-in over the local
+  socket (six queries, each with its write and recalculation) against six round trips of the
+  same sizes to a process that only echoes, over a socket pair.
+NOTES
   } >"$out"
 fi
