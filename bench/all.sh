@@ -3,7 +3,8 @@
 # (Google Benchmark: the fastest of the repetitions; start-up: the medians of
 # alternating runs), printed as one table of ratios:
 #   bench/all.sh [REPETITIONS] [--write FILE]
-# --write also puts the table, with the date and the processor count, into FILE.
+# --write also puts the table, with the date and the processor count, into a
+# section of FILE (docs/performance.md), replacing the one it wrote before.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repetitions=20
@@ -19,6 +20,8 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j4 --target bench_calc bench_qt_slider bench_qt_startup_probe \
   bench_assist tessaloom_standin >/dev/null
 build=build/bench
+begin='<!-- Written by bench/all.sh --write: run it again to replace. -->'
+end='<!-- End of what bench/all.sh wrote. -->'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -64,14 +67,15 @@ pair "$work/press" "Press over the socket / six echo round trips" BM_PressOverSo
 cat "$work/table"
 
 if [ -n "$out" ]; then
+  # The table goes between two markers of FILE, replacing the last one written
+  # there; a file without them gets them after its title and first paragraph.
   {
-    echo "# Performance"
+    echo "$begin"
+    echo "## Every figure against its floor"
     echo
-    echo "Every figure beside its floor, each pair measured in the same run by"
-    echo "\`bench/all.sh $repetitions --write $out\`: Google Benchmark pairs by the fastest of"
-    echo "$repetitions repetitions (on a shared machine the slower ones measure the neighbours),"
-    echo "the start-up by the medians of $repetitions alternating runs of each program."
-    echo
+    echo "Each pair measured in the same run by \`bench/all.sh $repetitions --write $out\`: Google"
+    echo "Benchmark pairs by the fastest of $repetitions repetitions (on a shared machine the slower ones"
+    echo "measure the neighbours), the start-up by the medians of $repetitions alternating runs of each program."
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) processors"
     echo "($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'); $(. /etc/os-release && echo "$PRETTY_NAME"), Release build)."
     echo
@@ -91,12 +95,23 @@ What each floor is:
   and processed), on the offscreen platform and on a private Xvfb through `xcb`, where sending
   the frame to the X server is part of both sides.
 - **Qt start-up** (`bench/qt/startup.sh`): the program's own start path (`ui/qt/start.cpp`, what
-  `main()` runs: names, icon, fonts, window) to its first paint, against an empty window of the
-  same size that draws a line in each of the window's fonts, runs alternating on one Xvfb;
-  peak RSS as `getrusage` reports it at the first paint.
+  `main()` runs: names, fonts, window) to its first paint, against an empty window of the same
+  size that draws a line in each of the window's fonts, runs alternating on one Xvfb; peak RSS
+  as `getrusage` reports it at the first paint.
 - **Press** (`bench/assist/bench_assist`): one "data get" against the stand-in over the local
   socket (six queries, each with its write and recalculation) against six round trips of the
   same sizes to a process that only echoes, over a socket pair.
 NOTES
-  } >"$out"
+    echo "$end"
+  } >"$work/section"
+  [ -f "$out" ] || printf '# Performance\n\n' >"$out"
+  awk -v begin="$begin" -v end="$end" -v section="$work/section" '
+    function put() { while ((getline line < section) > 0) print line; print ""; done = 1 }
+    $0 == begin { skip = 1; put(); next }
+    skip { if ($0 == end) { skip = 0; getline } ; next }
+    { print }
+    /^$/ && !done && !marked && ++blank == 2 { put() }
+    END { if (!done) put() }
+  ' marked="$(grep -qxF "$begin" "$out" && echo 1)" "$out" >"$work/page"
+  mv "$work/page" "$out"
 fi
