@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -76,6 +77,20 @@ constexpr std::array<BonusRule, 3> kBonusRules = {{
     {Field::txt_myTAC, Field::lbl_myTACDMG, TacBonus, Step::kTacticsBonus},
     {Field::txt_myANA, Field::lbl_myANADMG, AnaBonus, Step::kAnatomyBonus},
 }};
+
+// A number's text in a buffer of its own, for a write that copies it: the
+// same digits as number_text, without a string made and dropped for each.
+class Digits {
+ public:
+  explicit Digits(std::int32_t value)
+      : size_(static_cast<std::size_t>(std::to_chars(chars_, chars_ + sizeof chars_, value).ptr -
+                                       chars_)) {}
+  operator std::string_view() const { return {chars_, size_}; }
+
+ private:
+  char chars_[12];
+  std::size_t size_;
+};
 
 // Nearly every text here is a few characters long: compared in line, a
 // library call costs more than the comparison itself.
@@ -176,7 +191,7 @@ void Calculator::scroll(std::string_view slider, int value) {
 void Calculator::scroll(Slider slider, int value) {
   run_event([&] {
     set_slider(slider, value);
-    write(info_of(slider).paired, number_text(sliders_[index(slider)]));
+    write(info_of(slider).paired, Digits(sliders_[index(slider)]));
   });
 }
 
@@ -257,7 +272,7 @@ void Calculator::on_entry_changed(Field field) {
   for (const BonusRule& rule : kBonusRules) {
     if (rule.entry != field) continue;
     begin(rule.step);
-    write(rule.label, number_text(rule.bonus(read16(field, field))));
+    write(rule.label, Digits(rule.bonus(read16(field, field))));
     end(rule.step);
   }
   if (field == Field::txt_myLBJ) lumberjacking_step();
@@ -284,7 +299,7 @@ void Calculator::Recalc() {
     read16(Field::Combo1, Field::Combo1);
     throw StepFailure{Field::Combo1, kOutOfRange};
   }
-  write(Field::lbl_myWepSPD2, number_text(*speed));
+  write(Field::lbl_myWepSPD2, Digits(*speed));
   end(Step::kAdjustedSpeed);
   BreakpointTable(*speed);
 }
@@ -293,7 +308,7 @@ void Calculator::Recalc() {
 void Calculator::lumberjacking_step() {
   begin(Step::kLumberjacking);
   if (axe_flag_ == 1) {
-    write(Field::lbl_myLBJDMG, number_text(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
+    write(Field::lbl_myLBJDMG, Digits(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
   } else {
     write(Field::lbl_myLBJDMG, "0");
   }
@@ -309,7 +324,7 @@ std::int16_t Calculator::total_step() {
   const std::int16_t flat = read16(Field::txt_myDMGup, Field::txt_myDMGup);
   const std::optional<std::int16_t> total = TotalDamageIncrease(str, tac, ana, lbj, flat);
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
-  write(Field::txt_myTotalDMG, number_text(*total));
+  write(Field::txt_myTotalDMG, Digits(*total));
   end(Step::kTotal);
   return *total;
 }
@@ -327,7 +342,7 @@ void Calculator::damage_range_step(std::int16_t total) {
     const std::int16_t base = read16(base_field, Field::txt_myDMGup);
     const std::optional<std::int16_t> damage = ScaledDamage(base, total);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
-    write(result_field, number_text(*damage));
+    write(result_field, Digits(*damage));
     end(step);
   }
 }
