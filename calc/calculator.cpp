@@ -120,6 +120,7 @@ std::optional<Slider> find_slider(std::string_view name) {
 
 Calculator::Calculator() {
   for (std::size_t i = 0; i < kFieldCount; ++i) texts_[i] = kFields[i].initial;
+  read_.fill(kNotRead);
   for (std::size_t i = 0; i < kSliderCount; ++i) sliders_[i] = kSliders[i].initial;
 }
 
@@ -239,6 +240,7 @@ void Calculator::write(Field field, std::string_view text) {
       touched_.fields.set(i);
     }
     stored.assign(text);
+    read_[i] = kNotRead;
   }
   if (info_of(field).kind == FieldKind::kEntry && field != Field::txt_myInt)
     on_entry_changed(field);
@@ -259,9 +261,12 @@ void Calculator::set_slider(Slider slider, std::int32_t value) {
 }
 
 std::int16_t Calculator::read16(Field field, Field blame) const {
+  std::int32_t& known = read_[index(field)];
+  if (known != kNotRead) return static_cast<std::int16_t>(known);
   const std::string& text = texts_[index(field)];
   const std::optional<std::int16_t> value = ToInt16(text);
   if (!value) throw StepFailure{blame, IsNumericText(text) ? kOutOfRange : kNotNumeric};
+  known = *value;
   return *value;
 }
 
