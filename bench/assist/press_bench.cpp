@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assist/link.h"
+#include "calc/calculator.h"
 #include "tests/support/standin_process.h"
 
 namespace {
