@@ -12,5 +12,5 @@ fastest_of "${1:-10}" build/bench/bench/bench_calc | sort | awk '
   { ns[$1] = $2; printf "%-14s %10.1f %s\n", $1, $2, $3 }
   END {
     printf "Recalc / floor ratio:       %.2f\n", ns["BM_Recalc"] / ns["BM_Floor"]
-    printf "Recalc / tight floor ratio: %.2f (target <= 4)\n", ns["BM_Recalc"] / ns["BM_TightFloor"]
+    printf "Recalc / tight floor ratio: %.2f (aim <= 2)\n", ns["BM_Recalc"] / ns["BM_TightFloor"]
   }'

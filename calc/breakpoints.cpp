@@ -15,9 +15,8 @@ namespace {
 // give the loop's times, as the test over every 16-bit speed shows.
 constexpr std::int32_t kScaledNumerator = 40'000'000;
 
-// The slowest time the table lets in, in half seconds: 995 tenths, below the
-// 999 that the loop starts from.
-constexpr std::int32_t kSlowestHalfSeconds = (kNoTimeYet - 1) / 5;
+using detail::kSlowestHalfSeconds;
+using detail::ShortText;
 
 std::int32_t load_of(std::int32_t speed, std::int32_t stamina) {
   return speed * (stamina + 100);
@@ -68,11 +67,6 @@ std::int32_t first_stamina_at_most(const SpeedDivisor& speed, std::int32_t half_
   return speed.divide(kLargestLoadAbove[static_cast<std::size_t>(half_seconds)]) - 99;
 }
 
-struct ShortText {
-  std::array<char, 4> chars{};
-  std::uint8_t size = 0;
-};
-
 constexpr ShortText digits(std::int32_t value) {
   ShortText text;
   char reversed[4] = {};
@@ -85,7 +79,9 @@ constexpr ShortText digits(std::int32_t value) {
   return text;
 }
 
-constexpr auto kStaminaTexts = [] {
+}  // namespace
+
+const std::array<ShortText, kStaminaEnd> detail::kStaminaTexts = [] {
   std::array<ShortText, kStaminaEnd> texts{};
   for (std::int32_t stamina = kFirstStamina; stamina < kStaminaEnd; ++stamina) {
     texts[static_cast<std::size_t>(stamina)] = digits(stamina);
@@ -93,8 +89,8 @@ constexpr auto kStaminaTexts = [] {
   return texts;
 }();
 
-// Index h holds the text of h half seconds: "0.5", "1", … "99.5".
-constexpr auto kSecondsTexts = [] {
+// "0.5", "1", … "99.5".
+const std::array<ShortText, kSlowestHalfSeconds + 1> detail::kSecondsTexts = [] {
   std::array<ShortText, kSlowestHalfSeconds + 1> texts{};
   for (std::int32_t half = 1; half <= kSlowestHalfSeconds; ++half) {
     ShortText text = digits(half / 2);
@@ -106,12 +102,6 @@ constexpr auto kSecondsTexts = [] {
   }
   return texts;
 }();
-
-std::string_view view(const ShortText& text) {
-  return {text.chars.data(), text.size};
-}
-
-}  // namespace
 
 std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed) {
   if (speed <= 0) return std::nullopt;
@@ -135,14 +125,6 @@ std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed) {
     half_seconds = halves_at_most(load_of(speed, stamina), half_seconds - 1);
   }
   return solved;
-}
-
-std::string_view stamina_text(std::int32_t stamina) {
-  return view(kStaminaTexts[static_cast<std::size_t>(stamina)]);
-}
-
-std::string_view seconds_text(std::int32_t tenths) {
-  return view(kSecondsTexts[static_cast<std::size_t>(tenths / 5)]);
 }
 
 }  // namespace tessaloom

@@ -32,10 +32,31 @@ struct SolvedBreakpoints {
 // Empty for a speed of 0 or below, which the loop handles.
 std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed);
 
+namespace detail {
+// The slowest time the table lets in, in half seconds: 995 tenths, below the
+// 999 that the loop starts from.
+inline constexpr std::int32_t kSlowestHalfSeconds = (kNoTimeYet - 1) / 5;
+
+struct ShortText {
+  std::array<char, 4> chars{};
+  std::uint8_t size = 0;
+};
+// Index s holds the text of stamina s; index h the text of h half seconds.
+extern const std::array<ShortText, kStaminaEnd> kStaminaTexts;
+extern const std::array<ShortText, kSlowestHalfSeconds + 1> kSecondsTexts;
+}  // namespace detail
+
 // The texts the solved columns show, from tables: a stamina from 10 to 299,
-// and a time from 5 to 995 tenths (a multiple of 5).
-std::string_view stamina_text(std::int32_t stamina);
-std::string_view seconds_text(std::int32_t tenths);
+// and a time from 5 to 995 tenths (a multiple of 5). In line, because every
+// recalculation looks up twenty of them.
+inline std::string_view stamina_text(std::int32_t stamina) {
+  const detail::ShortText& text = detail::kStaminaTexts[static_cast<std::size_t>(stamina)];
+  return {text.chars.data(), text.size};
+}
+inline std::string_view seconds_text(std::int32_t tenths) {
+  const detail::ShortText& text = detail::kSecondsTexts[static_cast<std::size_t>(tenths / 5)];
+  return {text.chars.data(), text.size};
+}
 
 enum class TableRow : std::uint8_t { kStamina, kSeconds };
 

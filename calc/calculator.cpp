@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <stdexcept>
 #include <utility>
 
@@ -77,6 +78,30 @@ constexpr std::array<BonusRule, 3> kBonusRules = {{
     {Field::txt_myANA, Field::lbl_myANADMG, AnaBonus, Step::kAnatomyBonus},
 }};
 
+// A number's text in a buffer of its own, for a write that copies it: the
+// same digits as number_text, without a string made and dropped for each.
+class Digits {
+ public:
+  explicit Digits(std::int32_t value)
+      : size_(static_cast<std::size_t>(std::to_chars(chars_, chars_ + sizeof chars_, value).ptr -
+                                       chars_)) {}
+  operator std::string_view() const { return {chars_, size_}; }
+
+ private:
+  char chars_[12];
+  std::size_t size_;
+};
+
+// Nearly every text here is a few characters long: compared in line, a
+// library call costs more than the comparison itself.
+bool same_text(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<Field> find_field(std::string_view name) {
@@ -95,6 +120,7 @@ std::optional<Slider> find_slider(std::string_view name) {
 
 Calculator::Calculator() {
   for (std::size_t i = 0; i < kFieldCount; ++i) texts_[i] = kFields[i].initial;
+  read_.fill(kNotRead);
   for (std::size_t i = 0; i < kSliderCount; ++i) sliders_[i] = kSliders[i].initial;
 }
 
@@ -138,7 +164,7 @@ void Calculator::notify() {
   Changes changed = touched_;
   touched_ = {};
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (changed.fields[i] && texts_[i] == texts_before_[i]) changed.fields.reset(i);
+    if (changed.fields[i] && same_text(texts_[i], texts_before_[i])) changed.fields.reset(i);
   }
   for (std::size_t i = 0; i < kSliderCount; ++i) {
     if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
@@ -166,7 +192,7 @@ void Calculator::scroll(std::string_view slider, int value) {
 void Calculator::scroll(Slider slider, int value) {
   run_event([&] {
     set_slider(slider, value);
-    write(info_of(slider).paired, number_text(sliders_[index(slider)]));
+    write(info_of(slider).paired, Digits(sliders_[index(slider)]));
   });
 }
 
@@ -208,12 +234,13 @@ void Calculator::validate_speed() {
 void Calculator::write(Field field, std::string_view text) {
   const std::size_t i = index(field);
   std::string& stored = texts_[i];
-  if (stored != text) {
+  if (!same_text(stored, text)) {
     if (!touched_.fields[i]) {
       texts_before_[i].swap(stored);
       touched_.fields.set(i);
     }
     stored.assign(text);
+    read_[i] = kNotRead;
   }
   if (info_of(field).kind == FieldKind::kEntry && field != Field::txt_myInt)
     on_entry_changed(field);
@@ -234,9 +261,12 @@ void Calculator::set_slider(Slider slider, std::int32_t value) {
 }
 
 std::int16_t Calculator::read16(Field field, Field blame) const {
+  std::int32_t& known = read_[index(field)];
+  if (known != kNotRead) return static_cast<std::int16_t>(known);
   const std::string& text = texts_[index(field)];
   const std::optional<std::int16_t> value = ToInt16(text);
   if (!value) throw StepFailure{blame, IsNumericText(text) ? kOutOfRange : kNotNumeric};
+  known = *value;
   return *value;
 }
 
@@ -247,7 +277,7 @@ void Calculator::on_entry_changed(Field field) {
   for (const BonusRule& rule : kBonusRules) {
     if (rule.entry != field) continue;
     begin(rule.step);
-    write(rule.label, number_text(rule.bonus(read16(field, field))));
+    write(rule.label, Digits(rule.bonus(read16(field, field))));
     end(rule.step);
   }
   if (field == Field::txt_myLBJ) lumberjacking_step();
@@ -260,8 +290,11 @@ void Calculator::on_entry_changed(Field field) {
 void Calculator::Recalc() {
   ++recalc_runs_;
   lumberjacking_step();
-  total_step();
-  damage_range_step();
+  // Each step reads back a number the step before it wrote as text; the
+  // text of a 16-bit number reads back as that number, so the number is
+  // handed on instead of read again.
+  const std::int16_t total = total_step();
+  damage_range_step(total);
   stamina_counter_ = kFirstStamina;
   begin(Step::kAdjustedSpeed);
   const std::optional<std::int32_t> speed =
@@ -271,23 +304,23 @@ void Calculator::Recalc() {
     read16(Field::Combo1, Field::Combo1);
     throw StepFailure{Field::Combo1, kOutOfRange};
   }
-  write(Field::lbl_myWepSPD2, number_text(*speed));
+  write(Field::lbl_myWepSPD2, Digits(*speed));
   end(Step::kAdjustedSpeed);
-  BreakpointTable();
+  BreakpointTable(*speed);
 }
 
 // Only the axe group counts Lumberjacking; otherwise the box is not even read.
 void Calculator::lumberjacking_step() {
   begin(Step::kLumberjacking);
   if (axe_flag_ == 1) {
-    write(Field::lbl_myLBJDMG, number_text(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
+    write(Field::lbl_myLBJDMG, Digits(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
   } else {
     write(Field::lbl_myLBJDMG, "0");
   }
   end(Step::kLumberjacking);
 }
 
-void Calculator::total_step() {
+std::int16_t Calculator::total_step() {
   begin(Step::kTotal);
   const std::int16_t str = read16(Field::lbl_myStrDMG, Field::txt_myStr);
   const std::int16_t tac = read16(Field::lbl_myTACDMG, Field::txt_myTAC);
@@ -296,12 +329,13 @@ void Calculator::total_step() {
   const std::int16_t flat = read16(Field::txt_myDMGup, Field::txt_myDMGup);
   const std::optional<std::int16_t> total = TotalDamageIncrease(str, tac, ana, lbj, flat);
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
-  write(Field::txt_myTotalDMG, number_text(*total));
+  write(Field::txt_myTotalDMG, Digits(*total));
   end(Step::kTotal);
+  return *total;
 }
 
-// The total is read back from its box for each end, after the low end is written.
-void Calculator::damage_range_step() {
+// The total as its box holds it, for each end, after the low end is written.
+void Calculator::damage_range_step(std::int16_t total) {
   struct End {
     Field base, result;
     Step step;
@@ -311,27 +345,28 @@ void Calculator::damage_range_step() {
   for (const auto& [base_field, result_field, step] : ends) {
     begin(step);
     const std::int16_t base = read16(base_field, Field::txt_myDMGup);
-    const std::int16_t total = read16(Field::txt_myTotalDMG, Field::txt_myDMGup);
     const std::optional<std::int16_t> damage = ScaledDamage(base, total);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
-    write(result_field, number_text(*damage));
+    write(result_field, Digits(*damage));
     end(step);
   }
 }
 
 // StaminaCounter is the window's own variable: it keeps the stamina where the
 // loop stopped, and 10 when a run fails inside it.
-void Calculator::BreakpointTable() {
+void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   begin(Step::kBreakpoints);
-  // Nothing writes the adjusted speed during the loop, so one read serves
-  // every pass.
-  const std::int16_t speed = read16(Field::lbl_myWepSPD2, Field::Combo1);
+  // The speed as its label holds it, read once: nothing writes the label
+  // during the loop. Its text reads back as a 16-bit number or not at all.
+  const std::optional<std::int16_t> fitted = detail::Fit<std::int16_t>(adjusted_speed);
+  if (!fitted) throw StepFailure{Field::Combo1, kOutOfRange};
+  const std::int16_t speed = *fitted;
   const bool filled = fill_breakpoint_table(
       speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
         const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
         // A label written with its own text changes nothing, and most cells
         // keep theirs from one run to the next: skip the general write.
-        if (texts_[index(cell)] != text) write(cell, text);
+        if (!same_text(texts_[index(cell)], text)) write(cell, text);
       });
   if (!filled) {
     // The failing pass cleared its own column before its time failed.

@@ -135,11 +135,15 @@ class Calculator {
 
   void Recalc();
   void lumberjacking_step();
-  void total_step();
-  void damage_range_step();
-  void BreakpointTable();
+  std::int16_t total_step();
+  void damage_range_step(std::int16_t total);
+  void BreakpointTable(std::int32_t adjusted_speed);
 
   std::array<std::string, kFieldCount> texts_;
+  // Each field's text as read16 last read it, until the text changes: most
+  // recalculations read the same labels' unchanged texts again.
+  static constexpr std::int32_t kNotRead = INT32_MIN;
+  mutable std::array<std::int32_t, kFieldCount> read_{};
   std::array<std::int32_t, kSliderCount> sliders_{};
   std::int32_t axe_flag_ = 0;
   std::int32_t stamina_counter_ = 0;

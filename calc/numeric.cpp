@@ -78,6 +78,19 @@ bool IsNumericText(std::string_view text) {
 }
 
 std::optional<double> parse_number(std::string_view text) {
+  // Most texts are short plain integers, which a double holds exactly: the
+  // same value the general reading gives, without it.
+  if (!text.empty() && text.size() <= 9) {
+    const bool negative = text.front() == '-';
+    std::int32_t value = 0;
+    bool plain = text.size() > (negative ? 1u : 0u);
+    for (std::size_t k = negative ? 1 : 0; plain && k < text.size(); ++k) {
+      const unsigned digit = static_cast<unsigned>(text[k] - '0');
+      plain = digit <= 9;
+      value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    if (plain) return negative ? -static_cast<double>(value) : static_cast<double>(value);
+  }
   if (!IsNumericText(text)) return std::nullopt;
   text = trim_blanks(text);
   bool negative = false;

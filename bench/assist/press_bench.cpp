@@ -1,15 +1,21 @@
 // One full press of "data get" against the stand-in over the socket: six
 // round trips, each with its write, change handling and recalculation,
-// against the same six writes with no assistant at all.
+// against the same six writes with no assistant at all, and against six bare
+// round trips to an echo process.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "assist/link.h"
+#include "calc/calculator.h"
 #include "tests/support/standin_process.h"
 
 namespace {
@@ -78,6 +84,43 @@ void BM_SixWrites(benchmark::State& state) {
   benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
 }
 BENCHMARK(BM_SixWrites)->Unit(benchmark::kMicrosecond);
+
+// The floor of a press: six round trips of a query's and a reply's size to a
+// process that only echoes, over the same kind of socket. What a press costs
+// above it is the link's and the calculator's own work.
+void BM_SixEchoRoundTrips(benchmark::State& state) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
+    state.SkipWithError("no socket pair");
+    return;
+  }
+  const pid_t echo = fork();
+  if (echo == 0) {
+    close(ends[0]);
+    std::array<char, 16> query{};
+    while (read(ends[1], query.data(), query.size()) == static_cast<ssize_t>(query.size())) {
+      if (write(ends[1], query.data(), 8) != 8) break;
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  std::array<char, 16> query{};
+  std::array<char, 8> reply{};
+  bool failed = echo < 0;
+  for (auto _ : state) {
+    for (int trip = 0; trip < 6 && !failed; ++trip) {
+      failed = write(ends[0], query.data(), query.size()) != static_cast<ssize_t>(query.size()) ||
+               read(ends[0], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size());
+    }
+    if (failed) {
+      state.SkipWithError("the echo process did not answer");
+      break;
+    }
+  }
+  close(ends[0]);
+  if (echo > 0) waitpid(echo, nullptr, 0);
+}
+BENCHMARK(BM_SixEchoRoundTrips)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTest>
+#include <array>
 #include <string>
 
 #include "calc/calculator.h"
@@ -77,6 +78,68 @@ void BM_WindowOneLabelPainted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowOneLabelPainted);
+
+// The floors of a step: what any window must do to show it. The slider,
+// its signals blocked, takes the same key and moves as a bare one does, and
+// the texts the step changes are put straight into the same widgets, with
+// none of the session, the core or the text fitting between them.
+struct StepFloor {
+  explicit StepFloor(tessaloom::qt::MainWindow& window)
+      : slider(window.findChild<QSlider*>("sld_myTAC")),
+        box(window.findChild<QLineEdit*>("txt_myTAC")),
+        bonus(window.findChild<QLabel*>("lbl_myTACDMG")),
+        total(window.findChild<QLineEdit*>("txt_myTotalDMG")) {
+    // The texts of both ends of the step, as the window shows them.
+    for (const int up : {1, 0}) {
+      QTest::keyClick(slider, up ? Qt::Key_Right : Qt::Key_Left);
+      texts[up] = {box->text(), bonus->text(), total->text()};
+    }
+    slider->blockSignals(true);
+  }
+  ~StepFloor() { slider->blockSignals(false); }
+  void step(bool up) {
+    QTest::keyClick(slider, up ? Qt::Key_Right : Qt::Key_Left);
+    const auto& shown = texts[up ? 1 : 0];
+    box->setText(shown[0]);
+    bonus->setText(shown[1]);
+    total->setText(shown[2]);
+  }
+  QSlider* slider;
+  QLineEdit* box;
+  QLabel* bonus;
+  QLineEdit* total;
+  std::array<std::array<QString, 3>, 2> texts;
+};
+
+void BM_KeyStepFloor(benchmark::State& state) {
+  tessaloom::qt::MainWindow window;
+  window.show();
+  QApplication::processEvents();
+  window.findChild<QSlider*>("sld_myTAC")->setFocus();
+  StepFloor floor(window);
+  bool up = true;
+  for (auto _ : state) {
+    floor.step(up);
+    up = !up;
+  }
+}
+BENCHMARK(BM_KeyStepFloor);
+
+void BM_PaintedStepFloor(benchmark::State& state) {
+  tessaloom::qt::MainWindow window;
+  window.show();
+  QApplication::processEvents();
+  window.findChild<QSlider*>("sld_myTAC")->setFocus();
+  StepFloor floor(window);
+  bool up = true;
+  for (auto _ : state) {
+    floor.step(up);
+    up = !up;
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_PaintedStepFloor);
 
 // Also counts the fields each step reports changed: the window redraws those.
 void BM_CoreSliderStep(benchmark::State& state) {

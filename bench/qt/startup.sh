@@ -49,6 +49,6 @@ awk -v runs="$runs" '
       m = k == 1 ? "window" : "bare"
       printf "%-7s start-up %7.1f ms   peak RSS %6.1f MB   (median of %d)\n", m, t[m] / 1000, r[m] / 1024, runs
     }
-    printf "start-up ratio window/bare: %.2f (target <= 1.3)\n", t["window"] / t["bare"]
-    printf "peak RSS difference:        %.1f MB (target <= 8)\n", (r["window"] - r["bare"]) / 1024
+    printf "start-up ratio window/bare: %.2f (target <= 1.15)\n", t["window"] / t["bare"]
+    printf "peak RSS difference:        %.1f MB (target <= 6)\n", (r["window"] - r["bare"]) / 1024
   }' "$work/runs"

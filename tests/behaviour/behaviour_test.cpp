@@ -842,5 +842,31 @@ TEST_F(Behaviour, F1OpensTheHelpWithTheVersionAndWhatDataGetReaches) {
   expect_shows(Calculator{});
 }
 
+// A paste longer than a box takes is cut at the same length in both windows,
+// the box says so in its hint, and the calculator holds what the box shows.
+class LongPastes : public Behaviour, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LongPastes, AreCutAtTheLimitAndTheBoxSaysSo) {
+  const std::string box = GetParam();
+  const std::string own_hint(layout::find_control(box)->hint);
+  const Field field = *layout::find_control(box)->field;
+
+  // One character over the limit, then a megabyte: both keep the first 32767.
+  for (const std::size_t length : {std::size_t{32768}, std::size_t{1} << 20}) {
+    window_->paste(box, std::string(length, '7'));
+    EXPECT_EQ(window_->shown(box), std::string(32767, '7')) << length;
+    EXPECT_EQ(window_->core().text(field), std::string(32767, '7')) << length;
+    EXPECT_EQ(window_->tooltip(box), session::kCutPasteHint) << length;
+  }
+
+  // A paste that fits is kept whole, and the box's own hint comes back.
+  window_->paste(box, std::string(32767, '5'));
+  EXPECT_EQ(window_->shown(box), std::string(32767, '5'));
+  EXPECT_EQ(window_->core().text(field), std::string(32767, '5'));
+  EXPECT_EQ(window_->tooltip(box), own_hint);
+}
+INSTANTIATE_TEST_SUITE_P(Boxes, LongPastes,
+                         ::testing::Values("txt_myTotalDMG", "cmb_myWepon1", "Combo1"));
+
 }  // namespace
 }  // namespace tessaloom::test

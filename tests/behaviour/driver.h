@@ -70,6 +70,9 @@ class Driver {
   // work still runs.
   virtual void double_click(std::string_view button) = 0;
   virtual void focus(std::string_view control) = 0;
+  // Puts text on the clipboard and pastes it over the box's whole text, as
+  // the box's own paste key does.
+  virtual void paste(std::string_view box, std::string_view text) = 0;
   // Chooses an entry of the window's menu with the mouse.
   virtual void menu(session::Command command) = 0;
   // Moves the mouse pointer off the window, so that it rests on nothing.

@@ -142,6 +142,15 @@ class QtDriver final : public Driver {
     return as<QComboBox>(combo)->view()->isVisible();
   }
 
+  void paste(std::string_view box, std::string_view text) override {
+    QGuiApplication::clipboard()->setText(q(text));
+    QWidget* w = widget(box);
+    if (auto* combo = qobject_cast<QComboBox*>(w)) w = combo->lineEdit();
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  }
+
   void menu(session::Command command) override {
     // The right button over a label: the label has no menu of its own.
     QWidget* over = widget("lbl_myWepName");

@@ -13,6 +13,7 @@
 #include "tests/behaviour/driver.h"
 #include "tests/win32/message_box_closer.h"
 #include "ui/layout/layout.h"
+#include "ui/win32/help_window.h"
 #include "ui/win32/main_window.h"
 #include "ui/win32/text.h"
 
@@ -175,22 +176,20 @@ class Win32Driver final : public Driver {
   }
 
   void set_clipboard(std::string_view text) override {
-    std::wstring wide;
-    for (wchar_t c : widen(text)) {
-      if (c == L'\n') wide += L'\r';
-      wide += c;
-    }
-    ASSERT_TRUE(OpenClipboard(window_.hwnd()));
-    EmptyClipboard();
-    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
-    std::copy_n(wide.c_str(), wide.size() + 1, static_cast<wchar_t*>(GlobalLock(data)));
-    GlobalUnlock(data);
-    SetClipboardData(CF_UNICODETEXT, data);
-    CloseClipboard();
+    ASSERT_TRUE(win32::put_on_clipboard(window_.hwnd(), widen(text)));
   }
 
   bool list_open(std::string_view combo) const override {
     return SendMessageW(control(combo), CB_GETDROPPEDSTATE, 0, 0) != 0;
+  }
+
+  void paste(std::string_view box, std::string_view text) override {
+    ASSERT_TRUE(win32::put_on_clipboard(window_.hwnd(), widen(text)));
+    focus(box);
+    HWND edit = key_target(control(box));
+    SendMessageW(edit, EM_SETSEL, 0, -1);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    pump();
   }
 
   void focus(std::string_view control_name) override {

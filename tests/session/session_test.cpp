@@ -85,6 +85,43 @@ TEST_F(SessionTest, ShowsOnlyWhatChanged) {
                              "text lbl_SPDat(5) 0.5", "slider sld_myTAC 1"}));
 }
 
+// The cut counts UTF-16 units, as both toolkits' boxes do, and never splits
+// a character: one beyond the basic plane that would end at unit 32768 goes.
+TEST_F(SessionTest, ALongPasteIsCutByTheBoxesUnitsAtACharacterBoundary) {
+  struct Case {
+    const char* name;
+    std::string pasted;
+    std::size_t kept_bytes;
+  };
+  const std::string emoji = "\xF0\x9F\x98\x80";  // two units
+  const std::string kana = "\xE3\x81\x82";       // one unit, three bytes
+  const Case cases[] = {
+      {"at the limit", std::string(32767, 'x'), 32767},
+      {"one over", std::string(32768, 'x'), 32767},
+      {"a wide character across the limit", std::string(32766, 'x') + emoji, 32766},
+      {"a wide character inside the limit", std::string(32764, 'x') + emoji + "x", 32769},
+      {"three-byte characters",
+       [&] {
+         std::string text;
+         for (int i = 0; i < 40000; ++i) text += kana;
+         return text;
+       }(),
+       3 * 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    session_.type(row("txt_myTotalDMG"), c.pasted);
+    EXPECT_EQ(session_.calculator().text(Field::txt_myTotalDMG), c.pasted.substr(0, c.kept_bytes));
+  }
+  // The hint comes when a paste is cut, goes when one fits, comes again.
+  std::vector<std::string> hints;
+  for (const std::string& call : view_.calls) {
+    if (call.rfind("hint", 0) == 0) hints.push_back(call);
+  }
+  EXPECT_EQ(hints, (std::vector<std::string>{"hint txt_myTotalDMG", "hint txt_myTotalDMG",
+                                             "hint txt_myTotalDMG"}));
+}
+
 TEST_F(SessionTest, WhatIsNoEventRaisesNothing) {
   session_.type(row("txt_myStr"), "75");  // a refused keystroke reported as an edit
   session_.slide(row("sld_myLBJ"), 0);    // a step at the slider's end

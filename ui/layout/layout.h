@@ -364,6 +364,14 @@ inline constexpr std::array<Stacking, 8> kStacking = {{
     {"cmb_myWepon8", "cmb_myWepon7"},
 }};
 
+// The longest text a box or a combo box's edit takes from the player, in
+// UTF-16 code units, as both toolkits count: Qt's own limit for a line edit.
+// A window lets its boxes take one unit more, so that a paste this limit cuts
+// reaches the session whole enough to be seen, and is cut there, at the same
+// length in both windows. The three-character entry boxes keep their own.
+inline constexpr int kLongestBoxText = 32767;
+inline constexpr int kBoxLimitForToolkit = kLongestBoxText + 1;
+
 // The row of a control by name, or null.
 const Control* find_control(std::string_view name);
 

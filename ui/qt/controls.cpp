@@ -1,6 +1,7 @@
 #include "ui/qt/controls.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,11 @@ QWidget* make_text_box(const Control& c, QWidget* parent) {
   box->setAlignment(alignment_of(c) | Qt::AlignVCenter);
   box->setTextMargins(0, 0, 0, 0);
   box->setFrame(c.border != layout::Border::kNone);
-  if (c.max_length > 0) box->setValidator(new EntryValidator(box, c.max_length));
+  if (c.max_length > 0) {
+    box->setValidator(new EntryValidator(box, c.max_length));
+  } else {
+    box->setMaxLength(layout::kBoxLimitForToolkit);
+  }
   return box;
 }
 
@@ -95,9 +100,17 @@ QWidget* make_slider(const Control& c, QWidget* parent) {
 
 QWidget* make_combo(const Control& c, QWidget* parent) {
   auto* combo = new QComboBox(parent);
-  combo->setEditable(true);
+  // An edit of its own makes the box editable: setEditable(true) would also
+  // build the list's popup, which the first frame never shows and the box
+  // builds when it is first opened, and a completer over the list, which is
+  // dropped below. The box makes that completer only for an edit without
+  // one, so the edit comes with an empty one, far cheaper, that stays unused.
+  auto* edit = new QLineEdit(combo);
+  edit->setCompleter(new QCompleter(edit));
+  combo->setLineEdit(edit);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
+  edit->setMaxLength(layout::kBoxLimitForToolkit);
   QStringList entries;
   for (std::string_view entry : layout::list_entries(c)) entries << to_qstring(entry);
   combo->addItems(entries);

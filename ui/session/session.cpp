@@ -1,5 +1,6 @@
 #include "ui/session/session.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -62,6 +63,23 @@ std::string not_running_text() {
          std::string(kLookedUpOnce);
 }
 
+// Where text ends after its first `units` UTF-16 code units, at a character
+// boundary: a character beyond the basic plane counts two, as it does in
+// both toolkits' boxes.
+std::size_t end_of_units(std::string_view text, std::size_t units) {
+  std::size_t counted = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::size_t width = bytes == 4 ? 2 : 1;
+    if (counted + width > units) break;
+    counted += width;
+    i = std::min(text.size(), i + bytes);
+  }
+  return i;
+}
+
 }  // namespace
 
 Session::Session(View& view, std::unique_ptr<assist::Transport> transport)
@@ -109,6 +127,19 @@ bool Session::copy_shortcut(bool focused_box_has_selection) {
 
 void Session::type(const layout::Control& box, std::string_view text) {
   if (!box.field) return;
+  // A paste longer than a box takes is cut at the same length in both
+  // windows, and the box says so; what the calculator computes is untouched.
+  const std::size_t kept = end_of_units(text, layout::kLongestBoxText);
+  const bool cut = kept < text.size();
+  if (cut) {
+    text = text.substr(0, kept);
+    view_.show_text(box, text);
+  }
+  const auto field = static_cast<std::size_t>(*box.field);
+  if (cut != cut_[field]) {
+    cut_[field] = cut;
+    view_.show_hint(box, cut ? kCutPasteHint : box.hint);
+  }
   // A keystroke the box refused can still be reported as an edit (wine does):
   // the player changed nothing, so nothing runs. The program's own writes
   // never come here; the core runs their handling itself.

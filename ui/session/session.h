@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ inline constexpr std::array<MenuEntry, 3> kMenu = {{
     {Command::kKeepOnTop, "Keep on top", "", true},
     {Command::kHelp, "Help", "F1", false},
 }};
+
+// The hint a box shows while it holds a paste that its limit cut.
+inline constexpr std::string_view kCutPasteHint =
+    "Only the first 32767 characters of the paste were kept: the box takes no more.";
+static_assert(layout::kLongestBoxText == 32767, "the hint names the limit");
 
 class Session {
  public:
@@ -100,6 +106,8 @@ class Session {
   std::bitset<kFieldCount> shown_stale_;
   std::array<std::string_view, kFieldCount> shown_reasons_{};
   std::string note_;
+  // The boxes that show kCutPasteHint now.
+  std::bitset<kFieldCount> cut_;
   bool busy_ = false;
   bool on_top_ = false;  // not remembered: the program keeps no settings
 };

@@ -148,10 +148,12 @@ HWND create_control(HWND parent, const layout::Control& row, int id, int slider_
   apply_font(hwnd, row, font, dpi);
   // A combo box keeps the text it is made with for itself: its edit, which
   // the player sees, is given it here, which sends nothing.
-  if (row.kind == layout::Kind::kCombo) SetWindowTextW(hwnd, text.c_str());
-  if (row.kind == layout::Kind::kTextBox && row.max_length > 0) {
+  const bool combo = row.kind == layout::Kind::kCombo;
+  if (combo) SetWindowTextW(hwnd, text.c_str());
+  if (row.kind == layout::Kind::kTextBox || combo) {
     // Limits what the player types or pastes; texts the program writes keep their length.
-    SendMessageW(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(row.max_length), 0);
+    const int limit = row.max_length > 0 ? row.max_length : layout::kBoxLimitForToolkit;
+    SendMessageW(hwnd, combo ? CB_LIMITTEXT : EM_SETLIMITTEXT, static_cast<WPARAM>(limit), 0);
   }
   if (row.kind == layout::Kind::kSlider && row.slider) {
     const SliderInfo& info = info_of(*row.slider);
