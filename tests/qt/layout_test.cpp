@@ -1,23 +1,23 @@
 // Facts of the layout table that a front-end relies on without checking.
-#include "ui/layout/layout.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 
+#include "tests/support/held_texts.h"
 #include "ui/layout/fit.h"
+#include "ui/layout/layout.h"
 
 namespace tessaloom::layout {
 namespace {
 
-bool Inside(const Rect& inner, int width, int height) {
+bool lies_inside(const Rect& inner, int width, int height) {
   return inner.left >= 0 && inner.top >= 0 && inner.left + inner.width <= width &&
          inner.top + inner.height <= height;
 }
 
-bool TakesFocus(const Control& c) {
+bool takes_focus(const Control& c) {
   return c.visible && (c.kind == Kind::kTextBox || c.kind == Kind::kSlider ||
                        c.kind == Kind::kCombo || c.kind == Kind::kButton);
 }
@@ -56,7 +56,7 @@ TEST(LayoutTable, TabOrderVisitsEveryFocusableControlOnce) {
   std::set<std::string_view> in_order(kTabOrder.begin(), kTabOrder.end());
   EXPECT_EQ(in_order.size(), kTabOrder.size()) << "a control is visited twice";
   for (const Control& c : kControls) {
-    EXPECT_EQ(TakesFocus(c), in_order.count(c.name) == 1) << c.name;
+    EXPECT_EQ(takes_focus(c), in_order.count(c.name) == 1) << c.name;
   }
 }
 
@@ -87,13 +87,13 @@ TEST(LayoutTable, VisibleControlsLieInsideTheirFramesAndFramesInsideTheWindow) {
   for (const Control& c : kControls) {
     if (c.kind == Kind::kFrame) {
       EXPECT_TRUE(c.frame.empty()) << c.name;
-      EXPECT_TRUE(Inside(c.rect, kClientWidth, kClientHeight)) << c.name;
+      EXPECT_TRUE(lies_inside(c.rect, kClientWidth, kClientHeight)) << c.name;
       continue;
     }
     const Control* frame = find_control(c.frame);
     ASSERT_NE(frame, nullptr) << c.name << " in " << c.frame;
     ASSERT_EQ(frame->kind, Kind::kFrame) << c.name;
-    const bool inside = Inside(c.rect, frame->rect.width, frame->rect.height);
+    const bool inside = lies_inside(c.rect, frame->rect.width, frame->rect.height);
     // The catalogue columns are kept below the frame's visible area.
     EXPECT_EQ(inside, c.visible) << c.name;
   }
@@ -185,8 +185,8 @@ TEST(Fit, PicksTheOwnSizeAStepDownTheFloorOrANarrowedFloor) {
   }
 }
 
-bool Holds(const Control& c, std::string_view text) {
-  const auto texts = held_texts(c);
+bool holds(const Control& c, std::string_view text) {
+  const auto texts = test::held_texts(c);
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
@@ -223,7 +223,7 @@ TEST(Fit, EachControlHoldsTheExtremesItsFieldCanGet) {
       {"Label1", "ダメージ増加率", false},  // a caption never changes
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Holds(*find_control(c.control), c.text), c.held)
+    EXPECT_EQ(holds(*find_control(c.control), c.text), c.held)
         << c.control << " \"" << c.text << '"';
   }
 }
