@@ -106,9 +106,45 @@ TEST(LayoutTable, ButtonCoversAllOfItsPercentLabelButTheLeftEdge) {
   EXPECT_LE(label.rect.left + label.rect.width, button.rect.left + button.rect.width);
   EXPECT_GE(label.rect.top, button.rect.top);
   EXPECT_LE(label.rect.top + label.rect.height, button.rect.top + button.rect.height);
-  // Later rows are drawn over earlier ones.
-  for (const Stacking& s : kStacking)
-    EXPECT_LT(find_control(s.lower), find_control(s.upper)) << s.upper;
+}
+
+std::size_t height_of(std::string_view name) {
+  const auto& order = drawing_order();
+  return static_cast<std::size_t>(std::find(order.begin(), order.end(), find_control(name)) -
+                                  order.begin());
+}
+
+TEST(LayoutTable, DrawingOrderHoldsEveryRowOnce) {
+  const auto& order = drawing_order();
+  EXPECT_EQ(std::set<const Control*>(order.begin(), order.end()).size(), kControls.size());
+  EXPECT_EQ(order.size(), kControls.size());
+}
+
+// Where two rows overlap, the one whose text changes lies on top, and of two
+// alike the later row.
+TEST(LayoutTable, DrawingOrderPutsChangingTextsOverWhatTheyTouch) {
+  struct Case {
+    const char* upper;
+    const char* lower;
+  };
+  const Case cases[] = {
+      {"Command1", "Label4"},           // the button over its percent sign
+      {"txt_myDex", "txt_myStr"},       // the lower box's top edge over the upper's bottom
+      {"txt_myDMGup", "sld_myDMGup"},   // a box over the slider it touches
+      {"txt_myDex", "sld_myStr"},       // and over a slider's corner
+      {"sld_myDex", "sld_myStr"},       // sliders, as rows alike
+      {"txt_myStr", "lbl(0)"},          // a box over its caption
+      {"lbl_myWepName", "lbl(8)"},      // a result over a caption below it
+      {"lbl_myWepMaxDMG2", "lbl(13)"},  // and over one it meets
+      {"lbl(8)", "frm(3)"},             // a frame beneath what it holds
+      {"frm(4)", "frm(0)"},             // frames, as rows alike
+  };
+  for (const Case& c : cases) EXPECT_GT(height_of(c.upper), height_of(c.lower)) << c.upper;
+  // Each weapon box over the one above it.
+  for (int group = 2; group <= kGroupCount; ++group) {
+    EXPECT_GT(height_of(info_of(weapon_combo_field(group)).name),
+              height_of(info_of(weapon_combo_field(group - 1)).name));
+  }
 }
 
 TEST(LayoutTable, OnlyTheSevenEntryBoxesStopAtThreeCharacters) {

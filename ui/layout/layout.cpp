@@ -51,6 +51,22 @@ std::vector<std::string_view> list_entries(const Control& control) {
   return entries;
 }
 
+const std::vector<const Control*>& drawing_order() {
+  static const std::vector<const Control*> order = [] {
+    auto layer = [](const Control& c) {
+      if (c.kind == Kind::kFrame) return 0;
+      const bool caption = c.kind == Kind::kLabel && !c.field;
+      return caption || c.kind == Kind::kSlider ? 1 : 2;
+    };
+    std::vector<const Control*> rows;
+    for (const Control& c : kControls) rows.push_back(&c);
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const Control* a, const Control* b) { return layer(*a) < layer(*b); });
+    return rows;
+  }();
+  return order;
+}
+
 Rect client_rect(const Control& control) {
   Rect r = control.rect;
   if (!control.frame.empty()) {

@@ -1,8 +1,7 @@
 // The main window's controls as plain data, shared by every front-end.
 //
-// One row per control, in creation order: within a frame a later row is
-// drawn over an earlier one where they overlap (Command1 over Label4).
-// Positions are twips relative to the container: the client area for the
+// One row per control; drawing_order() says which of two overlapping rows
+// lies on top. Positions are twips relative to the container: the client area for the
 // frames, the frame for everything else. Texts are UTF-8. The texts of the
 // calculator's fields and the slider settings are taken from calc/fields.h,
 // so the window and the core cannot disagree about the first state.
@@ -348,21 +347,18 @@ inline constexpr std::array<std::string_view, 25> kTabOrder = {
     "cmb_myWepon3",   "cmb_myWepon5", "cmb_myWepon7", "cmb_myWepon8", "Combo1",
 };
 
-// Overlaps whose drawing order matters: the first is drawn over the second.
-struct Stacking {
-  std::string_view upper, lower;
-};
-// The weapon boxes overlap their neighbours by 60 twips, the later box on top.
-inline constexpr std::array<Stacking, 8> kStacking = {{
-    {"Command1", "Label4"},
-    {"cmb_myWepon2", "cmb_myWepon1"},
-    {"cmb_myWepon3", "cmb_myWepon2"},
-    {"cmb_myWepon4", "cmb_myWepon3"},
-    {"cmb_myWepon5", "cmb_myWepon4"},
-    {"cmb_myWepon6", "cmb_myWepon5"},
-    {"cmb_myWepon7", "cmb_myWepon6"},
-    {"cmb_myWepon8", "cmb_myWepon7"},
-}};
+// Every row from the bottom of the pile to the top, as every window stacks
+// them where they overlap: the frames beneath what they hold, then the
+// captions and the sliders, then the rest; within each, a later row over an
+// earlier one (Command1 over Label4, each weapon box over the one above it).
+// A text that changes, a box's or a result's, is so drawn in one plain
+// rectangle, never with a neighbour's corner cut out of it.
+const std::vector<const Control*>& drawing_order();
+
+// The row's place in kControls, for tables kept in its order.
+inline std::size_t row_index(const Control& row) {
+  return static_cast<std::size_t>(&row - kControls.data());
+}
 
 // The row of a control by name, or null.
 const Control* find_control(std::string_view name);
