@@ -1,4 +1,6 @@
 // Facts of the layout table that a front-end relies on without checking.
+#include "ui/layout/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "tests/support/held_texts.h"
 #include "ui/layout/fit.h"
-#include "ui/layout/layout.h"
 
 namespace tessaloom::layout {
 namespace {

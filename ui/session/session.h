@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,14 @@ inline constexpr std::array<MenuEntry, 3> kMenu = {{
     {Command::kKeepOnTop, "Keep on top", "", true},
     {Command::kHelp, "Help", "F1", false},
 }};
+
+// The menu's entry for command.
+constexpr const MenuEntry& menu_entry(Command command) {
+  for (const MenuEntry& entry : kMenu) {
+    if (entry.command == command) return entry;
+  }
+  throw std::logic_error("a command without a menu entry");
+}
 
 class Session {
  public:
