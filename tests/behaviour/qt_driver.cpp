@@ -177,9 +177,16 @@ class QtDriver final : public Driver {
     return as<QLineEdit>(box)->selectedText().toStdString();
   }
 
-  std::string marked() const override { return name_of(window_.marked()); }
+  // Read from the widgets, as mark_of reads one: the first drawn marked.
+  std::string marked() const override {
+    for (const layout::Control& c : layout::kControls) {
+      if (c.field && c.visible && !mark_of(c.name).empty()) return std::string(c.name);
+    }
+    return "";
+  }
   std::string marked_reason() const override {
-    return window_.marked() ? window_.marked()->toolTip().toStdString() : "";
+    const std::string control = marked();
+    return control.empty() ? "" : mark_of(control);
   }
   std::string mark_of(std::string_view control) const override {
     const QWidget* w = widget(control);
