@@ -138,7 +138,7 @@ TEST(LayoutTable, DrawingOrderPutsChangingTextsOverWhatTheyTouch) {
       {"lbl_myWepName", "lbl(8)"},      // a result over a caption below it
       {"lbl_myWepMaxDMG2", "lbl(13)"},  // and over one it meets
       {"lbl(8)", "frm(3)"},             // a frame beneath what it holds
-      {"frm(4)", "frm(0)"},             // frames, as rows alike
+      {"frm(0)", "frm(4)"},             // its bottom edge whole over the table's frame
   };
   for (const Case& c : cases) EXPECT_GT(height_of(c.upper), height_of(c.lower)) << c.upper;
   // Each weapon box over the one above it.

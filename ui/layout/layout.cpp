@@ -60,8 +60,12 @@ const std::vector<const Control*>& drawing_order() {
     };
     std::vector<const Control*> rows;
     for (const Control& c : kControls) rows.push_back(&c);
-    std::stable_sort(rows.begin(), rows.end(),
-                     [&](const Control* a, const Control* b) { return layer(*a) < layer(*b); });
+    std::stable_sort(rows.begin(), rows.end(), [&](const Control* a, const Control* b) {
+      if (layer(*a) != layer(*b)) return layer(*a) < layer(*b);
+      // Of the frames the first lies on top: the upper frames' bottom edges
+      // stay whole where the stamina table's frame meets them.
+      return layer(*a) == 0 && a > b;
+    });
     return rows;
   }();
   return order;

@@ -348,9 +348,10 @@ inline constexpr std::array<std::string_view, 25> kTabOrder = {
 };
 
 // Every row from the bottom of the pile to the top, as every window stacks
-// them where they overlap: the frames beneath what they hold, then the
-// captions and the sliders, then the rest; within each, a later row over an
-// earlier one (Command1 over Label4, each weapon box over the one above it).
+// them where they overlap: the frames beneath what they hold (the first frame
+// on top), then the captions and the sliders, then the rest, each a later row
+// over an earlier one (Command1 over Label4, each weapon box over the one
+// above it).
 // A text that changes, a box's or a result's, is so drawn in one plain
 // rectangle, never with a neighbour's corner cut out of it.
 const std::vector<const Control*>& drawing_order();
