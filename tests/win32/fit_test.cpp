@@ -1,8 +1,8 @@
 // Every text a native control or a painted label can hold, measured with
 // GetTextExtentPoint32W in the font it is drawn with against the width it
 // draws in, at 96 and at 144 dpi; the edits' own scrolling and the window's
-// own painting agree for their widest texts. Then the
-// faces' smoothing, the weapon boxes' overlap and Tab in the layout's order.
+// own painting agree for their widest texts. Then the faces' smoothing, the
+// overlapping controls' stacking and Tab in the layout's order.
 // clang-format off
 #include <windows.h>  // before every other Windows header
 #include <commctrl.h>
@@ -292,11 +292,6 @@ int z_position(HWND hwnd) {
   return position;
 }
 
-bool overlap(const layout::Rect& x, const layout::Rect& y) {
-  return x.left < y.left + y.width && y.left < x.left + x.width && x.top < y.top + y.height &&
-         y.top < x.top + x.height;
-}
-
 // As in the Qt window: where two controls overlap, the one the layout's
 // drawing order puts higher is drawn over the other, as a window above it or
 // as a painted row drawn after it (each weapon box over the one above it).
@@ -307,7 +302,7 @@ TEST_F(WindowTest, OverlappingControlsAreStackedInTheLayoutsDrawingOrder) {
   for (auto lower = order.begin(); lower != order.end(); ++lower) {
     for (auto upper = lower + 1; upper != order.end(); ++upper) {
       if (!(*upper)->visible || !(*lower)->visible ||
-          !overlap(layout::client_rect(**upper), layout::client_rect(**lower))) {
+          !layout::overlap(layout::client_rect(**upper), layout::client_rect(**lower))) {
         continue;
       }
       const std::string pair = std::string((*upper)->name) + " over " + std::string((*lower)->name);

@@ -79,6 +79,12 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// Whether the two rectangles share any area.
+constexpr bool overlap(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
 struct Control {
   std::string_view name;
   Kind kind = Kind::kLabel;

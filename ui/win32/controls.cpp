@@ -74,27 +74,26 @@ void apply_font(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
 // overlapping other must come first. Each slot of a window in rows takes the
 // first of the windows left that no overlapping one left must precede.
 void stack_overlapping_windows(std::vector<const layout::Control*>& rows) {
+  std::vector<std::size_t> height(layout::kControls.size());
   const std::vector<const layout::Control*>& drawing = layout::drawing_order();
-  auto height = [&](const layout::Control* row) {
-    return std::find(drawing.begin(), drawing.end(), row) - drawing.begin();
-  };
-  auto overlap = [](const layout::Control* a, const layout::Control* b) {
-    const layout::Rect x = layout::client_rect(*a);
-    const layout::Rect y = layout::client_rect(*b);
-    return x.left < y.left + y.width && y.left < x.left + x.width && x.top < y.top + y.height &&
-           y.top < x.top + x.height;
-  };
+  for (std::size_t i = 0; i < drawing.size(); ++i) height[layout::row_index(*drawing[i])] = i;
+  std::vector<layout::Rect> place;
+  for (const layout::Control& row : layout::kControls) place.push_back(layout::client_rect(row));
   auto is_window = [](const layout::Control* row) {
     return row->visible && row->kind != layout::Kind::kLabel && row->kind != layout::Kind::kFrame;
+  };
+  auto must_follow = [&](const layout::Control* row, const layout::Control* other) {
+    const std::size_t r = layout::row_index(*row);
+    const std::size_t o = layout::row_index(*other);
+    return height[o] > height[r] && layout::overlap(place[r], place[o]);
   };
   std::vector<const layout::Control*> left;
   std::copy_if(rows.begin(), rows.end(), std::back_inserter(left), is_window);
   for (const layout::Control*& slot : rows) {
     if (!is_window(slot)) continue;
     const auto next = std::find_if(left.begin(), left.end(), [&](const layout::Control* row) {
-      return std::none_of(left.begin(), left.end(), [&](const layout::Control* other) {
-        return other != row && overlap(row, other) && height(other) > height(row);
-      });
+      return std::none_of(left.begin(), left.end(),
+                          [&](const layout::Control* other) { return must_follow(row, other); });
     });
     slot = *next;
     left.erase(next);
