@@ -121,8 +121,8 @@ TEST(LayoutTable, DrawingOrderHoldsEveryRowOnce) {
   EXPECT_EQ(order.size(), kControls.size());
 }
 
-// Where two rows overlap, the one whose text changes lies on top, and of two
-// alike the later row.
+// Where two rows overlap, the one whose text changes lies on top of a
+// caption or a slider; of two alike, as the drawing order says.
 TEST(LayoutTable, DrawingOrderPutsChangingTextsOverWhatTheyTouch) {
   struct Case {
     const char* upper;
@@ -130,10 +130,10 @@ TEST(LayoutTable, DrawingOrderPutsChangingTextsOverWhatTheyTouch) {
   };
   const Case cases[] = {
       {"Command1", "Label4"},           // the button over its percent sign
-      {"txt_myDex", "txt_myStr"},       // the lower box's top edge over the upper's bottom
+      {"txt_myStr", "txt_myDex"},       // the upper box's lower edge whole
       {"txt_myDMGup", "sld_myDMGup"},   // a box over the slider it touches
       {"txt_myDex", "sld_myStr"},       // and over a slider's corner
-      {"sld_myDex", "sld_myStr"},       // sliders, as rows alike
+      {"sld_myStr", "sld_myDex"},       // the upper slider's ticks whole
       {"txt_myStr", "lbl(0)"},          // a box over its caption
       {"lbl_myWepName", "lbl(8)"},      // a result over a caption below it
       {"lbl_myWepMaxDMG2", "lbl(13)"},  // and over one it meets

@@ -354,12 +354,15 @@ inline constexpr std::array<std::string_view, 25> kTabOrder = {
 };
 
 // Every row from the bottom of the pile to the top, as every window stacks
-// them where they overlap: the frames beneath what they hold (the first frame
-// on top), then the captions and the sliders, then the rest, each a later row
-// over an earlier one (Command1 over Label4, each weapon box over the one
-// above it).
-// A text that changes, a box's or a result's, is so drawn in one plain
-// rectangle, never with a neighbour's corner cut out of it.
+// them where they overlap. The frames lie beneath what they hold, the first
+// frame on top, so that the upper frames' bottom edges stay whole where the
+// stamina table's frame meets them. Over them the captions, a later over an
+// earlier; the sliders and then the text boxes, each over the one below it,
+// so that a slider's ticks and a box's lower edge stay whole; and on top the
+// rest, a later row over an earlier one (Command1 over Label4, each weapon
+// box over the one above it). A text that changes, a box's or a result's, is
+// so drawn in one plain rectangle, never with a caption's or a slider's
+// corner cut out of it.
 const std::vector<const Control*>& drawing_order();
 
 // The row's place in kControls, for tables kept in its order.
