@@ -41,7 +41,6 @@ QPalette::ColorRole tint_role(const QWidget* widget) {
   return QPalette::Window;
 }
 
-const QColor kFailureTint(255, 200, 200);
 // As wide as the Win32 window lets its tips grow before they wrap.
 constexpr int kNoteMaxWidth = 320;
 
@@ -266,7 +265,7 @@ MainWindow::Shown& MainWindow::shown(QWidget* widget) {
 
 void MainWindow::redraw(QWidget* widget, const Shown& s) {
   QPalette palette = s.palette;
-  if (!s.mark.isEmpty()) palette.setColor(tint_role(widget), kFailureTint);
+  if (!s.mark.isEmpty()) palette.setColor(tint_role(widget), QColor(kFailureTint));
   if (!s.stale.isEmpty()) {
     // The platform's colour for text that does not count now.
     const QPalette::ColorRole ink = widget->foregroundRole();
