@@ -358,7 +358,7 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   begin(Step::kBreakpoints);
   // The speed as its label holds it, read once: nothing writes the label
   // during the loop. Its text reads back as a 16-bit number or not at all.
-  const std::optional<std::int16_t> fitted = detail::Fit<std::int16_t>(adjusted_speed);
+  const std::optional<std::int16_t> fitted = detail::narrowed<std::int16_t>(adjusted_speed);
   if (!fitted) throw StepFailure{Field::Combo1, kOutOfRange};
   const std::int16_t speed = *fitted;
   const bool filled = fill_breakpoint_table(

@@ -14,8 +14,9 @@
 namespace tessaloom {
 
 namespace detail {
+// The value as a Narrow, or empty outside its range.
 template <typename Narrow>
-constexpr std::optional<Narrow> Fit(std::int64_t value) {
+constexpr std::optional<Narrow> narrowed(std::int64_t value) {
   if (value < std::numeric_limits<Narrow>::min() || value > std::numeric_limits<Narrow>::max()) {
     return std::nullopt;
   }
@@ -69,29 +70,29 @@ inline std::optional<std::int32_t> RoundToInt32(double value) {
 // Checked arithmetic: empty on overflow (and on division by zero). They sit
 // here, inline, because the breakpoint loop runs them hundreds of times.
 constexpr std::optional<std::int16_t> add16(std::int16_t a, std::int16_t b) {
-  return detail::Fit<std::int16_t>(std::int64_t{a} + b);
+  return detail::narrowed<std::int16_t>(std::int64_t{a} + b);
 }
 constexpr std::optional<std::int16_t> mul16(std::int16_t a, std::int16_t b) {
-  return detail::Fit<std::int16_t>(std::int64_t{a} * b);
+  return detail::narrowed<std::int16_t>(std::int64_t{a} * b);
 }
 // Truncates toward zero.
 constexpr std::optional<std::int16_t> div16(std::int16_t a, std::int16_t b) {
   if (b == 0) return std::nullopt;
-  return detail::Fit<std::int16_t>(std::int64_t{a} / b);
+  return detail::narrowed<std::int16_t>(std::int64_t{a} / b);
 }
 constexpr std::optional<std::int32_t> add32(std::int32_t a, std::int32_t b) {
-  return detail::Fit<std::int32_t>(std::int64_t{a} + b);
+  return detail::narrowed<std::int32_t>(std::int64_t{a} + b);
 }
 constexpr std::optional<std::int32_t> sub32(std::int32_t a, std::int32_t b) {
-  return detail::Fit<std::int32_t>(std::int64_t{a} - b);
+  return detail::narrowed<std::int32_t>(std::int64_t{a} - b);
 }
 constexpr std::optional<std::int32_t> mul32(std::int32_t a, std::int32_t b) {
-  return detail::Fit<std::int32_t>(std::int64_t{a} * b);
+  return detail::narrowed<std::int32_t>(std::int64_t{a} * b);
 }
 // Truncates toward zero.
 constexpr std::optional<std::int32_t> div32(std::int32_t a, std::int32_t b) {
   if (b == 0) return std::nullopt;
-  return detail::Fit<std::int32_t>(std::int64_t{a} / b);
+  return detail::narrowed<std::int32_t>(std::int64_t{a} / b);
 }
 // The remainder takes the sign of the dividend.
 constexpr std::optional<std::int32_t> mod32(std::int32_t a, std::int32_t b) {

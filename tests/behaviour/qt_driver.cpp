@@ -197,9 +197,12 @@ class QtDriver final : public Driver {
     return as<QLineEdit>(box)->selectedText().toStdString();
   }
 
-  std::string marked() const override { return name_of(window_.marked()); }
+  // Read from the widgets: the one whose palette paints its background in
+  // the mark's tint, and its tooltip.
+  std::string marked() const override { return name_of(marked_widget()); }
   std::string marked_reason() const override {
-    return window_.marked() ? window_.marked()->toolTip().toStdString() : "";
+    const QWidget* w = marked_widget();
+    return w ? w->toolTip().toStdString() : "";
   }
   std::string mark_of(std::string_view control) const override {
     const QWidget* w = widget(control);
@@ -246,6 +249,17 @@ class QtDriver final : public Driver {
   template <typename T>
   T* as(std::string_view name) const {
     return qobject_cast<T*>(widget(name));
+  }
+
+  const QWidget* marked_widget() const {
+    for (const layout::Control& c : layout::kControls) {
+      const QWidget* w = window_.control(c.name);
+      if (!c.field || w == nullptr) continue;
+      for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button}) {
+        if (w->palette().color(role) == QColor(qt::MainWindow::kFailureTint)) return w;
+      }
+    }
+    return nullptr;
   }
 
   // The control a widget belongs to (a combo box for its edit), or "".

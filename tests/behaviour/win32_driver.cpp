@@ -219,8 +219,17 @@ class Win32Driver final : public Driver {
     return narrow(window_text(edit).substr(from, to - from));
   }
 
-  std::string marked() const override { return name_of(window_.marked_control()); }
-  std::string marked_reason() const override { return narrow(window_.marked_reason()); }
+  // Read from what is drawn, as mark_of reads one: the first drawn marked.
+  std::string marked() const override {
+    for (const layout::Control& c : layout::kControls) {
+      if (c.field && c.visible && !mark_of(c.name).empty()) return std::string(c.name);
+    }
+    return "";
+  }
+  std::string marked_reason() const override {
+    const std::string control = marked();
+    return control.empty() ? "" : mark_of(control);
+  }
   std::string mark_of(std::string_view control_name) const override {
     if (colours(control_name).back != win32::Tooltips::kMarkBackground) return "";
     return narrow(window_.tip_of(control_name));

@@ -14,20 +14,21 @@
 
 #include "calc/speed.h"
 #include "tests/qt/window_fixture.h"
+#include "tests/support/held_texts.h"
 #include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
 
 namespace tessaloom::qt::testing {
 namespace {
 
-std::string Utf8Name(const QWidget* widget) {
+std::string utf8_name(const QWidget* widget) {
   return widget->objectName().toStdString();
 }
 
-std::vector<const layout::Control*> ControlsWithTexts() {
+std::vector<const layout::Control*> controls_with_texts() {
   std::vector<const layout::Control*> rows;
   for (const layout::Control& c : layout::kControls) {
-    if (!layout::held_texts(c).empty()) rows.push_back(&c);
+    if (!test::held_texts(c).empty()) rows.push_back(&c);
   }
   return rows;
 }
@@ -52,7 +53,7 @@ TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
   std::vector<std::string> cut;
   std::vector<std::pair<double, QString>> tightest;
   double widest = 0;
-  for (const std::string& utf8 : layout::held_texts(c)) {
+  for (const std::string& utf8 : test::held_texts(c)) {
     const QString text = QString::fromStdString(utf8);
     const QFont font = fitting_font(w, c, text);
     const double needed = room.needed(room.widget, font, text);
@@ -85,7 +86,7 @@ TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, FitTest, ::testing::ValuesIn(ControlsWithTexts()),
+INSTANTIATE_TEST_SUITE_P(Controls, FitTest, ::testing::ValuesIn(controls_with_texts()),
                          [](const auto& info) {
                            std::string name(info.param->name);
                            std::erase_if(name, [](char ch) { return ch == '(' || ch == ')'; });
@@ -180,8 +181,8 @@ TEST_F(WindowTest, TypingIntoTheSpeedBoxRefitsItsFont) {
 struct Ink {
   double left, right;
 };
-Ink InkOf(const QLabel* cell, const QString& text) {
-  const QFont font = fitting_font(cell, *layout::find_control(Utf8Name(cell)), text);
+Ink ink_of(const QLabel* cell, const QString& text) {
+  const QFont font = fitting_font(cell, *layout::find_control(utf8_name(cell)), text);
   const QFontMetricsF metrics(font, const_cast<QLabel*>(cell));
   const QRectF ink = metrics.tightBoundingRect(text);
   const double start = cell->x() + (cell->width() - metrics.horizontalAdvance(text)) / 2;
@@ -189,17 +190,17 @@ Ink InkOf(const QLabel* cell, const QString& text) {
 }
 
 // A negative time stands only in column 0, with "-" in every other column.
-bool Alone(const QString& text) {
+bool is_alone(const QString& text) {
   return text.startsWith('-') && text != "-";
 }
 
 // The texts of a cell whose ink is widest at the size each is drawn.
-std::vector<QString> WidestInks(const QLabel* cell, bool alone) {
+std::vector<QString> widest_inks(const QLabel* cell, bool alone) {
   std::vector<std::pair<double, QString>> inks;
-  for (const std::string& t : layout::held_texts(*layout::find_control(Utf8Name(cell)))) {
+  for (const std::string& t : test::held_texts(*layout::find_control(utf8_name(cell)))) {
     const QString text = QString::fromStdString(t);
-    if (Alone(text) != alone) continue;
-    const Ink ink = InkOf(cell, text);
+    if (is_alone(text) != alone) continue;
+    const Ink ink = ink_of(cell, text);
     inks.emplace_back(ink.right - ink.left, text);
   }
   std::sort(inks.begin(), inks.end(),
@@ -217,12 +218,12 @@ TEST_F(WindowTest, NeighbouringBreakpointCellsKeepAVisibleGap) {
     for (int i = 0; i + 1 < kBreakpointColumns; ++i) {
       auto* left = as<QLabel>(info_of(row(i)).name);
       auto* right = as<QLabel>(info_of(row(i + 1)).name);
-      const auto pairs = {std::pair{WidestInks(left, false), WidestInks(right, false)},
-                          std::pair{WidestInks(left, true), std::vector<QString>{"-"}}};
+      const auto pairs = {std::pair{widest_inks(left, false), widest_inks(right, false)},
+                          std::pair{widest_inks(left, true), std::vector<QString>{"-"}}};
       for (const auto& [left_texts, right_texts] : pairs) {
         for (const QString& a : left_texts) {
           for (const QString& b : right_texts) {
-            const double gap = InkOf(right, b).left - InkOf(left, a).right;
+            const double gap = ink_of(right, b).left - ink_of(left, a).right;
             EXPECT_GE(gap, 3.0) << info_of(row(i)).name << " \"" << a.toStdString()
                                 << "\" beside \"" << b.toStdString() << '"';
           }
@@ -233,7 +234,7 @@ TEST_F(WindowTest, NeighbouringBreakpointCellsKeepAVisibleGap) {
 }
 
 // How much ink a label's text lays down, in unscaled pixels of full black.
-double InkOf(const QFont& font) {
+double ink_of(const QFont& font) {
   QLabel label("ダメージ増加率 1292");
   label.setFont(font);
   label.resize(240, 40);
@@ -259,7 +260,7 @@ TEST(BoldFaces, KeepTheirWeightAtEveryScale) {
     const QFont bold = font_for(k.mark);
     QFont regular = bold;
     regular.setWeight(QFont::Normal);
-    EXPECT_GE(InkOf(bold) / InkOf(regular), k.more_ink)
+    EXPECT_GE(ink_of(bold) / ink_of(regular), k.more_ink)
         << layout::font_spec(k.mark).points << " pt";
   }
 }

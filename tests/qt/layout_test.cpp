@@ -7,17 +7,18 @@
 #include <set>
 #include <string>
 
+#include "tests/support/held_texts.h"
 #include "ui/layout/fit.h"
 
 namespace tessaloom::layout {
 namespace {
 
-bool Inside(const Rect& inner, int width, int height) {
+bool lies_inside(const Rect& inner, int width, int height) {
   return inner.left >= 0 && inner.top >= 0 && inner.left + inner.width <= width &&
          inner.top + inner.height <= height;
 }
 
-bool TakesFocus(const Control& c) {
+bool takes_focus(const Control& c) {
   return c.visible && (c.kind == Kind::kTextBox || c.kind == Kind::kSlider ||
                        c.kind == Kind::kCombo || c.kind == Kind::kButton);
 }
@@ -56,7 +57,7 @@ TEST(LayoutTable, TabOrderVisitsEveryFocusableControlOnce) {
   std::set<std::string_view> in_order(kTabOrder.begin(), kTabOrder.end());
   EXPECT_EQ(in_order.size(), kTabOrder.size()) << "a control is visited twice";
   for (const Control& c : kControls) {
-    EXPECT_EQ(TakesFocus(c), in_order.count(c.name) == 1) << c.name;
+    EXPECT_EQ(takes_focus(c), in_order.count(c.name) == 1) << c.name;
   }
 }
 
@@ -87,13 +88,13 @@ TEST(LayoutTable, VisibleControlsLieInsideTheirFramesAndFramesInsideTheWindow) {
   for (const Control& c : kControls) {
     if (c.kind == Kind::kFrame) {
       EXPECT_TRUE(c.frame.empty()) << c.name;
-      EXPECT_TRUE(Inside(c.rect, kClientWidth, kClientHeight)) << c.name;
+      EXPECT_TRUE(lies_inside(c.rect, kClientWidth, kClientHeight)) << c.name;
       continue;
     }
     const Control* frame = find_control(c.frame);
     ASSERT_NE(frame, nullptr) << c.name << " in " << c.frame;
     ASSERT_EQ(frame->kind, Kind::kFrame) << c.name;
-    const bool inside = Inside(c.rect, frame->rect.width, frame->rect.height);
+    const bool inside = lies_inside(c.rect, frame->rect.width, frame->rect.height);
     // The catalogue columns are kept below the frame's visible area.
     EXPECT_EQ(inside, c.visible) << c.name;
   }
@@ -106,9 +107,45 @@ TEST(LayoutTable, ButtonCoversAllOfItsPercentLabelButTheLeftEdge) {
   EXPECT_LE(label.rect.left + label.rect.width, button.rect.left + button.rect.width);
   EXPECT_GE(label.rect.top, button.rect.top);
   EXPECT_LE(label.rect.top + label.rect.height, button.rect.top + button.rect.height);
-  // Later rows are drawn over earlier ones.
-  for (const Stacking& s : kStacking)
-    EXPECT_LT(find_control(s.lower), find_control(s.upper)) << s.upper;
+}
+
+std::size_t height_of(std::string_view name) {
+  const auto& order = drawing_order();
+  return static_cast<std::size_t>(std::find(order.begin(), order.end(), find_control(name)) -
+                                  order.begin());
+}
+
+TEST(LayoutTable, DrawingOrderHoldsEveryRowOnce) {
+  const auto& order = drawing_order();
+  EXPECT_EQ(std::set<const Control*>(order.begin(), order.end()).size(), kControls.size());
+  EXPECT_EQ(order.size(), kControls.size());
+}
+
+// Where two rows overlap, the one whose text changes lies on top of a
+// caption or a slider; of two alike, as the drawing order says.
+TEST(LayoutTable, DrawingOrderPutsChangingTextsOverWhatTheyTouch) {
+  struct Case {
+    const char* upper;
+    const char* lower;
+  };
+  const Case cases[] = {
+      {"Command1", "Label4"},           // the button over its percent sign
+      {"txt_myStr", "txt_myDex"},       // the upper box's lower edge whole
+      {"txt_myDMGup", "sld_myDMGup"},   // a box over the slider it touches
+      {"txt_myDex", "sld_myStr"},       // and over a slider's corner
+      {"sld_myStr", "sld_myDex"},       // the upper slider's ticks whole
+      {"txt_myStr", "lbl(0)"},          // a box over its caption
+      {"lbl_myWepName", "lbl(8)"},      // a result over a caption below it
+      {"lbl_myWepMaxDMG2", "lbl(13)"},  // and over one it meets
+      {"lbl(8)", "frm(3)"},             // a frame beneath what it holds
+      {"frm(0)", "frm(4)"},             // its bottom edge whole over the table's frame
+  };
+  for (const Case& c : cases) EXPECT_GT(height_of(c.upper), height_of(c.lower)) << c.upper;
+  // Each weapon box over the one above it.
+  for (int group = 2; group <= kGroupCount; ++group) {
+    EXPECT_GT(height_of(info_of(weapon_combo_field(group)).name),
+              height_of(info_of(weapon_combo_field(group - 1)).name));
+  }
 }
 
 TEST(LayoutTable, OnlyTheSevenEntryBoxesStopAtThreeCharacters) {
@@ -185,8 +222,8 @@ TEST(Fit, PicksTheOwnSizeAStepDownTheFloorOrANarrowedFloor) {
   }
 }
 
-bool Holds(const Control& c, std::string_view text) {
-  const auto texts = held_texts(c);
+bool holds(const Control& c, std::string_view text) {
+  const auto texts = test::held_texts(c);
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
@@ -223,7 +260,7 @@ TEST(Fit, EachControlHoldsTheExtremesItsFieldCanGet) {
       {"Label1", "ダメージ増加率", false},  // a caption never changes
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Holds(*find_control(c.control), c.text), c.held)
+    EXPECT_EQ(holds(*find_control(c.control), c.text), c.held)
         << c.control << " \"" << c.text << '"';
   }
 }

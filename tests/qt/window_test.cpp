@@ -54,9 +54,29 @@ TEST_F(WindowTest, ControlsSitWhereTheTableSaysInPixels) {
     EXPECT_NEAR(widget(c.name)->x(), want.x(), 1) << c.name;
     EXPECT_NEAR(widget(c.name)->y(), want.y(), 1) << c.name;
   }
-  // Command1 is drawn over Label4: it comes later among their siblings.
-  const QObjectList& siblings = widget("Command1")->parent()->children();
-  EXPECT_GT(siblings.indexOf(widget("Command1")), siblings.indexOf(widget("Label4")));
+}
+
+// Where two widgets overlap, the one the layout's drawing order puts higher
+// comes later among their siblings, and so is drawn over the other (Command1
+// over Label4, each weapon box over the one above it).
+TEST_F(WindowTest, OverlappingControlsAreStackedInTheLayoutsDrawingOrder) {
+  const auto& order = layout::drawing_order();
+  int pairs = 0;
+  for (auto lower = order.begin(); lower != order.end(); ++lower) {
+    for (auto upper = lower + 1; upper != order.end(); ++upper) {
+      const QWidget* up = window_->control((*upper)->name);
+      const QWidget* down = window_->control((*lower)->name);
+      if (!up || !down || up->parent() != down->parent() ||
+          !up->geometry().intersects(down->geometry())) {
+        continue;
+      }
+      ++pairs;
+      const QObjectList& siblings = up->parent()->children();
+      EXPECT_GT(siblings.indexOf(up), siblings.indexOf(down))
+          << (*upper)->name << " over " << (*lower)->name;
+    }
+  }
+  EXPECT_GE(pairs, 20);
 }
 
 // The widest texts the results take with catalogue weapons must show whole in

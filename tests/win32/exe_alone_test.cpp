@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,10 +23,11 @@ std::filesystem::path windows_path(const char* unix_path) {
   return test::Widen(test::WinePath(unix_path));
 }
 
-// The window's edit boxes in its tab order: txt_myStr, txt_myDex, txt_myInt,
-// txt_myTAC, txt_myANA, txt_myLBJ, txt_myDMGup, txt_myTotalDMG.
+// The window's edit boxes from the top of the window down: txt_myStr,
+// txt_myDex, txt_myInt, txt_myTAC, txt_myANA, txt_myLBJ, txt_myDMGup,
+// txt_myTotalDMG.
 std::vector<std::wstring> edit_texts(HWND window) {
-  std::vector<std::wstring> texts;
+  std::vector<std::pair<LONG, std::wstring>> boxes;
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     wchar_t window_class[16] = {};
     GetClassNameW(child, window_class, 16);
@@ -33,8 +35,14 @@ std::vector<std::wstring> edit_texts(HWND window) {
     // GetWindowText does not ask a window of another process; WM_GETTEXT does.
     wchar_t text[64] = {};
     SendMessageW(child, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
-    texts.emplace_back(text);
+    RECT place;
+    GetWindowRect(child, &place);
+    boxes.emplace_back(place.top, text);
   }
+  std::stable_sort(boxes.begin(), boxes.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::wstring> texts;
+  for (auto& box : boxes) texts.push_back(std::move(box.second));
   return texts;
 }
 

@@ -1,8 +1,8 @@
 // Every text a native control or a painted label can hold, measured with
 // GetTextExtentPoint32W in the font it is drawn with against the width it
 // draws in, at 96 and at 144 dpi; the edits' own scrolling and the window's
-// own painting agree for their widest texts. Then the
-// faces' smoothing, the weapon boxes' overlap and Tab in the layout's order.
+// own painting agree for their widest texts. Then the faces' smoothing, the
+// overlapping controls' stacking and Tab in the layout's order.
 // clang-format off
 #include <windows.h>  // before every other Windows header
 #include <commctrl.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/behaviour/assistant.h"
+#include "tests/support/held_texts.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/win32/fit.h"
 #include "ui/win32/fonts.h"
@@ -32,11 +33,11 @@ void PrintTo(const FitCase& c, std::ostream* os) {
   *os << c.control->name << " at " << c.dpi;
 }
 
-std::vector<FitCase> FitCases() {
+std::vector<FitCase> fit_cases() {
   std::vector<FitCase> cases;
   for (int dpi : {96, 144}) {
     for (const layout::Control& c : layout::kControls) {
-      if (!layout::held_texts(c).empty()) cases.push_back({&c, dpi});
+      if (!test::held_texts(c).empty()) cases.push_back({&c, dpi});
     }
   }
   return cases;
@@ -97,7 +98,7 @@ class FitTest : public WindowTest, public ::testing::WithParamInterface<FitCase>
         static_cast<int>(std::lround(layout::kFloorPoints * GetParam().dpi / 72.0));
     Measured measured;
     std::vector<std::pair<double, std::wstring>> tightness;
-    for (const std::string& utf8 : layout::held_texts(c)) {
+    for (const std::string& utf8 : test::held_texts(c)) {
       const std::wstring text = widen(utf8);
       HFONT font = fit(text);
       const int drawn = width(font, text);
@@ -182,7 +183,7 @@ TEST_P(FitTest, EveryTextTheControlCanHoldIsDrawnWhole) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, FitTest, ::testing::ValuesIn(FitCases()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Controls, FitTest, ::testing::ValuesIn(fit_cases()), [](const auto& info) {
   std::string name(info.param.control->name);
   std::erase_if(name, [](char ch) { return ch == '(' || ch == ')'; });
   return name + "_at_" + std::to_string(info.param.dpi);
@@ -360,14 +361,34 @@ int z_position(HWND hwnd) {
   return position;
 }
 
-// As in the layout (and the Qt window): each weapon box lies over the one
-// above it, where they overlap by 60 twips.
-TEST_F(WindowTest, EachWeaponBoxIsDrawnOverThePreviousOne) {
-  for (int group = 2; group <= kGroupCount; ++group) {
-    const std::string upper = "cmb_myWepon" + std::to_string(group);
-    const std::string lower = "cmb_myWepon" + std::to_string(group - 1);
-    EXPECT_LT(z_position(control(upper)), z_position(control(lower))) << upper;
+// As in the Qt window: where two controls overlap, the one the layout's
+// drawing order puts higher is drawn over the other, as a window above it or
+// as a painted row drawn after it (each weapon box over the one above it).
+TEST_F(WindowTest, OverlappingControlsAreStackedInTheLayoutsDrawingOrder) {
+  const auto& order = layout::drawing_order();
+  int windows = 0;
+  int painted = 0;
+  for (auto lower = order.begin(); lower != order.end(); ++lower) {
+    for (auto upper = lower + 1; upper != order.end(); ++upper) {
+      if (!(*upper)->visible || !(*lower)->visible ||
+          !layout::overlap(layout::client_rect(**upper), layout::client_rect(**lower))) {
+        continue;
+      }
+      const std::string pair = std::string((*upper)->name) + " over " + std::string((*lower)->name);
+      const PaintedRow* upper_row = window->painted((*upper)->name);
+      const PaintedRow* lower_row = window->painted((*lower)->name);
+      if (upper_row && lower_row) {
+        ++painted;
+        EXPECT_GT(upper_row, lower_row) << pair << ": painted later";
+      } else if (!upper_row && !lower_row) {
+        ++windows;
+        EXPECT_LT(z_position(control((*upper)->name)), z_position(control((*lower)->name))) << pair;
+      }
+      // A painted row lies beneath every window: the window's paint never covers a child.
+    }
   }
+  EXPECT_GE(windows, 7) << "the weapon boxes' overlaps at least";
+  EXPECT_GE(painted, 20);
 }
 
 // Tab and Shift+Tab go through the layout's tab order, whatever the z-order.

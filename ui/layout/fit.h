@@ -1,11 +1,9 @@
-// Drawing every text whole: which texts a control can be given, and the point
-// size (at the floor, the narrowing) a text is drawn at so that it fits the
-// control's drawable width. The decision lives here once; each front-end only
-// measures with its toolkit and applies the font it is told.
+// Drawing every text whole: the point size (at the floor, the narrowing) a
+// text is drawn at so that it fits the control's drawable width. The decision lives here once; each
+// front-end only measures with its toolkit and applies the font it is told.
 #pragma once
 
 #include <functional>
-#include <string>
 #include <vector>
 
 #include "ui/layout/layout.h"
@@ -20,14 +18,6 @@ inline constexpr double kPointStep = 0.5;
 // free of text, so that two three-digit neighbours still read as columns
 // (3 pixels at 96 dpi between their inks).
 inline constexpr int kColumnGapTwips = 45;
-
-// Every text the program can write into the control or the player can type
-// into a box within three characters: results over the whole signed 16-bit
-// range of their inputs, what "data get" can write, catalogue texts, the
-// captions a weapon box is given, the speed box's entries. Empty for controls
-// whose text never changes (captions, the button). Longer typed texts (the
-// total box and the combo boxes take any length) scroll, as in any text box.
-std::vector<std::string> held_texts(const Control& control);
 
 // Twips of the control's width that its text must leave free.
 int reserved_twips(const Control& control);

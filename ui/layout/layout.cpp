@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tessaloom::layout {
 
@@ -49,6 +50,37 @@ std::vector<std::string_view> list_entries(const Control& control) {
   }
   if (control.sorted) std::sort(entries.begin(), entries.end());
   return entries;
+}
+
+const std::vector<const Control*>& drawing_order() {
+  static const std::vector<const Control*> order = [] {
+    // Beneath first: a layer, then a place within it, the row's own index
+    // where a later row lies over an earlier one, its negation where an
+    // earlier one lies on top.
+    auto key = [](const Control& c) {
+      const int index = static_cast<int>(row_index(c));
+      switch (c.kind) {
+        case Kind::kFrame:
+          return std::pair{0, -index};
+        case Kind::kSlider:
+          return std::pair{2, -index};
+        case Kind::kTextBox:
+          return std::pair{3, -index};
+        case Kind::kLabel:
+          if (!c.field) return std::pair{1, index};
+          break;
+        default:
+          break;
+      }
+      return std::pair{4, index};
+    };
+    std::vector<const Control*> rows;
+    for (const Control& c : kControls) rows.push_back(&c);
+    std::sort(rows.begin(), rows.end(),
+              [&](const Control* a, const Control* b) { return key(*a) < key(*b); });
+    return rows;
+  }();
+  return order;
 }
 
 Rect client_rect(const Control& control) {

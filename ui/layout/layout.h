@@ -1,8 +1,7 @@
 // The main window's controls as plain data, shared by every front-end.
 //
-// One row per control, in creation order: within a frame a later row is
-// drawn over an earlier one where they overlap (Command1 over Label4).
-// Positions are twips relative to the container: the client area for the
+// One row per control; drawing_order() says which of two overlapping rows
+// lies on top. Positions are twips relative to the container: the client area for the
 // frames, the frame for everything else. Texts are UTF-8. The texts of the
 // calculator's fields and the slider settings are taken from calc/fields.h,
 // so the window and the core cannot disagree about the first state.
@@ -79,6 +78,12 @@ struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
   bool operator==(const Rect&) const = default;
 };
+
+// Whether the two rectangles share any area.
+constexpr bool overlap(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
 
 struct Control {
   std::string_view name;
@@ -348,21 +353,22 @@ inline constexpr std::array<std::string_view, 25> kTabOrder = {
     "cmb_myWepon3",   "cmb_myWepon5", "cmb_myWepon7", "cmb_myWepon8", "Combo1",
 };
 
-// Overlaps whose drawing order matters: the first is drawn over the second.
-struct Stacking {
-  std::string_view upper, lower;
-};
-// The weapon boxes overlap their neighbours by 60 twips, the later box on top.
-inline constexpr std::array<Stacking, 8> kStacking = {{
-    {"Command1", "Label4"},
-    {"cmb_myWepon2", "cmb_myWepon1"},
-    {"cmb_myWepon3", "cmb_myWepon2"},
-    {"cmb_myWepon4", "cmb_myWepon3"},
-    {"cmb_myWepon5", "cmb_myWepon4"},
-    {"cmb_myWepon6", "cmb_myWepon5"},
-    {"cmb_myWepon7", "cmb_myWepon6"},
-    {"cmb_myWepon8", "cmb_myWepon7"},
-}};
+// Every row from the bottom of the pile to the top, as every window stacks
+// them where they overlap. The frames lie beneath what they hold, the first
+// frame on top, so that the upper frames' bottom edges stay whole where the
+// stamina table's frame meets them. Over them the captions, a later over an
+// earlier; the sliders and then the text boxes, each over the one below it,
+// so that a slider's ticks and a box's lower edge stay whole; and on top the
+// rest, a later row over an earlier one (Command1 over Label4, each weapon
+// box over the one above it). A text that changes, a box's or a result's, is
+// so drawn in one plain rectangle, never with a caption's or a slider's
+// corner cut out of it.
+const std::vector<const Control*>& drawing_order();
+
+// The row's place in kControls, for tables kept in its order.
+inline std::size_t row_index(const Control& row) {
+  return static_cast<std::size_t>(&row - kControls.data());
+}
 
 // The longest text a box or a combo box's edit takes from the player, in
 // UTF-16 code units, as both toolkits count: Qt's own limit for a line edit.

@@ -14,6 +14,7 @@
 #include "ui/qt/entry_validator.h"
 #include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
+#include "ui/qt/text.h"
 
 namespace tessaloom::qt {
 namespace {

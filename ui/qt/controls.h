@@ -1,16 +1,11 @@
 // One Qt widget for one row of the layout table.
 #pragma once
 
-#include <QString>
 #include <QWidget>
 
 #include "ui/layout/layout.h"
 
 namespace tessaloom::qt {
-
-inline QString to_qstring(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Twips to device-independent pixels; Qt scales those for high-DPI screens.
 int to_pixels(int twips);

@@ -7,12 +7,10 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "ui/qt/text.h"
+
 namespace tessaloom::qt {
 namespace {
-
-QString to_qstring(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The first of the faces the system has, else the generic family, which
 // fontconfig resolves. Without a Japanese face Qt picks a Latin one and

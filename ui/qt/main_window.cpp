@@ -24,21 +24,13 @@
 #include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/style.h"
+#include "ui/qt/text.h"
 #include "ui/qt/windows_keys.h"
 
 namespace tessaloom::qt {
 namespace {
 
 using layout::Kind;
-
-std::string utf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-std::size_t row_index(const layout::Control& control) {
-  return static_cast<std::size_t>(&control - layout::kControls.data());
-}
 
 // Text boxes and combo boxes show the tint in their editing area, labels
 // and buttons behind their text.
@@ -50,7 +42,6 @@ QPalette::ColorRole tint_role(const QWidget* widget) {
   return QPalette::Window;
 }
 
-const QColor kFailureTint(255, 200, 200);
 // As wide as the Win32 window lets its tips grow before they wrap.
 constexpr int kNoteMaxWidth = 320;
 
@@ -94,7 +85,7 @@ QWidget* MainWindow::marked() const {
 }
 
 QWidget* MainWindow::widget_of(const layout::Control& control) const {
-  return widgets_[row_index(control)];
+  return widgets_[layout::row_index(control)];
 }
 
 const layout::Control* MainWindow::control_of(const QWidget* widget) const {
@@ -107,19 +98,14 @@ void MainWindow::build() {
     QWidget* parent = c.frame.empty() ? this : control(c.frame);
     QWidget* widget = make_widget(c, parent);
     if (widget == nullptr) continue;
-    widgets_[row_index(c)] = widget;
+    widgets_[layout::row_index(c)] = widget;
     rows_.emplace(widget, &c);
     bind(c, widget);
   }
-  // Neighbours in the table overlap by a pixel or two. Sliders and fixed
-  // captions go beneath the boxes they touch, keeping their own order: a
-  // box then repaints within a plain rectangle, not one with a neighbour's
-  // corner cut out of it, which Qt draws text into span by span.
-  for (auto row = layout::kControls.rbegin(); row != layout::kControls.rend(); ++row) {
-    const bool caption = row->kind == Kind::kLabel && !row->field;
-    if (QWidget* widget = widget_of(*row); widget && (caption || row->kind == Kind::kSlider)) {
-      widget->lower();
-    }
+  // Neighbours in the table overlap by a pixel or two; a widget under a
+  // neighbour's corner would have its text drawn span by span.
+  for (const layout::Control* row : layout::drawing_order()) {
+    if (QWidget* widget = widget_of(*row)) widget->raise();
   }
 }
 
@@ -128,7 +114,7 @@ void MainWindow::bind(const layout::Control& c, QWidget* widget) {
     case Kind::kTextBox:
       // textEdited, not textChanged: only the player's edits are events.
       connect(static_cast<QLineEdit*>(widget), &QLineEdit::textEdited, this,
-              [this, &c](const QString& text) { session_.type(c, utf8(text)); });
+              [this, &c](const QString& text) { session_.type(c, to_utf8(text)); });
       break;
     case Kind::kSlider: {
       auto* slider = static_cast<QSlider*>(widget);
@@ -142,7 +128,7 @@ void MainWindow::bind(const layout::Control& c, QWidget* widget) {
     case Kind::kCombo: {
       auto* combo = static_cast<QComboBox*>(widget);
       connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-              [this, &c](const QString& text) { session_.type(c, utf8(text)); });
+              [this, &c](const QString& text) { session_.type(c, to_utf8(text)); });
       new ComboKeys(combo, [this, &c](int index) { session_.pick(c, index); });
       // A wheel turned over a box the player is not in must not pick for him.
       combo->setFocusPolicy(Qt::StrongFocus);
@@ -286,7 +272,7 @@ MainWindow::Shown& MainWindow::shown(QWidget* widget) {
 
 void MainWindow::redraw(QWidget* widget, const Shown& s) {
   QPalette palette = s.palette;
-  if (!s.mark.isEmpty()) palette.setColor(tint_role(widget), kFailureTint);
+  if (!s.mark.isEmpty()) palette.setColor(tint_role(widget), QColor(kFailureTint));
   if (!s.stale.isEmpty()) {
     // The platform's colour for text that does not count now.
     const QPalette::ColorRole ink = widget->foregroundRole();

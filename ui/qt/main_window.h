@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
+#include <QRgb>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -42,6 +43,8 @@ class MainWindow : public QWidget, private session::View {
   QWidget* control(std::string_view name) const;
   // The widget marked as the cause of the last failure, or null.
   QWidget* marked() const;
+  // What a marked widget's background is painted in.
+  static constexpr QRgb kFailureTint = qRgb(255, 200, 200);
   // The note beside "data get": shown at once and until the next event.
   const QLabel* note_label() const { return note_; }
 

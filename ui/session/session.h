@@ -8,6 +8,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,14 @@ inline constexpr std::array<MenuEntry, 3> kMenu = {{
 inline constexpr std::string_view kCutPasteHint =
     "Only the first 32767 characters of the paste were kept: the box takes no more.";
 static_assert(layout::kLongestBoxText == 32767, "the hint names the limit");
+
+// The menu's entry for command.
+constexpr const MenuEntry& menu_entry(Command command) {
+  for (const MenuEntry& entry : kMenu) {
+    if (entry.command == command) return entry;
+  }
+  throw std::logic_error("a command without a menu entry");
+}
 
 class Session {
  public:

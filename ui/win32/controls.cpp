@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "ui/win32/geometry.h"
 #include "ui/win32/text.h"
@@ -66,6 +67,37 @@ void apply_font(HWND hwnd, const layout::Control& row, HFONT font, int dpi) {
   }
 }
 
+// The labels and frames are painted by the window beneath every child
+// window, in the drawing order itself; of the windows, the one drawn over an
+// overlapping other must come first. Each slot of a window in rows takes the
+// first of the windows left that no overlapping one left must precede.
+void stack_overlapping_windows(std::vector<const layout::Control*>& rows) {
+  std::vector<std::size_t> height(layout::kControls.size());
+  const std::vector<const layout::Control*>& drawing = layout::drawing_order();
+  for (std::size_t i = 0; i < drawing.size(); ++i) height[layout::row_index(*drawing[i])] = i;
+  std::vector<layout::Rect> place;
+  for (const layout::Control& row : layout::kControls) place.push_back(layout::client_rect(row));
+  auto is_window = [](const layout::Control* row) {
+    return row->visible && row->kind != layout::Kind::kLabel && row->kind != layout::Kind::kFrame;
+  };
+  auto must_follow = [&](const layout::Control* row, const layout::Control* other) {
+    const std::size_t r = layout::row_index(*row);
+    const std::size_t o = layout::row_index(*other);
+    return height[o] > height[r] && layout::overlap(place[r], place[o]);
+  };
+  std::vector<const layout::Control*> left;
+  std::copy_if(rows.begin(), rows.end(), std::back_inserter(left), is_window);
+  for (const layout::Control*& slot : rows) {
+    if (!is_window(slot)) continue;
+    const auto next = std::find_if(left.begin(), left.end(), [&](const layout::Control* row) {
+      return std::none_of(left.begin(), left.end(),
+                          [&](const layout::Control* other) { return must_follow(row, other); });
+    });
+    slot = *next;
+    left.erase(next);
+  }
+}
+
 }  // namespace
 
 std::vector<FontSpec> layout_fonts() {
@@ -111,25 +143,21 @@ bool takes_text(HWND hwnd) {
 
 // Windows draws the first-created sibling on top and tabs in creation order,
 // so the rows are created: the tab stops in tab order, then the other
-// controls with a later row before an earlier one (later rows lie on top),
-// and the frames last, beneath everything they hold.
+// controls, and the frames last. Where two windows overlap, the one the
+// layout's drawing order puts on top is made first, whatever that gave.
 std::vector<const layout::Control*> creation_order() {
-  std::vector<const layout::Control*> order;
-  for (std::string_view name : layout::kTabOrder) order.push_back(layout::find_control(name));
-  for (auto it = layout::kControls.rbegin(); it != layout::kControls.rend(); ++it) {
-    if (it->kind != layout::Kind::kFrame && !in_tab_order(it->name)) order.push_back(&*it);
-  }
-  for (const layout::Control& row : layout::kControls) {
-    if (row.kind == layout::Kind::kFrame) order.push_back(&row);
-  }
-  // The few pairs the table stacks explicitly, whatever the rules above gave.
-  for (const layout::Stacking& pair : layout::kStacking) {
-    auto upper = std::find_if(order.begin(), order.end(),
-                              [&](const layout::Control* c) { return c->name == pair.upper; });
-    auto lower = std::find_if(order.begin(), order.end(),
-                              [&](const layout::Control* c) { return c->name == pair.lower; });
-    if (upper > lower) std::rotate(lower, upper, upper + 1);
-  }
+  static const std::vector<const layout::Control*> order = [] {
+    std::vector<const layout::Control*> rows;
+    for (std::string_view name : layout::kTabOrder) rows.push_back(layout::find_control(name));
+    for (auto it = layout::kControls.rbegin(); it != layout::kControls.rend(); ++it) {
+      if (it->kind != layout::Kind::kFrame && !in_tab_order(it->name)) rows.push_back(&*it);
+    }
+    for (const layout::Control& row : layout::kControls) {
+      if (row.kind == layout::Kind::kFrame) rows.push_back(&row);
+    }
+    stack_overlapping_windows(rows);
+    return rows;
+  }();
   return order;
 }
 

@@ -23,10 +23,6 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TessaloomMainWindow";
 constexpr int kFirstControlId = 100;
 
-std::size_t row_index(const layout::Control& row) {
-  return static_cast<std::size_t>(&row - layout::kControls.data());
-}
-
 // The colours a row of its own colours is drawn with; nothing for a row that
 // takes its kind's (normal_back: the background a static or an edit has).
 std::optional<Colours> row_colours(const layout::Control& row, int normal_back) {
@@ -123,7 +119,8 @@ bool MainWindow::create(HINSTANCE instance) {
   // Keep on top, in the window's own system menu.
   if (HMENU system = GetSystemMenu(hwnd_, FALSE)) {
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(system, MF_STRING, kKeepOnTopSystemCommand, widen(session::kMenu[1].label).c_str());
+    const std::wstring label = widen(session::menu_entry(session::Command::kKeepOnTop).label);
+    AppendMenuW(system, MF_STRING, kKeepOnTopSystemCommand, label.c_str());
   }
   dpi_ = window_dpi(hwnd_);
   fonts_.build(layout_fonts(), dpi_);
@@ -170,7 +167,7 @@ HWND MainWindow::control(std::string_view name) const {
 }
 
 HWND MainWindow::hwnd_of(const layout::Control& row) const {
-  return by_row_[row_index(row)];
+  return by_row_[layout::row_index(row)];
 }
 
 const PaintedRow* MainWindow::painted(std::string_view name) const {
@@ -180,7 +177,7 @@ const PaintedRow* MainWindow::painted(std::string_view name) const {
 
 Tool MainWindow::tool_of(const layout::Control& row) const {
   // Odd, and far below any window handle.
-  if (painted_.find(row)) return Tool::of_area(2 * row_index(row) + 1);
+  if (painted_.find(row)) return Tool::of_area(2 * layout::row_index(row) + 1);
   return Tool::of(hwnd_of(row));
 }
 
@@ -234,7 +231,7 @@ void MainWindow::create_child(const layout::Control& row) {
   HWND hwnd = create_control(hwnd_, row, next_id_++, slider_value, fonts_[font_index(row.font)],
                              dpi_, instance_);
   controls_.push_back({&row, hwnd});
-  by_row_[row_index(row)] = hwnd;
+  by_row_[layout::row_index(row)] = hwnd;
   if (!row.hint.empty()) tooltips_->set_hint(Tool::of(hwnd), widen(row.hint));
 }
 

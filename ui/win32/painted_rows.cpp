@@ -10,10 +10,6 @@
 namespace tessaloom::win32 {
 namespace {
 
-std::size_t row_index(const layout::Control& row) {
-  return static_cast<std::size_t>(&row - layout::kControls.data());
-}
-
 HFONT fitted(HDC dc, const PaintedRow& painted, HFONT own) {
   // Captions never change, and each fits its own font.
   if (!painted.row->field || !own) return own;
@@ -35,13 +31,10 @@ bool is_painted(const layout::Control& row) {
 }
 
 PaintedRows::PaintedRows() : by_row_(layout::kControls.size(), nullptr) {
-  // The windows' creation order puts the first-made on top; painted, the
-  // last of that order goes down first.
-  const std::vector<const layout::Control*> order = creation_order();
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    if (is_painted(**it)) rows_.push_back({*it, widen((*it)->text)});
+  for (const layout::Control* row : layout::drawing_order()) {
+    if (is_painted(*row)) rows_.push_back({row, widen(row->text)});
   }
-  for (PaintedRow& painted : rows_) by_row_[row_index(*painted.row)] = &painted;
+  for (PaintedRow& painted : rows_) by_row_[layout::row_index(*painted.row)] = &painted;
 }
 
 void PaintedRows::place(HDC dc, const FontSet& fonts, int dpi) {
@@ -54,7 +47,7 @@ void PaintedRows::place(HDC dc, const FontSet& fonts, int dpi) {
 }
 
 bool PaintedRows::set_text(HDC dc, const layout::Control& row, std::wstring text, HFONT own) {
-  PaintedRow* painted = by_row_[row_index(row)];
+  PaintedRow* painted = by_row_[layout::row_index(row)];
   if (!painted) return false;
   const bool same_text = painted->text == text;
   painted->text = std::move(text);
@@ -65,7 +58,7 @@ bool PaintedRows::set_text(HDC dc, const layout::Control& row, std::wstring text
 }
 
 const PaintedRow* PaintedRows::find(const layout::Control& row) const {
-  return by_row_[row_index(row)];
+  return by_row_[layout::row_index(row)];
 }
 
 void paint(HDC dc, const PaintedRow& painted, const Colours& colours) {

@@ -52,7 +52,7 @@ class PaintedRows {
 
   // The row's state, or null for a row that has a window.
   const PaintedRow* find(const layout::Control& row) const;
-  // Beneath first: where rows overlap, a later one is drawn over an earlier one.
+  // Beneath first, in the layout's drawing order.
   std::span<const PaintedRow> rows() const { return rows_; }
 
  private:
