@@ -2,11 +2,12 @@
 // hammering the keyboard would, printing the resident memory as it goes:
 //   soak_probe SECONDS [SEED]
 // Each line is "rss SECONDS KILOBYTES". SOAK_PIXMAP_CACHE_KB sets Qt's pixmap
-// cache limit (10240 unless set), to tell its share of the memory apart. The keys go wherever the
-// focus is, into a message box or menu too, so that every path a key opens is closed again by keys.
-// Each key is sent from a timer of its own, set before the key goes out: a timer is never fired
-// again while its own call runs, and a key that opens a message box runs that box's loop inside the
-// call.
+// cache limit (10240 unless set), to tell its share of the memory apart.
+// The keys go wherever the focus is, into a message box or menu too, so that
+// every path a key opens is closed again by keys. Each key is sent from a
+// timer of its own, set before the key goes out: a timer is never fired again
+// while its own call runs, and a key that opens a message box runs that box's
+// loop inside the call.
 #include <unistd.h>
 
 #include <QApplication>
