@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Long fuzzing runs: scripts/fuzz-long.sh [seconds per target] [target...]
-# Grows a corpus under build/fuzz/corpus (not checked in); crash inputs are
-# written to build/fuzz/crashes, the fuzzer's logs to build/fuzz/logs/<target>,
-# so runs of different targets can go side by side. Replay a crash with:
-# build/fuzz/fuzz/<target> <file>
+# Long fuzzing runs: scripts/fuzz-long.sh [seconds] [target...]
+# The targets run side by side, each FUZZ_JOBS jobs (1 unless set), after one
+# build. Grows a corpus under build/fuzz/corpus (not checked in); crash inputs
+# are written to build/fuzz/crashes, the fuzzer's logs to
+# build/fuzz/logs/<target>. Replay a crash with: build/fuzz/fuzz/<target> <file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
@@ -24,15 +24,20 @@ max_len() {
     *) echo 4096 ;;
   esac
 }
+pids=()
 for target in "${targets[@]}"; do
   corpus="$root/build/fuzz/corpus/$target"
   logs="$root/build/fuzz/logs/$target"
   mkdir -p "$corpus" "$logs"
   cp -n fuzz/corpus/"$target"/* "$corpus"/
-  echo "fuzz: $target for ${seconds}s"
+  echo "fuzz: $target for ${seconds}s, logs in $logs"
   # libFuzzer writes its per-job logs into the working directory.
   (cd "$logs" && "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" \
     -max_len="$(max_len "$target")" -print_final_stats=1 \
     -jobs="${FUZZ_JOBS:-1}" -workers="${FUZZ_JOBS:-1}" \
-    -artifact_prefix="$root/build/fuzz/crashes/$target-" "$corpus")
+    -artifact_prefix="$root/build/fuzz/crashes/$target-" "$corpus") &
+  pids+=($!)
 done
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+exit "$status"
