@@ -278,6 +278,13 @@ class PressingAgainView : public RecordingView {
 };
 
 TEST(SessionPress, AClickDeliveredWhileAPressRunsOrEndsIsNoSecondPress) {
+  RecordingView plain;  // what one press without an assistant shows
+  Session once(plain, nullptr);
+  once.load();
+  plain.calls.clear();
+  once.press(row("Command1"));
+  ASSERT_EQ(plain.calls.size(), 3u);  // busy on, the message, busy off
+
   for (const char* during : {"busy on", "message", "busy off"}) {
     PressingAgainView view;
     Session session(view, nullptr);
@@ -286,10 +293,7 @@ TEST(SessionPress, AClickDeliveredWhileAPressRunsOrEndsIsNoSecondPress) {
     view.during = during;
     view.session = &session;
     session.press(row("Command1"));
-    EXPECT_EQ(view.calls,
-              (std::vector<std::string>{"busy Command1 on", "message TSLMP UOAが起動していません",
-                                        "busy Command1 off"}))
-        << "pressed again during " << during;
+    EXPECT_EQ(view.calls, plain.calls) << "pressed again during " << during;
     EXPECT_FALSE(session.busy());
   }
 }
