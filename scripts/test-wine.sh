@@ -8,9 +8,26 @@ cmake --build --preset mingw -j6
 . scripts/wine-env.sh
 wine_env_start
 # Under a heavy load wine now and then loses a test program at start-up, before
-# the program runs (seen once: no output, a failure in 0.03 s). Such a test gets
-# a second start; one that fails in its own code fails both times.
-ctest --preset mingw --repeat until-pass:2
+# the program runs (seen once: no output, a failure in 0.03 s). Such a test,
+# known by the missing banner GoogleTest prints before its first test, gets a
+# second start, which the closing tally names; a test that failed in its own
+# code is not started again and fails the stage.
+results="$(mktemp -d)"
+trap 'rm -rf "$results"; wine_env_stop' EXIT
+status=0
+ctest --preset mingw --output-junit "$results/first.xml" || status=$?
+if [ "$status" -ne 0 ] && [ -f "$results/first.xml" ]; then
+  awk -f scripts/ctest-lost.awk "$results/first.xml" >"$results/failed"
+  lost="$(sed -n 's/^lost //p' "$results/failed")"
+  if [ -n "$lost" ]; then
+    echo "lost at start-up, started again: $(echo "$lost" | paste -sd ' ')"
+    pattern="$(echo "$lost" | sed 's/[][\\.*^$+?(){}|]/\\&/g' | paste -sd '|')"
+    # Passes only when every failed test was lost at start-up and now passes.
+    if ctest --preset mingw -R "^($pattern)\$" && ! grep -q '^failed ' "$results/failed"; then
+      status=0
+    fi
+  fi
+fi
 
 # The Linux link, and the Linux window, through the relay to the Win32 stand-in
 # in this wine session:
@@ -18,4 +35,5 @@ ctest --preset mingw --repeat until-pass:2
 # relay and stand-in of the Windows build above.
 cmake --preset default >/dev/null
 cmake --build --preset default -j6 --target test_assist_relay test_qt_relay
-TESSALOOM_WINE_STAGE=1 ctest --preset default -R '^Relay(Window)?\.'
+TESSALOOM_WINE_STAGE=1 ctest --preset default -R '^Relay(Window)?\.' || status=1
+exit "$status"

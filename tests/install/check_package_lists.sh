@@ -55,7 +55,7 @@ ask() {  # SCRIPT
   rm -rf "$copy"
   mkdir -p "$copy/scripts" "$copy/build/default/ui/qt"
   cp "$source_dir/scripts/$script" "$source_dir/scripts/setup.sh" \
-     "$source_dir"/scripts/packages-*.txt "$copy/scripts/"
+     "$source_dir"/scripts/packages-*.txt "$source_dir"/scripts/*.awk "$copy/scripts/"
   # The window and a test stage that pass at once.
   printf '#!/bin/sh\nexit 0\n' | tee "$copy/build/default/ui/qt/tessaloom" \
     >"$copy/scripts/test-native.sh"

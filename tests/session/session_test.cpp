@@ -15,7 +15,7 @@
 namespace tessaloom::session {
 namespace {
 
-struct RecordingView final : View {
+struct RecordingView : View {
   std::vector<std::string> calls;
   void show_text(const layout::Control& c, std::string_view text) override {
     calls.push_back("text " + std::string(c.name) + " " + std::string(text));
@@ -252,6 +252,50 @@ TEST(SessionPress, WritesEachAnswerAndRunsItsChainBeforeTheNextQuery) {
   }
   EXPECT_EQ(test::LinkTexts(session.calculator()), answers);
   EXPECT_EQ(session.calculator().recalc_runs(), 5u);
+}
+
+// A window delivering a click that came while a press ran: the view presses
+// the button again from inside one of the press's own calls.
+class PressingAgainView : public RecordingView {
+ public:
+  std::string during;  // the call inside which the button is pressed again
+  Session* session = nullptr;
+  void show_busy(const layout::Control& c, bool busy) override {
+    RecordingView::show_busy(c, busy);
+    again(busy ? "busy on" : "busy off");
+  }
+  void show_message(std::string_view caption, std::string_view text) override {
+    RecordingView::show_message(caption, text);
+    again("message");
+  }
+
+ private:
+  void again(std::string_view call) {
+    if (call != during) return;
+    during.clear();
+    session->press(row("Command1"));
+  }
+};
+
+TEST(SessionPress, AClickDeliveredWhileAPressRunsOrEndsIsNoSecondPress) {
+  RecordingView plain;  // what one press without an assistant shows
+  Session once(plain, nullptr);
+  once.load();
+  plain.calls.clear();
+  once.press(row("Command1"));
+  ASSERT_EQ(plain.calls.size(), 3u);  // busy on, the message, busy off
+
+  for (const char* during : {"busy on", "message", "busy off"}) {
+    PressingAgainView view;
+    Session session(view, nullptr);
+    session.load();
+    view.calls.clear();
+    view.during = during;
+    view.session = &session;
+    session.press(row("Command1"));
+    EXPECT_EQ(view.calls, plain.calls) << "pressed again during " << during;
+    EXPECT_FALSE(session.busy());
+  }
 }
 
 TEST_F(SessionTest, CtrlCLeavesASelectionToItsBoxAndCopiesTheResultsOtherwise) {

@@ -1,5 +1,6 @@
 #include "tests/support/plain_number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <system_error>
@@ -11,9 +12,20 @@ bool is_digit(char c) {
   return c >= '0' && c <= '9';
 }
 
+// Far beyond any exponent a double can show and any count of digits an input
+// can hold, so the sums below stay inside 64 bits whatever the text says.
+constexpr long long kExponentLimit = 1LL << 60;
+
+long long Clamped(long long exponent) {
+  return exponent > kExponentLimit    ? kExponentLimit
+         : exponent < -kExponentLimit ? -kExponentLimit
+                                      : exponent;
+}
+
 // The power of ten of the leading digit of a number from_chars found out of
 // range ("1e400" gives 400, "0.00001e-400" gives -405): its sign tells an
-// overflow from an underflow.
+// overflow from an underflow. Saturates rather than overflows: only the sign
+// is ever asked for.
 long long DecimalExponent(std::string_view number) {
   const std::size_t e = number.find_first_of("eE");
   std::string_view mantissa = number.substr(0, e);
@@ -27,19 +39,21 @@ long long DecimalExponent(std::string_view number) {
     const auto [end, error] =
         std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
     // Far more digits than any mantissa could make up for.
-    if (error == std::errc::result_out_of_range)
-      exponent = std::numeric_limits<long long>::max() / 2;
-    if (negative) exponent = -exponent;
+    if (error == std::errc::result_out_of_range) exponent = kExponentLimit;
+    exponent = Clamped(negative ? -exponent : exponent);
   }
   const std::size_t point = mantissa.find('.');
   std::string_view whole = mantissa.substr(0, point);
   while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
-  if (!whole.empty()) return exponent + static_cast<long long>(whole.size()) - 1;
-  long long zeros = 0;
+  const auto digits_before = [](std::size_t count) {
+    return static_cast<long long>(std::min<std::size_t>(count, kExponentLimit));
+  };
+  if (!whole.empty()) return exponent + digits_before(whole.size()) - 1;
+  std::size_t zeros = 0;
   if (point != std::string_view::npos) {
     for (std::size_t i = point + 1; i < mantissa.size() && mantissa[i] == '0'; ++i) ++zeros;
   }
-  return exponent - zeros - 1;
+  return exponent - digits_before(zeros) - 1;
 }
 
 // Digits, then optionally a point and digits, then optionally an exponent

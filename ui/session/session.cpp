@@ -174,8 +174,8 @@ void Session::leave(const layout::Control& control) {
 }
 
 void Session::press(const layout::Control& button) {
-  // One press at a time: a click that arrives while the six queries run is
-  // not a second press.
+  // One press at a time: a click of any origin that arrives while the six
+  // queries run, or while the window ends the press, is not a second press.
   if (&button != button_ || busy_) return;
   busy_ = true;
   view_.show_busy(*button_, true);
@@ -207,8 +207,10 @@ void Session::press(const layout::Control& button) {
       set_note(press_note(result));
       break;
   }
-  busy_ = false;
+  // Still busy while the window ends the press: what it delivers then (a
+  // click queued or sent during the queries) is not a press inside this one.
   view_.show_busy(*button_, false);
+  busy_ = false;
 }
 
 template <typename Call>

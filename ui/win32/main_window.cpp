@@ -520,11 +520,15 @@ void MainWindow::show_busy(const layout::Control& row, bool busy) {
     return;
   }
   // Clicks and keys that reached the button while the press ran are not new
-  // presses: they are taken from the queue unseen.
+  // presses: they are taken from the queue unseen, a posted BM_CLICK too.
+  // Peeking also delivers the clicks other threads sent meanwhile, which the
+  // session, still busy, drops.
   MSG dropped;
   while (PeekMessageW(&dropped, button, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
   }
   while (PeekMessageW(&dropped, button, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&dropped, button, BM_CLICK, BM_CLICK, PM_REMOVE)) {
   }
   SendMessageW(button, BM_SETSTATE, FALSE, 0);
   SetCursor(LoadCursorW(nullptr, IDC_ARROW));
