@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/calculator.h"
+#include "calc/compare.h"
 
 namespace {
 
@@ -33,6 +34,32 @@ void BM_Recalc(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Recalc);
+
+// All 52 rows of the weapon comparison after a key that left the speed
+// increase and the stamina as they were (a strength, a skill, a flat
+// increase): the damage columns again, the speed columns kept.
+void BM_CompareWeapons(benchmark::State& state) {
+  const Calculator calc = SetUpCharacter();
+  tessaloom::WeaponComparison comparison;
+  comparison.compute(calc, 100);
+  for (auto _ : state) {
+    comparison.compute(calc, 100);
+    benchmark::DoNotOptimize(comparison.rows()[51].next);
+  }
+}
+BENCHMARK(BM_CompareWeapons);
+
+// Every column of all 52 rows from nothing, as after a new speed increase
+// or stamina: the adjusted speeds, swing times and next steps too.
+void BM_CompareWeaponsNewSpeeds(benchmark::State& state) {
+  const Calculator calc = SetUpCharacter();
+  for (auto _ : state) {
+    tessaloom::WeaponComparison comparison;
+    comparison.compute(calc, 100);
+    benchmark::DoNotOptimize(comparison.rows()[51].next);
+  }
+}
+BENCHMARK(BM_CompareWeaponsNewSpeeds);
 
 // The same bonuses, total, damage range and breakpoint table from integers,
 // with no texts at all: the least any recalculation can cost.
