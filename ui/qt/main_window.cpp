@@ -428,4 +428,6 @@ void MainWindow::show_help(std::string_view caption, std::string_view text) {
   help_->raise();
 }
 
+void MainWindow::show_comparison() {}
+
 }  // namespace tessaloom::qt

@@ -70,6 +70,7 @@ class MainWindow : public QWidget, private session::View {
   void put_on_clipboard(std::string_view text) override;
   void show_on_top(bool on_top) override;
   void show_help(std::string_view caption, std::string_view text) override;
+  void show_comparison() override;
 
   std::vector<QWidget*> widgets_;  // by row of layout::kControls; null for hidden rows
   std::unordered_map<const QWidget*, const layout::Control*> rows_;

@@ -123,7 +123,8 @@ bool MainWindow::create(HINSTANCE instance) {
   // Keep on top, in the window's own system menu.
   if (HMENU system = GetSystemMenu(hwnd_, FALSE)) {
     AppendMenuW(system, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(system, MF_STRING, kKeepOnTopSystemCommand, widen(session::kMenu[1].label).c_str());
+    AppendMenuW(system, MF_STRING, kKeepOnTopSystemCommand,
+                widen(session::menu_entry(session::Command::kKeepOnTop).label).c_str());
   }
   dpi_ = window_dpi(hwnd_);
   fonts_.build(layout_fonts(), dpi_);
@@ -621,5 +622,7 @@ void MainWindow::paint(HDC dc, const RECT& area) const {
     if (IntersectRect(&meets, &p.rect, &area)) win32::paint(dc, p, painted_colours(p));
   }
 }
+
+void MainWindow::show_comparison() {}
 
 }  // namespace tessaloom::win32

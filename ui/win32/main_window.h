@@ -123,6 +123,7 @@ class MainWindow : public session::View {
   void put_on_clipboard(std::string_view text) override;
   void show_on_top(bool on_top) override;
   void show_help(std::string_view caption, std::string_view text) override;
+  void show_comparison() override;
   void show_menu(POINT at);
   HWND hwnd_of(const layout::Control& row) const;
 
