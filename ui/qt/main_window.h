@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ui/layout/layout.h"
+#include "ui/qt/compare_window.h"
 #include "ui/session/session.h"
 #include "ui/session/view.h"
 
@@ -36,6 +37,8 @@ class MainWindow : public QWidget, private session::View {
   const Calculator& calculator() const { return session_.calculator(); }
   // The help window, once it has been opened.
   QWidget* help_window() const { return help_; }
+  // The comparison window while it is open, else null.
+  CompareWindow* comparison_window() const { return compare_; }
   // The window's menu, as the right mouse button opens it.
   void fill_menu(QMenu& menu);
   // The widget of a control, by its layout name; null for unknown names.
@@ -90,6 +93,7 @@ class MainWindow : public QWidget, private session::View {
   QLabel* note_ = nullptr;
   QPointer<QWidget> busy_;
   QPointer<QWidget> help_;
+  QPointer<CompareWindow> compare_;
 };
 
 }  // namespace tessaloom::qt
