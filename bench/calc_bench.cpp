@@ -49,13 +49,31 @@ void BM_CompareWeapons(benchmark::State& state) {
 }
 BENCHMARK(BM_CompareWeapons);
 
-// Every column of all 52 rows from nothing, as after a new speed increase
-// or stamina: the adjusted speeds, swing times and next steps too.
-void BM_CompareWeaponsNewSpeeds(benchmark::State& state) {
+// A new stamina in the comparison window: the swing times and next steps of
+// every row again, the adjusted speeds kept.
+void BM_CompareWeaponsNewStamina(benchmark::State& state) {
   const Calculator calc = SetUpCharacter();
+  tessaloom::WeaponComparison comparison;
+  std::int32_t stamina = 100;
   for (auto _ : state) {
-    tessaloom::WeaponComparison comparison;
-    comparison.compute(calc, 100);
+    stamina = stamina == 100 ? 101 : 100;
+    comparison.compute(calc, stamina);
+    benchmark::DoNotOptimize(comparison.rows()[51].next);
+  }
+}
+BENCHMARK(BM_CompareWeaponsNewStamina);
+
+// Every column of every row, as after a new speed increase: two characters
+// that differ in it, taken in turn.
+void BM_CompareWeaponsNewSpeeds(benchmark::State& state) {
+  Calculator one = SetUpCharacter();
+  Calculator other = SetUpCharacter();
+  other.choose_speed(2);  // "10"
+  tessaloom::WeaponComparison comparison;
+  bool first = true;
+  for (auto _ : state) {
+    comparison.compute(first ? one : other, 100);
+    first = !first;
     benchmark::DoNotOptimize(comparison.rows()[51].next);
   }
 }

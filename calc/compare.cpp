@@ -113,10 +113,11 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
   // A negative speed's time never falls with stamina; at speed 0 there is none.
   if (speed <= 0 || stamina >= kLastStamina || now <= 5) return std::nullopt;
   // A time of h half seconds needs (1000h - 1) × speed × (stamina + 100) to
-  // stay within 40,000,000: the first load past that bound is where the
-  // time drops. The times themselves come from SwingTimeUnits alone; the
-  // bound only says where to look, and the walks below make it exact. For a
-  // positive speed the time never rises with stamina, so the walks are short.
+  // stay within 40,000,000, and no tie lies on that bound (as the breakpoint
+  // table's solve shows): the first load past it is where the time drops.
+  // The times themselves come from SwingTimeUnits; the walk up only guards
+  // the bound, and the test over every 16-bit speed and stamina holds the
+  // result to a plain walk over SwingTimeUnits.
   const std::int32_t halves = now / 5;  // below 400 for every positive speed
   const std::int32_t load = 40'000'000 / (1000 * halves - 1) + 1;
   std::int32_t at = std::max((load + speed - 1) / speed - 100, stamina + 1);
@@ -126,12 +127,6 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
     if (time < now) break;
   }
   if (at > kLastStamina) return std::nullopt;
-  while (at - 1 > stamina) {
-    const std::int32_t before = *SwingTimeUnits(at - 1, speed);
-    if (before >= now) break;
-    --at;
-    time = before;
-  }
   return Breakpoint{at, time};
 }
 
@@ -147,25 +142,29 @@ std::vector<Breakpoint> swing_steps(std::int16_t speed) {
 }
 
 // The speed columns depend on the base speed, the increase and the stamina
-// alone, and many weapons share a base speed: each is computed once.
-static_assert(base_speeds_fit(WeaponComparison::kMostBaseSpeed),
-              "every base speed needs its place among the kept speed columns");
-
+// alone, and many weapons share a base speed: each is computed once, and
+// the adjusted speeds are kept while only the stamina changes.
 const WeaponComparison::SpeedColumns& WeaponComparison::speed_columns(std::size_t row,
-                                                                      std::string_view increase,
                                                                       std::int32_t stamina) {
-  std::optional<SpeedColumns>& known =
-      by_base_speed_[static_cast<std::size_t>(row_numbers()[row].speed)];
+  const auto base = static_cast<std::size_t>(row_numbers()[row].speed);
+  std::optional<SpeedColumns>& known = times_by_base_[base];
   if (known) return *known;
   SpeedColumns& out = known.emplace();
-  const std::optional<std::int32_t> adjusted = AdjustedSpeed(kWeaponCatalogue[row].speed, increase);
-  // The label's text is read back in 16 bits before the table uses it.
-  out.speed = adjusted ? detail::Fit<std::int16_t>(*adjusted) : std::nullopt;
+  if (!increase_value_) {
+    out.failure = increase_failure_;
+    return out;
+  }
+  std::optional<std::optional<std::int16_t>>& speed = speeds_by_base_[base];
+  if (!speed) {
+    // The catalogue's text read as a number is the whole number itself.
+    const std::optional<std::int32_t> adjusted =
+        AdjustedSpeed(static_cast<double>(base), *increase_value_);
+    // The label's text is read back in 16 bits before the table uses it.
+    speed = adjusted ? detail::Fit<std::int16_t>(*adjusted) : std::nullopt;
+  }
+  out.speed = *speed;
   if (!out.speed) {
-    // The base is a catalogue speed: the increase is what fails.
-    const bool converts = ToInt16(increase).has_value();
-    out.failure =
-        Failure{Field::Combo1, converts ? reasons::kOutOfRange : reasons::not_converted(increase)};
+    out.failure = Failure{Field::Combo1, reasons::kOutOfRange};
     return out;
   }
   out.tenths = SwingTimeUnits(stamina, *out.speed);
@@ -179,11 +178,20 @@ const WeaponComparison::SpeedColumns& WeaponComparison::speed_columns(std::size_
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   const std::string& increase = form.text(Field::Combo1);
-  if (!speeds_known_ || increase != increase_ || stamina != stamina_) {
-    by_base_speed_ = {};
+  if (!speeds_known_ || increase != increase_) {
+    speeds_by_base_ = {};
+    times_by_base_ = {};
     increase_ = increase;
-    stamina_ = stamina;
+    increase_value_ = ToInt16(increase);
+    // The base is a catalogue speed: only the increase can fail to convert.
+    increase_failure_.reset();
+    if (!increase_value_)
+      increase_failure_ = Failure{Field::Combo1, reasons::not_converted(increase)};
     speeds_known_ = true;
+    stamina_ = stamina;
+  } else if (stamina != stamina_) {
+    times_by_base_ = {};
+    stamina_ = stamina;
   }
   const Total plain = total_for(form, false);
   const Total axe = total_for(form, true);
@@ -200,7 +208,7 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
       out.low.reset();
     }
 
-    const SpeedColumns& speed = speed_columns(i, increase, stamina);
+    const SpeedColumns& speed = speed_columns(i, stamina);
     out.speed = speed.speed;
     out.tenths = speed.tenths;
     out.next = speed.next;

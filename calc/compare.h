@@ -60,7 +60,7 @@ struct ComparedWeapon {
 
 // The rows of all 52 weapons, recomputed from the form's texts. The speed
 // columns depend only on the speed increase's text and the stamina, and are
-// kept while both stay.
+// kept while both stay; the adjusted speeds while the increase stays.
 class WeaponComparison {
  public:
   // Stamina from 10 to 299.
@@ -76,12 +76,14 @@ class WeaponComparison {
     std::optional<Breakpoint> next;
     std::optional<Failure> failure;
   };
-  const SpeedColumns& speed_columns(std::size_t row, std::string_view increase,
-                                    std::int32_t stamina);
+  const SpeedColumns& speed_columns(std::size_t row, std::int32_t stamina);
 
   std::array<ComparedWeapon, kWeaponCount> rows_{};
-  std::array<std::optional<SpeedColumns>, kMostBaseSpeed + 1> by_base_speed_{};
+  std::array<std::optional<std::optional<std::int16_t>>, kMostBaseSpeed + 1> speeds_by_base_{};
+  std::array<std::optional<SpeedColumns>, kMostBaseSpeed + 1> times_by_base_{};
   std::string increase_;
+  std::optional<std::int16_t> increase_value_;
+  std::optional<Failure> increase_failure_;
   std::int32_t stamina_ = 0;
   bool speeds_known_ = false;
 };

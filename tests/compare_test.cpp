@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,28 +14,31 @@
 namespace tessaloom {
 namespace {
 
-// Every stamina's time by SwingTimeUnits alone, and the next shorter one by a plain walk.
-std::optional<Breakpoint> walked_next(std::int32_t stamina, std::int16_t speed) {
-  const std::int32_t now = *SwingTimeUnits(stamina, speed);
-  for (std::int32_t c = stamina + 1; c <= kLastStamina; ++c) {
-    const std::int32_t time = *SwingTimeUnits(c, speed);
-    if (time < now) return Breakpoint{c, time};
-  }
-  return std::nullopt;
-}
-
-TEST(NextBreakpoint, MatchesAWalkOverEveryStaminaForManySpeeds) {
-  std::vector<std::int16_t> speeds;
-  for (int s = -3; s <= 1200; ++s) {
-    if (s != 0) speeds.push_back(static_cast<std::int16_t>(s));
-  }
-  for (int s = 1201; s <= 32767; s += 97) speeds.push_back(static_cast<std::int16_t>(s));
-  speeds.push_back(32767);
-  speeds.push_back(-32768);
-  for (const std::int16_t speed : speeds) {
-    for (std::int32_t stamina = kFirstStamina; stamina <= kLastStamina; ++stamina) {
-      ASSERT_EQ(next_breakpoint(stamina, speed), walked_next(stamina, speed))
-          << "speed " << speed << " stamina " << stamina;
+// Every 16-bit speed at every stamina against a plain walk over
+// SwingTimeUnits: the next stamina whose time is shorter, found from the top.
+TEST(NextBreakpoint, MatchesAWalkOverSwingTimeUnitsForEverySpeedAndStamina) {
+  for (int s = -32768; s <= 32767; ++s) {
+    if (s == 0) continue;
+    const auto speed = static_cast<std::int16_t>(s);
+    std::array<std::int32_t, kStaminaEnd> time{};
+    for (std::int32_t c = kFirstStamina; c <= kLastStamina; ++c)
+      time[c] = *SwingTimeUnits(c, speed);
+    std::vector<std::optional<Breakpoint>> expected(kStaminaEnd);
+    for (std::int32_t c = kLastStamina; c >= kFirstStamina; --c) {
+      // The next drop after c is c + 1 when its time is shorter, else c + 1's own next drop
+      // (times never rise for a positive speed, never fall for a negative one).
+      if (c == kLastStamina) {
+        expected[c] = std::nullopt;
+      } else if (time[c + 1] < time[c]) {
+        expected[c] = Breakpoint{c + 1, time[c + 1]};
+      } else if (expected[c + 1] && expected[c + 1]->tenths < time[c]) {
+        expected[c] = expected[c + 1];
+      } else {
+        expected[c] = std::nullopt;
+      }
+    }
+    for (std::int32_t c = kFirstStamina; c <= kLastStamina; ++c) {
+      ASSERT_EQ(next_breakpoint(c, speed), expected[c]) << "speed " << s << " stamina " << c;
     }
   }
 }
