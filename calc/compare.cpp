@@ -72,11 +72,13 @@ Total total_for(const Calculator& form, bool axe) {
   return {total, std::nullopt};
 }
 
-constexpr bool base_speeds_fit(std::size_t most) {
+[[maybe_unused]] constexpr bool base_speeds_fit(std::size_t most) {
   return std::all_of(kRowNumbers.begin(), kRowNumbers.end(), [most](const RowNumbers& n) {
     return static_cast<std::size_t>(n.speed) <= most;
   });
 }
+static_assert(base_speeds_fit(WeaponComparison::kMostBaseSpeed),
+              "every base speed needs its place among the kept speed columns");
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,9 +59,12 @@ const layout::Control& control(std::string_view name) {
 
 // A calculator window driven by the player's actions, with its comparison open.
 struct Form {
+  // On the heap: clang 14 fails on a second grid made on the stack.
+  using Grid = std::unique_ptr<GridView>;
   QuietView view;
   Session session{view, nullptr};
-  GridView grid;
+  Grid grid_kept = std::make_unique<GridView>();
+  GridView& grid = *grid_kept;
   Form() {
     session.load();
     session.choose(Command::kCompare);
@@ -298,10 +302,10 @@ TEST(Comparison, ClosesAndOpensAgainWithEveryCell) {
   EXPECT_EQ(form.view.comparisons, 1);
   form.session.close_comparison();
   form.type("txt_myStr", "100");  // no comparison to follow
-  GridView again;
-  form.session.open_comparison(again);
-  EXPECT_EQ(again.cells_shown, kWeaponCount * kCompareColumnCount);
-  EXPECT_EQ(again.at(5, CompareColumn::kDamage).text, "14～17");  // katana at 135 %
+  Form::Grid again = std::make_unique<GridView>();
+  form.session.open_comparison(*again);
+  EXPECT_EQ(again->cells_shown, kWeaponCount * kCompareColumnCount);
+  EXPECT_EQ(again->at(5, CompareColumn::kDamage).text, "14～17");  // katana at 135 %
 }
 
 }  // namespace
