@@ -960,5 +960,19 @@ TEST_F(Behaviour, CtrlCInTheComparisonCopiesTheRowsAsShown) {
   EXPECT_EQ(window_->clipboard(), expected);
 }
 
+TEST_F(Behaviour, TheComparisonSaysWhatARequirementNeedsAndWhyADashStands) {
+  window_->menu(session::Command::kCompare);
+  window_->type("txt_myStr", "45");
+  EXPECT_EQ(window_->comparison_tooltip(15, CompareColumn::kReq), "needs STR 95");  // halberd
+  EXPECT_EQ(window_->comparison_tooltip(5, CompareColumn::kReq), "") << "katana needs 25";
+  window_->type("Combo1", "abc");
+  window_->key(Key::kTab);
+  const std::vector<std::vector<std::string>> rows = window_->comparison_rows();
+  EXPECT_EQ(cell(rows[5], CompareColumn::kSwingTime), "—");
+  ASSERT_TRUE(window_->core().failure());
+  EXPECT_EQ(window_->comparison_tooltip(5, CompareColumn::kSwingTime),
+            window_->core().failure()->reason);
+}
+
 }  // namespace
 }  // namespace tessaloom::test

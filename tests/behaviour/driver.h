@@ -118,6 +118,8 @@ class Driver {
   virtual void sort_comparison(session::CompareColumn column) = 0;
   virtual void comparison_stamina(int stamina) = 0;
   virtual void copy_comparison() = 0;
+  // The tooltip of a cell, by its shown row from the top.
+  virtual std::string comparison_tooltip(int position, session::CompareColumn column) const = 0;
 };
 
 // A new window, shown and loaded, whose assistant answers through transport

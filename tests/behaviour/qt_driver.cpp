@@ -261,6 +261,13 @@ class QtDriver final : public Driver {
     box->selectAll();
     QTest::keyClicks(box, QString::number(stamina));
   }
+  std::string comparison_tooltip(int position, session::CompareColumn column) const override {
+    const QAbstractItemModel* shown = window_.comparison_window()->table()->model();
+    return shown->index(position, static_cast<int>(column))
+        .data(Qt::ToolTipRole)
+        .toString()
+        .toStdString();
+  }
   void copy_comparison() override {
     QTableView* table = window_.comparison_window()->table();
     table->setFocus();

@@ -305,6 +305,9 @@ class Win32Driver final : public Driver {
     pump();
     type_here(std::to_string(stamina));
   }
+  std::string comparison_tooltip(int position, session::CompareColumn column) const override {
+    return narrow(window_.comparison_window()->cell_tooltip(position, static_cast<int>(column)));
+  }
   void copy_comparison() override {
     SetFocus(window_.comparison_window()->list());
     pump();

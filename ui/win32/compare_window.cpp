@@ -443,11 +443,10 @@ LRESULT CompareWindow::on_notify(NMHDR* header) {
     }
   }
   if (header->hwndFrom == tips_ && header->code == TTN_GETDISPINFOW) {
-    static std::wstring tip;  // read by the tooltip before the next notification
     POINT at;
     GetCursorPos(&at);
-    tip = tip_at(at);
-    reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = const_cast<wchar_t*>(tip.c_str());
+    tip_ = tip_at(at);  // kept: the tooltip reads it after this returns
+    reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = const_cast<wchar_t*>(tip_.c_str());
     return 0;
   }
   return 0;
@@ -509,12 +508,11 @@ LRESULT CALLBACK CompareWindow::tip_subclass(HWND hwnd, UINT message, WPARAM wpa
   auto* self = reinterpret_cast<CompareWindow*>(data);
   if (message == WM_MOUSEMOVE && self->tips_) {
     // Another cell is another tip: the shown one goes, and the next asks again.
-    static std::wstring last;
     POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
     ClientToScreen(hwnd, &at);
     const std::wstring now = self->tip_at(at);
-    if (now != last) {
-      last = now;
+    if (now != self->hovered_tip_) {
+      self->hovered_tip_ = now;
       SendMessageW(self->tips_, TTM_POP, 0, 0);
       TTTOOLINFOW tool{};
       tool.cbSize = sizeof tool;

@@ -98,6 +98,8 @@ class CompareWindow final : public session::CompareView {
   bool selection_pending_ = false;
   bool setting_stamina_ = false;
   session::Plot plot_data_;
+  std::wstring tip_;          // the text last handed to the tooltip
+  std::wstring hovered_tip_;  // the tip of the cell under the pointer
 };
 
 }  // namespace tessaloom::win32
