@@ -80,6 +80,17 @@ Total total_for(const Calculator& form, bool axe) {
 static_assert(base_speeds_fit(WeaponComparison::kMostBaseSpeed),
               "every base speed needs its place among the kept speed columns");
 
+// Index h: the least speed × (stamina + 100) whose time is below h half
+// seconds. Every positive speed's time is below 400 half seconds.
+constexpr std::size_t kMostHalfSeconds = 400;
+constexpr auto kFirstLoadBelow = [] {
+  std::array<std::int32_t, kMostHalfSeconds> loads{};
+  for (std::size_t h = 1; h < kMostHalfSeconds; ++h) {
+    loads[h] = 40'000'000 / (1000 * static_cast<std::int32_t>(h) - 1) + 1;
+  }
+  return loads;
+}();
+
 }  // namespace
 
 int group_of_row(int row) {
@@ -120,8 +131,10 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
   // The times themselves come from SwingTimeUnits; the walk up only guards
   // the bound, and the test over every 16-bit speed and stamina holds the
   // result to a plain walk over SwingTimeUnits.
-  const std::int32_t halves = now / 5;  // below 400 for every positive speed
-  const std::int32_t load = 40'000'000 / (1000 * halves - 1) + 1;
+  const std::int32_t halves = now / 5;
+  const std::int32_t load = halves < static_cast<std::int32_t>(kMostHalfSeconds)
+                                ? kFirstLoadBelow[static_cast<std::size_t>(halves)]
+                                : 40'000'000 / (1000 * halves - 1) + 1;
   std::int32_t at = std::max((load + speed - 1) / speed - 100, stamina + 1);
   std::int32_t time = now;
   for (; at <= kLastStamina; ++at) {
@@ -149,22 +162,23 @@ std::vector<Breakpoint> swing_steps(std::int16_t speed) {
 const WeaponComparison::SpeedColumns& WeaponComparison::speed_columns(std::size_t row,
                                                                       std::int32_t stamina) {
   const auto base = static_cast<std::size_t>(row_numbers()[row].speed);
-  std::optional<SpeedColumns>& known = times_by_base_[base];
-  if (known) return *known;
-  SpeedColumns& out = known.emplace();
+  Kept<SpeedColumns>& known = times_by_base_[base];
+  if (known.round == times_round_) return known.value;
+  known = {times_round_, {}};
+  SpeedColumns& out = known.value;
   if (!increase_value_) {
     out.failure = increase_failure_;
     return out;
   }
-  std::optional<std::optional<std::int16_t>>& speed = speeds_by_base_[base];
-  if (!speed) {
+  Kept<std::optional<std::int16_t>>& speed = speeds_by_base_[base];
+  if (speed.round != speeds_round_) {
     // The catalogue's text read as a number is the whole number itself.
     const std::optional<std::int32_t> adjusted =
         AdjustedSpeed(static_cast<double>(base), *increase_value_);
     // The label's text is read back in 16 bits before the table uses it.
-    speed = adjusted ? detail::Fit<std::int16_t>(*adjusted) : std::nullopt;
+    speed = {speeds_round_, adjusted ? detail::Fit<std::int16_t>(*adjusted) : std::nullopt};
   }
-  out.speed = *speed;
+  out.speed = speed.value;
   if (!out.speed) {
     out.failure = Failure{Field::Combo1, reasons::kOutOfRange};
     return out;
@@ -181,8 +195,8 @@ const WeaponComparison::SpeedColumns& WeaponComparison::speed_columns(std::size_
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   const std::string& increase = form.text(Field::Combo1);
   if (!speeds_known_ || increase != increase_) {
-    speeds_by_base_ = {};
-    times_by_base_ = {};
+    ++speeds_round_;
+    ++times_round_;
     increase_ = increase;
     increase_value_ = ToInt16(increase);
     // The base is a catalogue speed: only the increase can fail to convert.
@@ -192,7 +206,7 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
     speeds_known_ = true;
     stamina_ = stamina;
   } else if (stamina != stamina_) {
-    times_by_base_ = {};
+    ++times_round_;
     stamina_ = stamina;
   }
   const Total plain = total_for(form, false);

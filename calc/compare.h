@@ -79,8 +79,17 @@ class WeaponComparison {
   const SpeedColumns& speed_columns(std::size_t row, std::int32_t stamina);
 
   std::array<ComparedWeapon, kWeaponCount> rows_{};
-  std::array<std::optional<std::optional<std::int16_t>>, kMostBaseSpeed + 1> speeds_by_base_{};
-  std::array<std::optional<SpeedColumns>, kMostBaseSpeed + 1> times_by_base_{};
+  // A kept value is current while its round is the comparison's: a new
+  // increase or stamina starts a new round instead of clearing every entry.
+  template <typename Value>
+  struct Kept {
+    std::uint32_t round = 0;
+    Value value{};
+  };
+  std::array<Kept<std::optional<std::int16_t>>, kMostBaseSpeed + 1> speeds_by_base_{};
+  std::array<Kept<SpeedColumns>, kMostBaseSpeed + 1> times_by_base_{};
+  std::uint32_t speeds_round_ = 0;
+  std::uint32_t times_round_ = 0;
   std::string increase_;
   std::optional<std::int16_t> increase_value_;
   std::optional<Failure> increase_failure_;
