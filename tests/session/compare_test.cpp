@@ -21,7 +21,8 @@ namespace {
 struct QuietView final : View {
   void show_text(const layout::Control&, std::string_view) override {}
   void show_slider(const layout::Control&, int) override {}
-  void show_mark(const layout::Control*, std::string_view) override {}
+  void show_mark(const layout::Control&, std::string_view) override {}
+  void show_stale(const layout::Control&, std::string_view) override {}
   void show_note(const layout::Control*, std::string_view) override {}
   void show_message(std::string_view, std::string_view) override {}
   void show_busy(const layout::Control&, bool) override {}
