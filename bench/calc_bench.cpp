@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "calc/calculator.h"
+#include "calc/compare.h"
 
 namespace {
 
@@ -33,6 +34,50 @@ void BM_Recalc(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Recalc);
+
+// All 52 rows of the weapon comparison after a key that left the speed
+// increase and the stamina as they were (a strength, a skill, a flat
+// increase): the damage columns again, the speed columns kept.
+void BM_CompareWeapons(benchmark::State& state) {
+  const Calculator calc = SetUpCharacter();
+  tessaloom::WeaponComparison comparison;
+  comparison.compute(calc, 100);
+  for (auto _ : state) {
+    comparison.compute(calc, 100);
+    benchmark::DoNotOptimize(comparison.rows()[51].next);
+  }
+}
+BENCHMARK(BM_CompareWeapons);
+
+// A new stamina in the comparison window: the swing times and next steps of
+// every row again, the adjusted speeds kept.
+void BM_CompareWeaponsNewStamina(benchmark::State& state) {
+  const Calculator calc = SetUpCharacter();
+  tessaloom::WeaponComparison comparison;
+  std::int32_t stamina = 100;
+  for (auto _ : state) {
+    stamina = stamina == 100 ? 101 : 100;
+    comparison.compute(calc, stamina);
+    benchmark::DoNotOptimize(comparison.rows()[51].next);
+  }
+}
+BENCHMARK(BM_CompareWeaponsNewStamina);
+
+// Every column of every row, as after a new speed increase: two characters
+// that differ in it, taken in turn.
+void BM_CompareWeaponsNewSpeeds(benchmark::State& state) {
+  Calculator one = SetUpCharacter();
+  Calculator other = SetUpCharacter();
+  other.choose_speed(2);  // "10"
+  tessaloom::WeaponComparison comparison;
+  bool first = true;
+  for (auto _ : state) {
+    comparison.compute(first ? one : other, 100);
+    first = !first;
+    benchmark::DoNotOptimize(comparison.rows()[51].next);
+  }
+}
+BENCHMARK(BM_CompareWeaponsNewSpeeds);
 
 // The same bonuses, total, damage range and breakpoint table from integers,
 // with no texts at all: the least any recalculation can cost.

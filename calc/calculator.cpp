@@ -10,6 +10,7 @@
 #include "calc/catalogue.h"
 #include "calc/damage.h"
 #include "calc/numeric.h"
+#include "calc/reasons.h"
 #include "calc/speed.h"
 
 namespace tessaloom {
@@ -22,14 +23,11 @@ struct StepFailure {
   const char* reason;
 };
 
-constexpr const char* kNotNumeric =
-    "Not a number: use digits, with an optional sign, decimal point or exponent.";
-constexpr const char* kOutOfRange = "The number does not fit between -32768 and 32767.";
-constexpr const char* kTotalOverflow =
-    "The total damage increase would leave the range -32768 to 32767.";
-constexpr const char* kDamageOverflow =
-    "Base damage times the total damage increase would leave the range -32768 to 32767.";
-constexpr const char* kSpeedZero = "A speed increase this close to -100% makes the weapon speed 0.";
+using reasons::kDamageOverflow;
+using reasons::kNotNumeric;
+using reasons::kOutOfRange;
+using reasons::kSpeedZero;
+using reasons::kTotalOverflow;
 
 constexpr bool start_captions_match() {
   for (int group = 1; group <= kGroupCount; ++group) {

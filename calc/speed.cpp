@@ -8,9 +8,13 @@ std::optional<std::int32_t> AdjustedSpeed(std::string_view base_speed, std::stri
   const std::optional<double> base = parse_number(base_speed);
   const std::optional<std::int16_t> inc = ToInt16(increase);
   if (!base || !inc) return std::nullopt;
+  return AdjustedSpeed(*base, *inc);
+}
+
+std::optional<std::int32_t> AdjustedSpeed(double base_speed, std::int16_t increase) {
   // The order of these double operations decides results such as 31 with 45.
-  const double factor = 1.0 + (static_cast<double>(*inc) / 100.0);
-  const double tenths = (*base * factor) * 10.0;
+  const double factor = 1.0 + (static_cast<double>(increase) / 100.0);
+  const double tenths = (base_speed * factor) * 10.0;
   const std::optional<std::int32_t> rounded = RoundToInt32(tenths);
   if (!rounded) return std::nullopt;
   return *rounded / 10;

@@ -18,6 +18,8 @@ inline constexpr std::int32_t kNoTimeYet = 999;  // tenths of a second; keeps sl
 // The base speed text and the speed-increase text give the adjusted speed;
 // empty when either text does not convert (the increase through ToInt16).
 std::optional<std::int32_t> AdjustedSpeed(std::string_view base_speed, std::string_view increase);
+// The same from the two numbers once read: the base as a double, the increase through ToInt16.
+std::optional<std::int32_t> AdjustedSpeed(double base_speed, std::int16_t increase);
 
 // Swing time in tenths of a second at a stamina for an adjusted speed;
 // empty when the speed is 0 (the time divides by zero). The speed is always

@@ -13,6 +13,7 @@
 
 #include "assist/link.h"
 #include "calc/calculator.h"
+#include "calc/compare.h"
 #include "calc/numeric.h"
 #include "calc/speed.h"
 #include "tessaloom/version.h"
@@ -867,6 +868,111 @@ TEST_P(LongPastes, AreCutAtTheLimitAndTheBoxSaysSo) {
 }
 INSTANTIATE_TEST_SUITE_P(Boxes, LongPastes,
                          ::testing::Values("txt_myTotalDMG", "cmb_myWepon1", "Combo1"));
+
+// The comparison window beside the calculator.
+
+using session::CompareColumn;
+
+std::string cell(const std::vector<std::string>& row, CompareColumn column) {
+  return row[static_cast<std::size_t>(column)];
+}
+
+TEST_F(Behaviour, TheMenuOpensOneComparisonOfEveryWeapon) {
+  EXPECT_FALSE(window_->comparison_open());
+  window_->menu(session::Command::kCompare);
+  ASSERT_TRUE(window_->comparison_open());
+  const std::vector<std::vector<std::string>> rows = window_->comparison_rows();
+  ASSERT_EQ(rows.size(), std::size_t{kWeaponCount});
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    EXPECT_EQ(cell(rows[row], CompareColumn::kName), kWeaponCatalogue[row].name);
+  }
+  EXPECT_EQ(cell(rows[15], CompareColumn::kGroup), "Sword 2H");
+  EXPECT_EQ(cell(rows[5], CompareColumn::kDamage), "11～13") << "the first state's total of 100";
+  window_->menu(session::Command::kCompare);
+  EXPECT_EQ(window_->comparison_rows().size(), std::size_t{kWeaponCount}) << "still one window";
+  expect_shows(Calculator{});
+}
+
+TEST_F(Behaviour, TheComparisonFollowsEveryChangeAndItsStamina) {
+  window_->menu(session::Command::kCompare);
+  window_->type("txt_myTAC", "100");
+  window_->pick("cmb_myWepon1", 5);  // katana
+  std::vector<std::string> katana = window_->comparison_rows()[5];
+  EXPECT_EQ(cell(katana, CompareColumn::kDamage),
+            window_->shown("lbl_myWepMinDMG2") + "～" + window_->shown("lbl_myWepMaxDMG2"));
+  EXPECT_EQ(cell(katana, CompareColumn::kSpeed), window_->shown("lbl_myWepSPD2"));
+  EXPECT_EQ(cell(katana, CompareColumn::kSwingTime), "2");
+
+  window_->comparison_stamina(37);
+  katana = window_->comparison_rows()[5];
+  EXPECT_EQ(cell(katana, CompareColumn::kSwingTime), tenths_text(*SwingTimeUnits(37, 46)));
+  EXPECT_EQ(cell(katana, CompareColumn::kNextStep), "45 → 2.5");
+
+  // A speed increase that is no number: every speed column says so.
+  window_->type("Combo1", "abc");
+  window_->key(Key::kTab);
+  katana = window_->comparison_rows()[5];
+  EXPECT_EQ(cell(katana, CompareColumn::kSwingTime), "—");
+  EXPECT_NE(cell(katana, CompareColumn::kDamage), "—");
+  Calculator reference;
+  typed(reference, "txt_myTAC", "100");
+  reference.choose_weapon(1, 5);
+  typed(reference, "Combo1", "abc");
+  reference.validate_speed();
+  expect_shows(reference);
+}
+
+TEST_F(Behaviour, AHeaderClickSortsTheComparisonBySwingTimeAsNumbers) {
+  window_->type("Combo1", "-95");  // speeds of 1 and 2: times of 100 seconds and more
+  window_->key(Key::kTab);
+  window_->menu(session::Command::kCompare);
+  const auto times = [this] {
+    std::vector<double> out;
+    for (const auto& row : window_->comparison_rows()) {
+      out.push_back(*parse_number(cell(row, CompareColumn::kSwingTime)));
+    }
+    return out;
+  };
+  window_->sort_comparison(CompareColumn::kSwingTime);
+  std::vector<double> up = times();
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+  EXPECT_NE(up.front(), up.back());
+  window_->sort_comparison(CompareColumn::kSwingTime);
+  std::vector<double> down = times();
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+}
+
+TEST_F(Behaviour, CtrlCInTheComparisonCopiesTheRowsAsShown) {
+  window_->menu(session::Command::kCompare);
+  window_->sort_comparison(CompareColumn::kName);
+  window_->copy_comparison();
+  std::string expected;
+  for (const session::CompareColumnInfo& column : session::kCompareColumns) {
+    expected +=
+        std::string(column.header) + (&column == &session::kCompareColumns.back() ? "\n" : "\t");
+  }
+  const std::vector<std::vector<std::string>> rows = window_->comparison_rows();
+  EXPECT_EQ(cell(rows.front(), CompareColumn::kName), "axe");
+  for (const std::vector<std::string>& row : rows) {
+    for (std::size_t c = 0; c < row.size(); ++c)
+      expected += row[c] + (c + 1 < row.size() ? "\t" : "\n");
+  }
+  EXPECT_EQ(window_->clipboard(), expected);
+}
+
+TEST_F(Behaviour, TheComparisonSaysWhatARequirementNeedsAndWhyADashStands) {
+  window_->menu(session::Command::kCompare);
+  window_->type("txt_myStr", "45");
+  EXPECT_EQ(window_->comparison_tooltip(15, CompareColumn::kReq), "needs STR 95");  // halberd
+  EXPECT_EQ(window_->comparison_tooltip(5, CompareColumn::kReq), "") << "katana needs 25";
+  window_->type("Combo1", "abc");
+  window_->key(Key::kTab);
+  const std::vector<std::vector<std::string>> rows = window_->comparison_rows();
+  EXPECT_EQ(cell(rows[5], CompareColumn::kSwingTime), "—");
+  ASSERT_TRUE(window_->core().failure());
+  EXPECT_EQ(window_->comparison_tooltip(5, CompareColumn::kSwingTime),
+            window_->core().failure()->reason);
+}
 
 }  // namespace
 }  // namespace tessaloom::test

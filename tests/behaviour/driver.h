@@ -108,6 +108,18 @@ class Driver {
   virtual std::string help() const = 0;
   // The window's own core.
   virtual const Calculator& core() const = 0;
+
+  // The comparison window, opened through the menu: whether it is open, its
+  // rows top to bottom as shown (each the cells' texts in column order), a
+  // click on a column's header, a stamina typed into its box, and Ctrl+C in
+  // its table.
+  virtual bool comparison_open() const = 0;
+  virtual std::vector<std::vector<std::string>> comparison_rows() const = 0;
+  virtual void sort_comparison(session::CompareColumn column) = 0;
+  virtual void comparison_stamina(int stamina) = 0;
+  virtual void copy_comparison() = 0;
+  // The tooltip of a cell, by its shown row from the top.
+  virtual std::string comparison_tooltip(int position, session::CompareColumn column) const = 0;
 };
 
 // A new window, shown and loaded, whose assistant answers through transport

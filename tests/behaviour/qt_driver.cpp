@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -233,6 +236,45 @@ class QtDriver final : public Driver {
   }
   bool on_top() const override {
     return window_.windowFlags().testFlag(Qt::WindowStaysOnTopHint) && window_.isVisible();
+  }
+  bool comparison_open() const override {
+    return window_.comparison_window() != nullptr && window_.comparison_window()->isVisible();
+  }
+  std::vector<std::vector<std::string>> comparison_rows() const override {
+    std::vector<std::vector<std::string>> rows;
+    const QAbstractItemModel* shown = window_.comparison_window()->table()->model();
+    for (int r = 0; r < shown->rowCount(); ++r) {
+      std::vector<std::string>& row = rows.emplace_back();
+      for (int c = 0; c < shown->columnCount(); ++c) {
+        row.push_back(shown->index(r, c).data().toString().toStdString());
+      }
+    }
+    return rows;
+  }
+  void sort_comparison(session::CompareColumn column) override {
+    QHeaderView* header = window_.comparison_window()->table()->horizontalHeader();
+    const int section = static_cast<int>(column);
+    const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                    header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+  }
+  void comparison_stamina(int stamina) override {
+    QSpinBox* box = window_.comparison_window()->stamina_box();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(stamina));
+  }
+  std::string comparison_tooltip(int position, session::CompareColumn column) const override {
+    const QAbstractItemModel* shown = window_.comparison_window()->table()->model();
+    return shown->index(position, static_cast<int>(column))
+        .data(Qt::ToolTipRole)
+        .toString()
+        .toStdString();
+  }
+  void copy_comparison() override {
+    QTableView* table = window_.comparison_window()->table();
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
   }
   std::string help() const override {
     const QWidget* help = window_.help_window();

@@ -271,6 +271,58 @@ class Win32Driver final : public Driver {
   }
   std::string help() const override { return narrow(window_.help_text()); }
 
+  bool comparison_open() const override {
+    const win32::CompareWindow* compare = window_.comparison_window();
+    return compare != nullptr && IsWindowVisible(compare->hwnd());
+  }
+  std::vector<std::vector<std::string>> comparison_rows() const override {
+    HWND list = window_.comparison_window()->list();
+    std::vector<std::vector<std::string>> rows;
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      std::vector<std::string>& row = rows.emplace_back();
+      for (int c = 0; c < session::kCompareColumnCount; ++c) {
+        wchar_t text[256] = {};
+        LVITEMW item{};
+        item.iSubItem = c;
+        item.pszText = text;
+        item.cchTextMax = 256;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(&item));
+        row.push_back(narrow(text));
+      }
+    }
+    return rows;
+  }
+  void sort_comparison(session::CompareColumn column) override {
+    // A click on the header item, as the mouse gives it.
+    HWND header = reinterpret_cast<HWND>(
+        SendMessageW(window_.comparison_window()->list(), LVM_GETHEADER, 0, 0));
+    RECT item{};
+    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageW(header, WM_MOUSEMOVE, 0, at);
+    SendMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(header, WM_LBUTTONUP, 0, at);
+    pump();
+  }
+  void comparison_stamina(int stamina) override {
+    HWND box = window_.comparison_window()->stamina_box();
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    pump();
+    type_here(std::to_string(stamina));
+  }
+  std::string comparison_tooltip(int position, session::CompareColumn column) const override {
+    return narrow(window_.comparison_window()->cell_tooltip(position, static_cast<int>(column)));
+  }
+  void copy_comparison() override {
+    SetFocus(window_.comparison_window()->list());
+    pump();
+    key(Key::kCopy);
+  }
+
  private:
   // What a control is drawn with: a painted row's colours, or what the
   // window answers when the control asks for its colours.

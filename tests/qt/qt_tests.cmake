@@ -21,7 +21,7 @@ add_test(NAME qt_run_without_display
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_run_without_display.sh ${PROJECT_SOURCE_DIR})
 
 # Every text whole: at the window's own scale, at 144 dpi (scale 1.5) and at scale 2.
-add_executable(test_qt_fit qt_main.cpp fit_test.cpp)
+add_executable(test_qt_fit qt_main.cpp fit_test.cpp compare_fit_test.cpp)
 target_link_libraries(test_qt_fit PRIVATE tessaloom_window tessaloom_held_texts Qt6::Test GTest::gtest)
 foreach(scale IN ITEMS 1 1.5 2)
   string(REPLACE "." "_" label ${scale})

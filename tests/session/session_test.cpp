@@ -49,6 +49,7 @@ struct RecordingView : View {
   }
   void show_on_top(bool on_top) override { calls.push_back(on_top ? "top on" : "top off"); }
   void show_help(std::string_view, std::string_view) override { calls.push_back("help"); }
+  void show_comparison() override { calls.push_back("comparison"); }
 };
 
 const layout::Control& row(std::string_view name) {

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "assist/platform_transport.h"
+#include "ui/qt/compare_window.h"
 #include "ui/qt/controls.h"
 #include "ui/qt/entry_validator.h"
 #include "ui/qt/fit.h"
@@ -64,13 +65,15 @@ MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport, QWidget* pa
   build();
   bind_tab_order();
   connect(qApp, &QApplication::focusChanged, this, &MainWindow::on_focus_changed);
-  // Ctrl+C and F1 are the window's wherever the focus is in it.
+  // Ctrl+C, F1 and F2 are the window's wherever the focus is in it.
   qApp->installEventFilter(this);
   // The window's Load: the controls exist, the window is not shown yet.
   session_.load();
 }
 
 MainWindow::~MainWindow() {
+  // The comparison follows the session, which goes before the child windows do.
+  delete compare_;
   qApp->removeEventFilter(this);
   disconnect(qApp, nullptr, this, nullptr);
 }
@@ -170,6 +173,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // standard key lookup.
     if (key->key() == Qt::Key_F1) {
       session_.choose(session::Command::kHelp);
+      return true;
+    }
+    if (key->key() == Qt::Key_F2) {
+      session_.choose(session::Command::kCompare);
       return true;
     }
     if (key->matches(QKeySequence::Paste)) {
@@ -412,6 +419,14 @@ void MainWindow::show_help(std::string_view caption, std::string_view text) {
   help_->findChild<QPlainTextEdit*>()->setPlainText(to_qstring(text));
   help_->show();
   help_->raise();
+}
+
+void MainWindow::show_comparison() {
+  // Made when first asked for, so that the calculator alone costs nothing more.
+  if (compare_ == nullptr) compare_ = new CompareWindow(session_, this);
+  compare_->show();
+  compare_->raise();
+  compare_->activateWindow();
 }
 
 }  // namespace tessaloom::qt

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/layout/layout.h"
+#include "ui/qt/compare_window.h"
 #include "ui/session/session.h"
 #include "ui/session/view.h"
 
@@ -37,6 +38,8 @@ class MainWindow : public QWidget, private session::View {
   const Calculator& calculator() const { return session_.calculator(); }
   // The help window, once it has been opened.
   QWidget* help_window() const { return help_; }
+  // The comparison window while it is open, else null.
+  CompareWindow* comparison_window() const { return compare_; }
   // The window's menu, as the right mouse button opens it.
   void fill_menu(QMenu& menu);
   // The widget of a control, by its layout name; null for unknown names.
@@ -73,6 +76,7 @@ class MainWindow : public QWidget, private session::View {
   void put_on_clipboard(std::string_view text) override;
   void show_on_top(bool on_top) override;
   void show_help(std::string_view caption, std::string_view text) override;
+  void show_comparison() override;
 
   std::vector<QWidget*> widgets_;  // by row of layout::kControls; null for hidden rows
   std::unordered_map<const QWidget*, const layout::Control*> rows_;
@@ -92,6 +96,7 @@ class MainWindow : public QWidget, private session::View {
   QLabel* note_ = nullptr;
   QPointer<QWidget> busy_;
   QPointer<QWidget> help_;
+  QPointer<CompareWindow> compare_;
 };
 
 }  // namespace tessaloom::qt

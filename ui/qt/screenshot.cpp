@@ -9,11 +9,15 @@
 // the crossbow leaves results greyed; with --stopped-press "data get" is
 // pressed against an assistant that sends a reply it cannot read (the
 // stand-in, started with --raw 1227:1=1000000), and its note shows.
+// With --compare, the comparison window of the window in use, with two more
+// weapons selected for its plot.
 #include <QApplication>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
 #include <cstring>
@@ -28,17 +32,18 @@ int main(int argc, char** argv) {
   const bool help_page = pose("--help-page");
   const bool stale = pose("--stale");
   const bool stopped_press = pose("--stopped-press");
-  if (argc != 2 && !in_use && !help_page && !stale && !stopped_press) {
+  const bool compare = pose("--compare");
+  if (argc != 2 && !in_use && !help_page && !stale && !stopped_press && !compare) {
     std::fprintf(stderr,
                  "usage: tessaloom_screenshot FILE.png|- "
-                 "[--in-use | --help-page | --stale | --stopped-press]\n");
+                 "[--in-use | --help-page | --stale | --stopped-press | --compare]\n");
     return 2;
   }
   tessaloom::qt::prepare_fonts();
   tessaloom::qt::MainWindow window;
   window.show();
   QApplication::processEvents();
-  if (in_use) {
+  if (in_use || compare) {
     const std::pair<const char*, const char*> typed[] = {{"txt_myStr", "120"},
                                                          {"txt_myTAC", "100"},
                                                          {"txt_myANA", "100"},
@@ -76,8 +81,19 @@ int main(int argc, char** argv) {
     QTest::keyClick(&window, Qt::Key_F1);
     QApplication::processEvents();
   }
+  if (compare) {
+    QTest::keyClick(&window, Qt::Key_F2);
+    QTableView* table = window.comparison_window()->table();
+    table->selectionModel()->select(table->model()->index(5, 0),  // katana
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->selectionModel()->select(table->model()->index(49, 0),  // crossbow
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QApplication::processEvents();
+  }
   if (std::strcmp(argv[1], "-") == 0) return app.exec();
-  QWidget* shown = help_page ? window.help_window() : &window;
+  QWidget* shown = help_page ? window.help_window()
+                   : compare ? static_cast<QWidget*>(window.comparison_window())
+                             : &window;
   if (shown == nullptr || !shown->grab().save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::fprintf(stderr, "tessaloom_screenshot: cannot write %s\n", argv[1]);
     return 1;

@@ -76,11 +76,19 @@ std::string help_text() {
   text.append(kCaptions).append("\n").append(kReach).append("\n\n");
   text.append(
       "Ctrl+C copies the results as text when no box has a selection; the right mouse "
-      "button opens the menu (copy, keep on top, help).\n\n");
+      "button opens the menu (copy, compare weapons, keep on top, help).\n"
+      "F2 (Compare weapons) opens a table of all 52 weapons for the values on screen: damage, "
+      "speed, the swing time at a stamina of your choice and where the next faster swing "
+      "starts, with a plot of swing time against stamina. Click a header to sort; Ctrl+C "
+      "there copies the selected rows, or all, as tab-separated text.\n\n");
   text.append(kCaptionsJa).append("\n").append(kReachJa).append("\n\n");
   text.append(
       "Ctrl+C（枠で文字を選んでいない時）で結果を文字としてコピーします。右クリックで"
-      "メニュー（コピー・常に手前に表示・ヘルプ）を開きます。\n");
+      "メニュー（コピー・武器の比較・常に手前に表示・ヘルプ）を開きます。\n"
+      "F2（Compare weapons）で、画面の値での全 52 武器の表を開きます。ダメージ、速度、選んだ"
+      "スタミナでのスイング時間と次に速くなるスタミナ、スタミナとスイング時間のグラフを表示"
+      "します。見出しをクリックで並べ替え、そこでの Ctrl+C は選んだ行（なければ全部）を"
+      "タブ区切りの文字としてコピーします。\n");
   return text;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "assist/transport.h"
+#include "calc/catalogue.h"
 #include "ui/session/help.h"
 #include "ui/session/press_words.h"
 #include "ui/session/summary.h"
@@ -116,6 +117,9 @@ void Session::choose(Command command) {
     case Command::kHelp:
       view_.show_help(help_caption(), help_text());
       break;
+    case Command::kCompare:
+      view_.show_comparison();
+      break;
   }
 }
 
@@ -162,7 +166,10 @@ void Session::pick(const layout::Control& combo, int index) {
   if (combo.list == layout::ListSource::kSpeedIncrease) {
     run_event([&] { calculator_.choose_speed(index); });
   } else if (combo.list == layout::ListSource::kWeaponGroup) {
-    run_event([&] { calculator_.choose_weapon(combo.list_arg, index); });
+    run_event([&] {
+      calculator_.choose_weapon(combo.list_arg, index);
+      weapon_row_ = category_of(combo.list_arg).first_row + index;
+    });
   }
 }
 
@@ -220,6 +227,16 @@ void Session::run_event(Call&& call) {
   call();
   show_stale_results();
   show_marks();
+  if (comparison_) comparison_->refresh();
+}
+
+Comparison& Session::open_comparison(CompareView& view) {
+  if (!comparison_) comparison_ = std::make_unique<Comparison>(*this, view);
+  return *comparison_;
+}
+
+void Session::close_comparison() {
+  comparison_.reset();
 }
 
 void Session::mirror(const Changes& changed) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "assist/link.h"
 #include "calc/calculator.h"
 #include "ui/layout/layout.h"
+#include "ui/session/compare.h"
 #include "ui/session/stale.h"
 #include "ui/session/view.h"
 
@@ -26,15 +28,17 @@ class Transport;
 namespace tessaloom::session {
 
 // What the window's menus offer besides the calculator itself.
-enum class Command { kCopyResults, kKeepOnTop, kHelp };
+enum class Command { kCopyResults, kKeepOnTop, kHelp, kCompare };
 struct MenuEntry {
   Command command;
   std::string_view label;
   std::string_view shortcut;  // as the menu shows it; empty for none
   bool checkable;
 };
-inline constexpr std::array<MenuEntry, 3> kMenu = {{
+// F2 opens the comparison: neither Windows nor Qt's key bindings give it a meaning.
+inline constexpr std::array<MenuEntry, 4> kMenu = {{
     {Command::kCopyResults, "Copy results", "Ctrl+C", false},
+    {Command::kCompare, "Compare weapons", "F2", false},
     {Command::kKeepOnTop, "Keep on top", "", true},
     {Command::kHelp, "Help", "F1", false},
 }};
@@ -93,6 +97,14 @@ class Session {
   // The results a failed event left as they were.
   const StaleResults& stale() const { return stale_; }
 
+  // The catalogue row of the weapon last chosen, empty before the first pick.
+  std::optional<int> weapon_row() const { return weapon_row_; }
+  // The comparison of every weapon, shown through view until it is closed;
+  // it follows every event of this window. Opening it again keeps the one open.
+  Comparison& open_comparison(CompareView& view);
+  void close_comparison();
+  Comparison* comparison() const { return comparison_.get(); }
+
  private:
   template <typename Call>
   void run_event(Call&& call);
@@ -119,6 +131,8 @@ class Session {
   std::bitset<kFieldCount> cut_;
   bool busy_ = false;
   bool on_top_ = false;  // not remembered: the program keeps no settings
+  std::optional<int> weapon_row_;
+  std::unique_ptr<Comparison> comparison_;
 };
 
 }  // namespace tessaloom::session

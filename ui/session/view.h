@@ -51,6 +51,9 @@ class View {
   virtual void show_on_top(bool on_top) = 0;
   // A help window with a caption and a read-only text, not modal.
   virtual void show_help(std::string_view caption, std::string_view text) = 0;
+  // The comparison window of this window, made and handed to
+  // Session::open_comparison the first time, brought to the front after.
+  virtual void show_comparison() = 0;
 };
 
 }  // namespace tessaloom::session

@@ -88,6 +88,8 @@ MainWindow::MainWindow(std::unique_ptr<assist::Transport> transport)
     : by_row_(layout::kControls.size()), session_(*this, std::move(transport)) {}
 
 MainWindow::~MainWindow() {
+  // The comparison follows the session, which goes before the other members.
+  compare_.reset();
   tooltips_.reset();
   if (hwnd_) DestroyWindow(hwnd_);
 }
@@ -182,12 +184,17 @@ Tool MainWindow::tool_of(const layout::Control& row) const {
 }
 
 bool MainWindow::translate_dialog_keys(MSG& msg) {
+  if (compare_ && compare_->translate(msg)) return true;
   if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) {
     return hwnd_ && IsDialogMessageW(hwnd_, &msg);
   }
   if (move_focus_on_tab(hwnd_, msg, [this](auto name) { return control(name); })) return true;
   if (msg.message == WM_KEYDOWN && msg.wParam == VK_F1) {
     session_.choose(session::Command::kHelp);
+    return true;
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_F2) {
+    session_.choose(session::Command::kCompare);
     return true;
   }
   if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
@@ -621,6 +628,14 @@ void MainWindow::paint(HDC dc, const RECT& area) const {
     RECT meets;
     if (IntersectRect(&meets, &p.rect, &area)) win32::paint(dc, p, painted_colours(p));
   }
+}
+
+void MainWindow::show_comparison() {
+  // Made when first asked for, so that the calculator alone costs nothing more.
+  if (!compare_) compare_ = std::make_unique<CompareWindow>();
+  if (!compare_->hwnd() && !compare_->create(hwnd_, instance_, session_)) return;
+  ShowWindow(compare_->hwnd(), SW_SHOWNORMAL);
+  SetForegroundWindow(compare_->hwnd());
 }
 
 }  // namespace tessaloom::win32

@@ -14,6 +14,7 @@
 #include "ui/layout/layout.h"
 #include "ui/session/session.h"
 #include "ui/session/view.h"
+#include "ui/win32/compare_window.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/help_window.h"
 #include "ui/win32/painted_rows.h"
@@ -68,6 +69,10 @@ class MainWindow : public session::View {
 
   // The help page's text while it is open, else empty.
   std::wstring help_text() const { return help_.text(); }
+  // The comparison window while it is open, else null.
+  const CompareWindow* comparison_window() const {
+    return compare_ && compare_->hwnd() ? compare_.get() : nullptr;
+  }
 
   // What a click on an entry of the window's menu sends (the menu itself
   // comes with the right mouse button), and the system menu's own entry.
@@ -123,6 +128,7 @@ class MainWindow : public session::View {
   void put_on_clipboard(std::string_view text) override;
   void show_on_top(bool on_top) override;
   void show_help(std::string_view caption, std::string_view text) override;
+  void show_comparison() override;
   void show_menu(POINT at);
   HWND hwnd_of(const layout::Control& row) const;
 
@@ -142,6 +148,7 @@ class MainWindow : public session::View {
   HWND busy_ = nullptr;
   PickPairing picks_;
   HelpWindow help_;
+  std::unique_ptr<CompareWindow> compare_;
   HINSTANCE instance_ = nullptr;
   int next_id_ = 0;
   bool started_ = false;  // finish_start_up has run

@@ -5,6 +5,7 @@
 # results of a failed event greyed; --stopped-press presses "data get"
 # against the stand-in sending a reply that cannot be read. A DPI of 192
 # draws the window at twice its size.
+# POSE --compare does as --in-use and takes the comparison window instead.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${1:-docs/screenshot-win32.png}
@@ -34,6 +35,15 @@ for _ in $(seq 200); do
 done
 [ -n "$id" ] || { echo "screenshot: no window" >&2; exit 1; }
 [ -n "$pose" ] && wine build/mingw/ui/win32/tessaloom_win32_pose.exe "$pose"
+if [ "$pose" = --compare ]; then
+  id=
+  for _ in $(seq 100); do
+    id=$(xwininfo -root -tree 2>/dev/null | awk '/"Compare weapons - Tessaloom"/ {print $1; exit}')
+    [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || { echo "screenshot: no comparison window" >&2; exit 1; }
+fi
 sleep 1  # let every control paint
 # The note's balloon hangs below the button, past the window's lower edge.
 below=0

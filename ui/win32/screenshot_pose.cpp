@@ -4,6 +4,8 @@
 // ui/win32/screenshot.sh --in-use runs it. With --stale a flat increase too
 // large for the crossbow leaves results greyed; with --stopped-press "data
 // get" is pressed (against a stand-in that sends a reply the window cannot read).
+// With --compare it does as --in-use, then opens the comparison window and
+// selects the katana there.
 #include <windows.h>
 
 #include <string>
@@ -83,5 +85,16 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 0; i < 6; ++i) press(axes, VK_DOWN);
   // A speed increase typed, shown whole; it counts once the focus leaves the box.
   type(control_at(window, "Combo1", dpi), L"-97");
+  if (pose != L"--compare") return 0;
+  // F2 through the window's own message loop, where its keys are taken.
+  PostMessageW(control_at(window, "txt_myStr", dpi), WM_KEYDOWN, VK_F2, 1);
+  HWND compare = nullptr;
+  for (int tries = 0; tries < 100 && !compare; ++tries, Sleep(100)) {
+    compare = FindWindowW(nullptr, L"Compare weapons - Tessaloom");
+  }
+  if (!compare) return 1;
+  HWND list = FindWindowExW(compare, nullptr, L"SysListView32", nullptr);
+  SetForegroundWindow(compare);
+  for (int i = 0; i < 6; ++i) PostMessageW(list, WM_KEYDOWN, VK_DOWN, 1);  // row 5, the katana
   return 0;
 }

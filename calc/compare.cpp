@@ -1,0 +1,241 @@
+#include "calc/compare.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "calc/damage.h"
+#include "calc/numeric.h"
+#include "calc/reasons.h"
+
+namespace tessaloom {
+namespace {
+
+// The catalogue's number texts are plain digits that ToInt16 reads as they
+// stand; converted here once, at compile time.
+struct RowNumbers {
+  std::int16_t min_dmg, max_dmg, speed;
+  bool axe;
+};
+
+constexpr std::int16_t plain_digits(std::string_view text) {
+  int value = 0;
+  for (const char c : text) value = value * 10 + (c - '0');
+  return static_cast<std::int16_t>(value);
+}
+
+constexpr auto kRowNumbers = [] {
+  std::array<RowNumbers, kWeaponCount> out{};
+  for (const WeaponCategory& group : kWeaponCategories) {
+    for (int k = 0; k < group.size; ++k) {
+      const std::size_t row = static_cast<std::size_t>(group.first_row + k);
+      const WeaponRow& w = kWeaponCatalogue[row];
+      out[row] = {plain_digits(w.min_dmg), plain_digits(w.max_dmg), plain_digits(w.speed),
+                  group.axe_flag == 1};
+    }
+  }
+  return out;
+}();
+
+const std::array<RowNumbers, kWeaponCount>& row_numbers() {
+  return kRowNumbers;
+}
+
+// The total damage increase the form's total step would give with AxeFlag
+// at axe, or why it would stop: Lumberjacking is read first, and only for an axe.
+struct Total {
+  std::optional<std::int16_t> value;
+  std::optional<Failure> failure;
+};
+
+Total total_for(const Calculator& form, bool axe) {
+  struct Read {
+    Field field, blame;
+  };
+  // In the order the steps read them; an empty bonus slot is Lumberjacking
+  // without an axe, which is not read at all.
+  const Read reads[] = {{Field::txt_myLBJ, Field::txt_myLBJ},
+                        {Field::lbl_myStrDMG, Field::txt_myStr},
+                        {Field::lbl_myTACDMG, Field::txt_myTAC},
+                        {Field::lbl_myANADMG, Field::txt_myANA},
+                        {Field::txt_myDMGup, Field::txt_myDMGup}};
+  std::array<std::int16_t, 5> values{};
+  for (std::size_t k = axe ? 0 : 1; k < std::size(reads); ++k) {
+    const std::string& text = form.text(reads[k].field);
+    const std::optional<std::int16_t> value = ToInt16(text);
+    if (!value) return {std::nullopt, Failure{reads[k].blame, reasons::not_converted(text)}};
+    values[k] = *value;
+  }
+  const auto lbj = static_cast<std::int16_t>(axe ? LbjBonus(values[0]) : 0);
+  const std::optional<std::int16_t> total =
+      TotalDamageIncrease(values[1], values[2], values[3], lbj, values[4]);
+  if (!total) return {std::nullopt, Failure{Field::txt_myDMGup, reasons::kTotalOverflow}};
+  return {total, std::nullopt};
+}
+
+[[maybe_unused]] constexpr bool base_speeds_fit(std::size_t most) {
+  return std::all_of(kRowNumbers.begin(), kRowNumbers.end(), [most](const RowNumbers& n) {
+    return static_cast<std::size_t>(n.speed) <= most;
+  });
+}
+static_assert(base_speeds_fit(WeaponComparison::kMostBaseSpeed),
+              "every base speed needs its place among the kept speed columns");
+
+// Index h: the least speed × (stamina + 100) whose time is below h half
+// seconds. Every positive speed's time is below 400 half seconds.
+constexpr std::size_t kMostHalfSeconds = 400;
+constexpr auto kFirstLoadBelow = [] {
+  std::array<std::int32_t, kMostHalfSeconds> loads{};
+  for (std::size_t h = 1; h < kMostHalfSeconds; ++h) {
+    loads[h] = 40'000'000 / (1000 * static_cast<std::int32_t>(h) - 1) + 1;
+  }
+  return loads;
+}();
+
+}  // namespace
+
+int group_of_row(int row) {
+  if (row < 0 || row >= kWeaponCount)
+    throw std::out_of_range("no catalogue row " + std::to_string(row));
+  int group = kGroupCount;
+  while (kWeaponCategories[static_cast<std::size_t>(group - 1)].first_row > row) --group;
+  return group;
+}
+
+std::string group_label(int group) {
+  std::string label;
+  for (const char c : category_of(group).start_caption) {
+    if (c != ' ') {
+      label += c;
+    } else if (!label.empty() && label.back() != ' ') {
+      label += ' ';
+    }
+  }
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  return label;
+}
+
+std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t speed) {
+  if (speed <= 0 || stamina >= kLastStamina) return std::nullopt;
+  const std::optional<std::int32_t> now = SwingTimeUnits(stamina, speed);
+  if (!now) return std::nullopt;
+  return next_breakpoint(stamina, speed, *now);
+}
+
+std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t speed,
+                                          std::int32_t now) {
+  // A negative speed's time never falls with stamina; at speed 0 there is none.
+  if (speed <= 0 || stamina >= kLastStamina || now <= 5) return std::nullopt;
+  // A time of h half seconds needs (1000h - 1) × speed × (stamina + 100) to
+  // stay within 40,000,000, and no tie lies on that bound (as the breakpoint
+  // table's solve shows): the first load past it is where the time drops.
+  // The times themselves come from SwingTimeUnits; the walk up only guards
+  // the bound, and the test over every 16-bit speed and stamina holds the
+  // result to a plain walk over SwingTimeUnits.
+  const std::int32_t halves = now / 5;
+  const std::int32_t load = halves < static_cast<std::int32_t>(kMostHalfSeconds)
+                                ? kFirstLoadBelow[static_cast<std::size_t>(halves)]
+                                : 40'000'000 / (1000 * halves - 1) + 1;
+  std::int32_t at = std::max((load + speed - 1) / speed - 100, stamina + 1);
+  std::int32_t time = now;
+  for (; at <= kLastStamina; ++at) {
+    time = *SwingTimeUnits(at, speed);
+    if (time < now) break;
+  }
+  if (at > kLastStamina) return std::nullopt;
+  return Breakpoint{at, time};
+}
+
+std::vector<Breakpoint> swing_steps(std::int16_t speed) {
+  std::vector<Breakpoint> steps;
+  const std::optional<std::int32_t> first = SwingTimeUnits(kFirstStamina, speed);
+  if (!first) return steps;
+  steps.push_back({kFirstStamina, *first});
+  while (const std::optional<Breakpoint> next = next_breakpoint(steps.back().stamina, speed)) {
+    steps.push_back(*next);
+  }
+  return steps;
+}
+
+// The speed columns depend on the base speed, the increase and the stamina
+// alone, and many weapons share a base speed: each is computed once, and
+// the adjusted speeds are kept while only the stamina changes.
+const WeaponComparison::SpeedColumns& WeaponComparison::speed_columns(std::size_t row,
+                                                                      std::int32_t stamina) {
+  const auto base = static_cast<std::size_t>(row_numbers()[row].speed);
+  Kept<SpeedColumns>& known = times_by_base_[base];
+  if (known.round == times_round_) return known.value;
+  known = {times_round_, {}};
+  SpeedColumns& out = known.value;
+  if (!increase_value_) {
+    out.failure = increase_failure_;
+    return out;
+  }
+  Kept<std::optional<std::int16_t>>& speed = speeds_by_base_[base];
+  if (speed.round != speeds_round_) {
+    // The catalogue's text read as a number is the whole number itself.
+    const std::optional<std::int32_t> adjusted =
+        AdjustedSpeed(static_cast<double>(base), *increase_value_);
+    // The label's text is read back in 16 bits before the table uses it.
+    speed = {speeds_round_, adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt};
+  }
+  out.speed = speed.value;
+  if (!out.speed) {
+    out.failure = Failure{Field::Combo1, reasons::kOutOfRange};
+    return out;
+  }
+  out.tenths = SwingTimeUnits(stamina, *out.speed);
+  if (!out.tenths) {
+    out.failure = Failure{Field::Combo1, reasons::kSpeedZero};
+    return out;
+  }
+  out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
+  return out;
+}
+
+void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
+  const std::string& increase = form.text(Field::Combo1);
+  if (!speeds_known_ || increase != increase_) {
+    ++speeds_round_;
+    ++times_round_;
+    increase_ = increase;
+    increase_value_ = ToInt16(increase);
+    // The base is a catalogue speed: only the increase can fail to convert.
+    increase_failure_.reset();
+    if (!increase_value_)
+      increase_failure_ = Failure{Field::Combo1, reasons::not_converted(increase)};
+    speeds_known_ = true;
+    stamina_ = stamina;
+  } else if (stamina != stamina_) {
+    ++times_round_;
+    stamina_ = stamina;
+  }
+  const Total plain = total_for(form, false);
+  const Total axe = total_for(form, true);
+  const std::array<RowNumbers, kWeaponCount>& numbers = row_numbers();
+  for (std::size_t i = 0; i < kWeaponCount; ++i) {
+    ComparedWeapon& out = rows_[i];
+    const RowNumbers& n = numbers[i];
+    const Total& total = n.axe ? axe : plain;
+    out.damage_failure = total.failure;
+    out.low = total.value ? ScaledDamage(n.min_dmg, *total.value) : std::nullopt;
+    out.high = out.low ? ScaledDamage(n.max_dmg, *total.value) : std::nullopt;
+    if (total.value && !out.high) {
+      out.damage_failure = Failure{Field::txt_myDMGup, reasons::kDamageOverflow};
+      out.low.reset();
+    }
+
+    const SpeedColumns& speed = speed_columns(i, stamina);
+    out.speed = speed.speed;
+    out.tenths = speed.tenths;
+    out.next = speed.next;
+    out.speed_failure = speed.failure;
+
+    out.per_second.reset();
+    if (out.low && out.tenths && *out.tenths > 0) {
+      // The mean (low + high) / 2 over tenths / 10 seconds, in one rounding.
+      out.per_second = (static_cast<double>(*out.low) + *out.high) * 5.0 / *out.tenths;
+    }
+  }
+}
+
+}  // namespace tessaloom

@@ -1,0 +1,100 @@
+// Every weapon of the catalogue as the calculator would show it for the
+// character on screen: what choosing that weapon now would give, computed by
+// the same steps on the weapon's catalogue row, with the same failures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/breakpoints.h"
+#include "calc/calculator.h"
+#include "calc/catalogue.h"
+#include "calc/speed.h"
+
+namespace tessaloom {
+
+inline constexpr std::int32_t kLastStamina = kStaminaEnd - 1;
+
+constexpr bool operator==(const Breakpoint& a, const Breakpoint& b) {
+  return a.stamina == b.stamina && a.tenths == b.tenths;
+}
+
+// The group (1 to 8) a catalogue row belongs to.
+int group_of_row(int row);
+// The group's caption word and hand with single blanks: "Sword 2H", "Sword Axe".
+std::string group_label(int group);
+
+// The first stamina above stamina, up to the last one evaluated, whose swing
+// time is shorter than the time at stamina, with that time; empty when the
+// time never gets shorter there, or the speed is 0.
+std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t speed);
+// The same where the time at stamina (SwingTimeUnits) is known already.
+std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t speed,
+                                          std::int32_t now);
+
+// The swing time at the first stamina and at every stamina where it drops,
+// up to the last stamina evaluated; empty for a speed of 0.
+std::vector<Breakpoint> swing_steps(std::int16_t speed);
+
+struct ComparedWeapon {
+  // Damage after the total damage increase; empty with damage_failure.
+  std::optional<std::int16_t> low, high;
+  std::optional<Failure> damage_failure;
+  // The adjusted speed as its label reads back; empty when the increase fails.
+  std::optional<std::int16_t> speed;
+  // Swing time at the stamina in tenths of a second, and the next shorter
+  // one; empty with speed_failure (a speed of 0 has a speed but no time).
+  std::optional<std::int32_t> tenths;
+  std::optional<Breakpoint> next;
+  std::optional<Failure> speed_failure;
+  // The mean of the damage range over the swing time in seconds; empty when
+  // either is unknown or the time is not above 0.
+  std::optional<double> per_second;
+
+  bool operator==(const ComparedWeapon&) const = default;
+};
+
+// The rows of all 52 weapons, recomputed from the form's texts. The speed
+// columns depend only on the speed increase's text and the stamina, and are
+// kept while both stay; the adjusted speeds while the increase stays.
+class WeaponComparison {
+ public:
+  // Stamina from 10 to 299.
+  void compute(const Calculator& form, std::int32_t stamina);
+  const std::array<ComparedWeapon, kWeaponCount>& rows() const { return rows_; }
+
+  static constexpr std::size_t kMostBaseSpeed = 56;  // the catalogue's fastest weapon
+
+ private:
+  struct SpeedColumns {
+    std::optional<std::int16_t> speed;
+    std::optional<std::int32_t> tenths;
+    std::optional<Breakpoint> next;
+    std::optional<Failure> failure;
+  };
+  const SpeedColumns& speed_columns(std::size_t row, std::int32_t stamina);
+
+  std::array<ComparedWeapon, kWeaponCount> rows_{};
+  // A kept value is current while its round is the comparison's: a new
+  // increase or stamina starts a new round instead of clearing every entry.
+  template <typename Value>
+  struct Kept {
+    std::uint32_t round = 0;
+    Value value{};
+  };
+  std::array<Kept<std::optional<std::int16_t>>, kMostBaseSpeed + 1> speeds_by_base_{};
+  std::array<Kept<SpeedColumns>, kMostBaseSpeed + 1> times_by_base_{};
+  std::uint32_t speeds_round_ = 0;
+  std::uint32_t times_round_ = 0;
+  std::string increase_;
+  std::optional<std::int16_t> increase_value_;
+  std::optional<Failure> increase_failure_;
+  std::int32_t stamina_ = 0;
+  bool speeds_known_ = false;
+};
+
+}  // namespace tessaloom

@@ -1,0 +1,187 @@
+// The comparison's own arithmetic: where the next faster swing starts, the
+// steps of a whole stamina range, and each row's failures, each held to
+// SwingTimeUnits and to the calculator itself.
+#include "calc/compare.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "calc/reasons.h"
+
+namespace tessaloom {
+namespace {
+
+// Every 16-bit speed at every stamina against a plain walk over
+// SwingTimeUnits: the next stamina whose time is shorter, found from the top.
+TEST(NextBreakpoint, MatchesAWalkOverSwingTimeUnitsForEverySpeedAndStamina) {
+  for (int s = -32768; s <= 32767; ++s) {
+    if (s == 0) continue;
+    const auto speed = static_cast<std::int16_t>(s);
+    std::array<std::int32_t, kStaminaEnd> time{};
+    for (std::int32_t c = kFirstStamina; c <= kLastStamina; ++c)
+      time[c] = *SwingTimeUnits(c, speed);
+    std::vector<std::optional<Breakpoint>> expected(kStaminaEnd);
+    for (std::int32_t c = kLastStamina; c >= kFirstStamina; --c) {
+      // The next drop after c is c + 1 when its time is shorter, else c + 1's own next drop
+      // (times never rise for a positive speed, never fall for a negative one).
+      if (c == kLastStamina) {
+        expected[c] = std::nullopt;
+      } else if (time[c + 1] < time[c]) {
+        expected[c] = Breakpoint{c + 1, time[c + 1]};
+      } else if (expected[c + 1] && expected[c + 1]->tenths < time[c]) {
+        expected[c] = expected[c + 1];
+      } else {
+        expected[c] = std::nullopt;
+      }
+    }
+    for (std::int32_t c = kFirstStamina; c <= kLastStamina; ++c) {
+      ASSERT_EQ(next_breakpoint(c, speed), expected[c]) << "speed " << s << " stamina " << c;
+    }
+  }
+}
+
+TEST(NextBreakpoint, HasNoneAtSpeedZero) {
+  EXPECT_EQ(next_breakpoint(10, 0), std::nullopt);
+  EXPECT_TRUE(swing_steps(0).empty());
+}
+
+// The first ten steps are the calculator's breakpoint table wherever it
+// starts at stamina 10; past them the steps go on where the table stops.
+TEST(SwingSteps, BeginWithTheBreakpointTable) {
+  struct Case {
+    const char* name;
+    std::int16_t speed;
+    std::vector<Breakpoint> steps;
+  };
+  const Case cases[] = {
+      {"speed 60", 60, {{10, 30}, {12, 25}, {34, 20}, {67, 15}, {123, 10}, {234, 5}}},
+      {"speed 59 opens its second step at 14",
+       59,
+       {{10, 30}, {14, 25}, {36, 20}, {70, 15}, {127, 10}, {240, 5}}},
+      {"speed 105 stops at half a second", 105, {{10, 15}, {28, 10}, {91, 5}}},
+      {"speed 25 goes past the table's tenth column",
+       25,
+       {{10, 70},
+        {15, 65},
+        {24, 60},
+        {34, 55},
+        {46, 50},
+        {61, 45},
+        {78, 40},
+        {101, 35},
+        {129, 30},
+        {167, 25},
+        {221, 20}}},
+      {"a negative speed has one time", -1, {{10, -1815}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(swing_steps(c.speed), c.steps) << c.name;
+}
+
+TEST(Groups, LabelsAndRows) {
+  const char* const labels[] = {"Sword 1H",   "Sword 2H", "Sword Axe", "Fencing 1H",
+                                "Fencing 2H", "Mace 1H",  "Mace 2H",   "Bow 2H"};
+  for (int group = 1; group <= kGroupCount; ++group) {
+    EXPECT_EQ(group_label(group), labels[group - 1]);
+    const WeaponCategory& category = category_of(group);
+    EXPECT_EQ(group_of_row(category.first_row), group);
+    EXPECT_EQ(group_of_row(category.first_row + category.size - 1), group);
+  }
+  EXPECT_THROW(group_of_row(52), std::out_of_range);
+  EXPECT_THROW(group_of_row(-1), std::out_of_range);
+}
+
+// A form with the given texts written as the player would.
+Calculator form_with(std::initializer_list<std::pair<const char*, const char*>> texts) {
+  Calculator form;
+  for (const auto& [box, text] : texts) form.write_text(box, text);
+  return form;
+}
+
+TEST(WeaponComparison, FailsEachRowWhereChoosingItWouldFail) {
+  struct Case {
+    const char* name;
+    Calculator form;
+    int row;
+    std::optional<Field> damage_blame, speed_blame;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"flat increase not a number", form_with({{"txt_myDMGup", "x"}}), 0, Field::txt_myDMGup,
+       std::nullopt, reasons::kNotNumeric},
+      {"flat increase overflows the largest base", form_with({{"txt_myDMGup", "2e3"}}), 49,
+       Field::txt_myDMGup, std::nullopt, reasons::kDamageOverflow},
+      {"the total itself overflows", form_with({{"txt_myDMGup", "3.27e4"}}), 35, Field::txt_myDMGup,
+       std::nullopt, reasons::kTotalOverflow},
+      {"Lumberjacking counts for an axe", form_with({{"txt_myLBJ", "x"}}), 16, Field::txt_myLBJ,
+       std::nullopt, reasons::kNotNumeric},
+      {"speed increase out of range", form_with({{"Combo1", "1e5"}}), 3, std::nullopt,
+       Field::Combo1, reasons::kOutOfRange},
+      {"speed increase not a number", form_with({{"Combo1", ""}}), 3, std::nullopt, Field::Combo1,
+       reasons::kNotNumeric},
+      {"speed 0", form_with({{"Combo1", "-100"}}), 3, std::nullopt, Field::Combo1,
+       reasons::kSpeedZero},
+  };
+  for (const Case& c : cases) {
+    WeaponComparison comparison;
+    comparison.compute(c.form, 100);
+    const ComparedWeapon& w = comparison.rows()[static_cast<std::size_t>(c.row)];
+    const std::optional<Failure>& failure = c.damage_blame ? w.damage_failure : w.speed_failure;
+    ASSERT_TRUE(failure) << c.name;
+    EXPECT_EQ(failure->field, c.damage_blame ? *c.damage_blame : *c.speed_blame) << c.name;
+    EXPECT_STREQ(failure->reason.data(), c.reason) << c.name;
+    EXPECT_FALSE(w.per_second) << c.name;
+    if (c.damage_blame) {
+      EXPECT_FALSE(w.low || w.high) << c.name;
+      EXPECT_TRUE(w.tenths) << c.name << ": the speed does not depend on it";
+    } else {
+      EXPECT_FALSE(w.tenths || w.next) << c.name;
+      EXPECT_TRUE(w.low) << c.name << ": the damage does not depend on it";
+    }
+  }
+}
+
+TEST(WeaponComparison, LumberjackingLeavesTheOtherGroupsAlone) {
+  WeaponComparison comparison;
+  comparison.compute(form_with({{"txt_myLBJ", "x"}}), 100);
+  for (int row = 0; row < kWeaponCount; ++row) {
+    const bool axe = group_of_row(row) == 3;
+    EXPECT_EQ(comparison.rows()[static_cast<std::size_t>(row)].damage_failure.has_value(), axe)
+        << row;
+  }
+}
+
+TEST(WeaponComparison, AnOverflowingIncreaseFailsOnlyTheLargerBases) {
+  WeaponComparison comparison;
+  // 100 + 2000: base 15 gives 31,500 and fits, base 16 gives 33,600 and does not.
+  comparison.compute(form_with({{"txt_myDMGup", "2e3"}}), 100);
+  for (int row = 0; row < kWeaponCount; ++row) {
+    const ComparedWeapon& w = comparison.rows()[static_cast<std::size_t>(row)];
+    const bool fits = *ToInt16(kWeaponCatalogue[static_cast<std::size_t>(row)].max_dmg) <= 15;
+    EXPECT_EQ(w.low.has_value(), fits) << row;
+  }
+}
+
+TEST(WeaponComparison, DamagePerSecondIsTheMeanOverTheSwingTime) {
+  Calculator form;
+  for (const char* box : {"txt_myStr", "txt_myTAC", "txt_myANA"}) form.write_text(box, "100");
+  WeaponComparison comparison;
+  comparison.compute(form, 100);
+  // Katana: base 11 to 13 at 100 + 35 + 68 + 54 = 257 gives 28 to 33; speed
+  // 46 at stamina 100 swings in 2 seconds.
+  const ComparedWeapon& katana = comparison.rows()[5];
+  EXPECT_EQ(katana.low, 28);
+  EXPECT_EQ(katana.high, 33);
+  EXPECT_EQ(katana.tenths, 20);
+  EXPECT_EQ(katana.per_second, 15.25);
+  EXPECT_EQ(katana.next, (Breakpoint{118, 15}));
+
+  comparison.compute(form_with({{"Combo1", "-150"}}), 100);
+  EXPECT_LE(*comparison.rows()[5].tenths, 0);
+  EXPECT_FALSE(comparison.rows()[5].per_second) << "no estimate for a time of 0 or less";
+}
+
+}  // namespace
+}  // namespace tessaloom

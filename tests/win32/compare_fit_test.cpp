@@ -1,0 +1,94 @@
+// The comparison window's every cell and header drawn whole, measured with
+// GetTextExtentPoint32W in the list's font against its column, for inputs
+// that give its widest texts, at 96, 144 and 192 dpi.
+// clang-format off
+#include <windows.h>  // before every other Windows header
+#include <commctrl.h>
+// clang-format on
+
+#include <string>
+
+#include "tests/win32/window_fixture.h"
+#include "ui/session/session.h"
+#include "ui/win32/text.h"
+
+namespace tessaloom::win32::testing {
+namespace {
+
+class CompareFit : public WindowTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void open_comparison() {
+    for (std::size_t i = 0; i < session::kMenu.size(); ++i) {
+      if (session::kMenu[i].command != session::Command::kCompare) continue;
+      PostMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(MainWindow::kMenuCommandBase + i, 0), 0);
+    }
+    pump(window.get());
+    ASSERT_NE(window->comparison_window(), nullptr);
+    const int dpi = GetParam();
+    if (dpi != 96) {
+      HWND compare = window->comparison_window()->hwnd();
+      RECT at;
+      GetWindowRect(compare, &at);
+      SendMessageW(compare, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&at));
+      pump(window.get());
+    }
+  }
+
+  void expect_every_text_whole(const char* inputs) {
+    pump(window.get());
+    HWND list = window->comparison_window()->list();
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    // The list view's own margins around a subitem's text.
+    const int margin = MulDiv(12, GetParam(), 96);
+    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int c = 0; c < session::kCompareColumnCount; ++c) {
+      const int width = static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, c, 0));
+      wchar_t text[256] = {};
+      HDITEMW item{};
+      item.mask = HDI_TEXT;
+      item.pszText = text;
+      item.cchTextMax = 256;
+      SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+      EXPECT_LE(size.cx + margin, width) << inputs << ": header " << narrow(text);
+      for (int r = 0; r < rows; ++r) {
+        LVITEMW cell{};
+        cell.iSubItem = c;
+        cell.pszText = text;
+        cell.cchTextMax = 256;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(r),
+                     reinterpret_cast<LPARAM>(&cell));
+        GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
+        EXPECT_LE(size.cx + margin, width) << inputs << ": \"" << narrow(text) << "\"";
+      }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+  }
+};
+
+TEST_P(CompareFit, EveryCellAndHeaderIsWholeForTheWidestTexts) {
+  open_comparison();
+  expect_every_text_whole("first state");
+  for (const char* box : {"txt_myStr", "txt_myTAC", "txt_myANA", "txt_myLBJ"}) {
+    select_all(box);
+    type(box, L"999");
+  }
+  select_all("txt_myDMGup");
+  type("txt_myDMGup", L"1e3");
+  expect_every_text_whole("large damages");
+  focus("Combo1");
+  select_all("Combo1");
+  type("Combo1", L"-95");
+  focus("txt_myStr");
+  expect_every_text_whole("slowest speeds");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, CompareFit, ::testing::Values(96, 144, 192),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+}  // namespace
+}  // namespace tessaloom::win32::testing
