@@ -111,7 +111,8 @@ struct StepFloor {
   std::array<std::array<QString, 3>, 2> texts;
 };
 
-void BM_KeyStepFloor(benchmark::State& state) {
+// The floor of a step: its key and its texts set straight, painted or not.
+void run_step_floor(benchmark::State& state, bool painted) {
   tessaloom::qt::MainWindow window;
   window.show();
   QApplication::processEvents();
@@ -121,23 +122,20 @@ void BM_KeyStepFloor(benchmark::State& state) {
   for (auto _ : state) {
     floor.step(up);
     up = !up;
+    if (painted) {
+      QCoreApplication::sendPostedEvents();
+      QApplication::processEvents();
+    }
   }
+}
+
+void BM_KeyStepFloor(benchmark::State& state) {
+  run_step_floor(state, false);
 }
 BENCHMARK(BM_KeyStepFloor);
 
 void BM_PaintedStepFloor(benchmark::State& state) {
-  tessaloom::qt::MainWindow window;
-  window.show();
-  QApplication::processEvents();
-  window.findChild<QSlider*>("sld_myTAC")->setFocus();
-  StepFloor floor(window);
-  bool up = true;
-  for (auto _ : state) {
-    floor.step(up);
-    up = !up;
-    QCoreApplication::sendPostedEvents();
-    QApplication::processEvents();
-  }
+  run_step_floor(state, true);
 }
 BENCHMARK(BM_PaintedStepFloor);
 
