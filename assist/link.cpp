@@ -8,7 +8,10 @@ namespace tessaloom::assist {
 AssistLink::AssistLink() : AssistLink(make_platform_transport()) {}
 AssistLink::AssistLink(std::unique_ptr<Transport> transport, std::chrono::milliseconds press_bound)
     : transport_(std::move(transport)), press_bound_(press_bound) {}
-AssistLink::~AssistLink() = default;
+AssistLink::~AssistLink() {
+  // Closing the window never waits on a lookup: it is told to end now.
+  if (lookup_.valid() && transport_) transport_->cancel();
+}
 
 void AssistLink::lookup() {
   Transport* transport = transport_.get();
@@ -58,10 +61,16 @@ PressResult AssistLink::press(const AnswerSink& sink) {
     result.reason = refusal_;
     return result;
   }
+  if (!pressed_) result.found_in = transport_->found_in();
+  pressed_ = true;
   for (const PressQuery& step : kPressQueries) {
     const Reply reply = transport_->query(step.query, deadline);
     if (reply.kind == Reply::Kind::kNoAnswer) {
       result.outcome = PressOutcome::kNoAnswer;
+      return result;
+    }
+    if (reply.kind == Reply::Kind::kEnded) {
+      result.outcome = PressOutcome::kEnded;
       return result;
     }
     const bool gone = reply.kind == Reply::Kind::kWindowGone;

@@ -37,6 +37,8 @@ enum class PressOutcome {
   kUndecodable,    // a reply the decoding cannot take, or bytes that are not this
                    // query's reply; the rest was skipped
   kStoppedBySink,  // the sink asked to stop after taking an answer
+  kEnded,          // what the assistant ran in (its wine session) has ended since
+                   // load; the rest was skipped, and nothing was started again
 };
 
 struct PressResult {
@@ -46,6 +48,9 @@ struct PressResult {
   std::string reason;
   std::size_t answers = 0;   // how many were handed to the sink
   bool window_gone = false;  // one of them was the 0 of a window gone
+  // On the first press only: where the assistant was found when the lookup
+  // chose among several places (Transport::found_in); empty otherwise.
+  std::string found_in;
   bool operator==(const PressResult&) const = default;
 };
 
@@ -89,6 +94,7 @@ class AssistLink {
   mutable std::future<bool> lookup_;
   mutable bool found_ = false;
   mutable std::string refusal_;
+  bool pressed_ = false;
 };
 
 }  // namespace tessaloom::assist

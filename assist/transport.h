@@ -34,7 +34,10 @@ struct Reply {
     // The 0 that a window which no longer exists answers: the assistant was
     // found at load and has gone since (its window closed, its process
     // ended). Kept apart from a real 0 so that the player can be told.
-    kWindowGone
+    kWindowGone,
+    // What the assistant ran in has ended (its wine session): nothing of it
+    // is left to answer, and nothing is started again in its place.
+    kEnded
   };
   Kind kind = Kind::kNoAnswer;
   std::int32_t value = 0;
@@ -43,6 +46,7 @@ struct Reply {
   static Reply no_answer() { return {Kind::kNoAnswer, 0}; }
   static Reply unreadable() { return {Kind::kUnreadable, 0}; }
   static Reply window_gone() { return {Kind::kWindowGone, 0}; }
+  static Reply ended() { return {Kind::kEnded, 0}; }
   bool operator==(const Reply&) const = default;
 };
 
@@ -62,6 +66,12 @@ class Transport {
   // True when find() may take long enough to hold up the window's opening
   // (starting a program under wine): the link then looks up in the background.
   virtual bool finds_slowly() const { return false; }
+  // Where the assistant was found, when find() chose it among several places
+  // (e.g. the prefix of one of several wine sessions); empty otherwise.
+  virtual std::string found_in() const { return {}; }
+  // Called from another thread when the window closes: a find() still
+  // running ends as soon as it can, having started nothing that outlives it.
+  virtual void cancel() {}
 };
 
 }  // namespace tessaloom::assist

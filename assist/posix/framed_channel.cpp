@@ -46,7 +46,9 @@ FramedChannel::Exchange FramedChannel::ask(const Query& query, std::int32_t wait
     // between replies is the assistant gone.
     return {got == 0 ? Reply::window_gone() : Reply::unreadable(), true};
   }
-  if (io != Io::kDone) return {got == 0 ? Reply::no_answer() : Reply::unreadable(), true};
+  if (io != Io::kDone) {
+    return {got == 0 ? Reply::no_answer() : Reply::unreadable(), true, io == Io::kClosed};
+  }
   const std::optional<local::Response> response = local::decode_reply(bytes);
   if (!response || response->sequence != sequence || unread) return {Reply::unreadable(), true};
   return {response->window_gone ? Reply::window_gone() : Reply::answer(response->reply), false};
@@ -72,7 +74,7 @@ FramedChannel::Io FramedChannel::write_all(const unsigned char* bytes, std::size
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && would_block(errno)) {
-      const Wait wait = wait_for(out_, POLLOUT, deadline, poll_);
+      const Wait wait = wait_for(out_, POLLOUT, deadline, poll_, wake_fd_);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
       return n < 0 && !other_end_closed(errno) ? Io::kFailed : Io::kClosed;
@@ -90,7 +92,7 @@ FramedChannel::Io FramedChannel::read_exactly(unsigned char* bytes, std::size_t 
     if (n > 0) {
       *got += static_cast<std::size_t>(n);
     } else if (n < 0 && would_block(errno)) {
-      const Wait wait = wait_for(in_, POLLIN, deadline, poll_);
+      const Wait wait = wait_for(in_, POLLIN, deadline, poll_, wake_fd_);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
       return n < 0 && !other_end_closed(errno) ? Io::kFailed : Io::kClosed;

@@ -24,8 +24,10 @@ class FramedChannel {
   enum class Io { kDone, kTimedOut, kFailed, kClosed };
 
   // Takes both descriptors (in may be out) and closes them when destroyed.
-  FramedChannel(int in, int out, Sender send, Closed closed, PollFunction poll = &::poll)
-      : in_(in), out_(out), send_(send), closed_(closed), poll_(poll) {}
+  // wake_fd (not taken): readable, it ends every wait at once, as failed.
+  FramedChannel(int in, int out, Sender send, Closed closed, PollFunction poll = &::poll,
+                int wake_fd = -1)
+      : in_(in), out_(out), send_(send), closed_(closed), poll_(poll), wake_fd_(wake_fd) {}
   ~FramedChannel();
   FramedChannel(const FramedChannel&) = delete;
   FramedChannel& operator=(const FramedChannel&) = delete;
@@ -35,6 +37,8 @@ class FramedChannel {
     // The stream can no longer be trusted to line up: whatever this query
     // still brings would only confuse the next one. Drop the channel.
     bool broken = false;
+    // The other end closed before the reply came.
+    bool closed = false;
   };
   // Sends the query with the next sequence number and wait_ms (how long the
   // answering side may wait for the assistant's window), and reads its reply.
@@ -55,6 +59,7 @@ class FramedChannel {
   Sender send_;
   Closed closed_;
   PollFunction poll_;
+  int wake_fd_;
   std::uint32_t sequence_ = 0;
 };
 

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 #include "assist/framing.h"
@@ -43,104 +45,188 @@ long write_no_signal(int fd, const void* data, std::size_t size) {
   return written;
 }
 
+std::string_view name_of(std::string_view entry) {
+  return entry.substr(0, entry.find('='));
+}
+
+// The window's environment with the setup's entries in place of its own.
+std::vector<std::string> relay_environment(const std::vector<std::string>& replaced) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry && *entry; ++entry) {
+    const std::string_view name = name_of(*entry);
+    const bool kept = std::none_of(replaced.begin(), replaced.end(),
+                                   [&](const std::string& own) { return name_of(own) == name; });
+    if (kept) entries.emplace_back(*entry);
+  }
+  entries.insert(entries.end(), replaced.begin(), replaced.end());
+  return entries;
+}
+
+std::string hex(std::int32_t word) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", static_cast<unsigned>(word));
+  return text;
+}
+
 }  // namespace
+
+RelayTransport::RelayTransport(Setup setup) : setup_(std::move(setup)) {
+  if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+}
 
 RelayTransport::~RelayTransport() {
   stop();
+  for (int fd : wake_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+void RelayTransport::cancel() {
+  cancelled_ = true;
+  if (wake_[1] >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t ignored = write(wake_[1], &byte, 1);
+  }
 }
 
 void RelayTransport::stop() {
   channel_.reset();
   if (pid_ <= 0) return;
-  // Its input has closed, so it ends by itself; one that does not (hung in
-  // wine) is killed, so that it never outlives the window.
-  for (int tries = 0; tries < 50; ++tries) {
-    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
-      pid_ = -1;
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
   kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
+  const pid_t pid = pid_;
   pid_ = -1;
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
-std::optional<bool> RelayTransport::start(Deadline deadline) {
+bool RelayTransport::relay_ended() {
+  if (pid_ <= 0 || waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+  pid_ = -1;
+  channel_.reset();
+  return true;
+}
+
+RelayTransport::Started RelayTransport::start(Deadline deadline) {
   stop();
+  if (cancelled_) return Started::kFailed;
+  // A wine command for a session that has gone would start a new one.
+  if (!session_running()) {
+    refusal_ = "the wine session has ended";
+    return Started::kEnded;
+  }
   int to[2], from[2];
   if (pipe2(to, O_CLOEXEC) != 0) {
     refusal_ = std::string("pipe: ") + std::strerror(errno);
-    return std::nullopt;
+    return Started::kFailed;
   }
   if (pipe2(from, O_CLOEXEC) != 0) {
     refusal_ = std::string("pipe: ") + std::strerror(errno);
     close(to[0]);
     close(to[1]);
-    return std::nullopt;
+    return Started::kFailed;
   }
+  std::vector<std::string> args = setup_.command;
+  if (window_ != 0) args.push_back(hex(window_));
   std::vector<char*> argv;
-  for (std::string& arg : command_) argv.push_back(arg.data());
+  for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment = relay_environment(setup_.environment);
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, to[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, from[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(to[0]);
   close(from[1]);
   channel_ = std::make_unique<FramedChannel>(from[0], to[1], &write_no_signal,
-                                             FramedChannel::Closed::kFault);
+                                             FramedChannel::Closed::kFault, &::poll, wake_[0]);
   if (spawned != 0) {
     pid_ = -1;
-    refusal_ = command_.front() + ": " + std::strerror(spawned);
+    refusal_ = args.front() + ": " + std::strerror(spawned);
     stop();
-    return std::nullopt;
+    return Started::kFailed;
   }
   fcntl(to[1], F_SETFL, fcntl(to[1], F_GETFL) | O_NONBLOCK);
   fcntl(from[0], F_SETFL, fcntl(from[0], F_GETFL) | O_NONBLOCK);
 
   local::Response hello;
   const FramedChannel::Io io = channel_->read_unasked(&hello, deadline);
-  if (io != FramedChannel::Io::kDone || hello.sequence != 0 || hello.window_gone ||
-      (hello.reply != 0 && hello.reply != 1)) {
-    refusal_ = io == FramedChannel::Io::kTimedOut
-                   ? "the relay under wine did not start in time"
-                   : "the relay under wine did not answer the lookup";
-    stop();
-    return std::nullopt;
+  if (io == FramedChannel::Io::kDone && hello.sequence == 0) {
+    if (window_ == 0) {
+      if (hello.window_gone) {
+        refusal_ = "the relay under wine did not answer the lookup";
+        stop();
+        return Started::kFailed;
+      }
+      window_ = hello.reply;
+      return window_ != 0 ? Started::kFound : Started::kNoWindow;
+    }
+    // A relay started again answers for the window it was given.
+    if (hello.reply == window_) return hello.window_gone ? Started::kWindowGone : Started::kFound;
   }
-  return hello.reply == 1;
+  stop();
+  // A relay that ended at once may have gone with its session.
+  if (io == FramedChannel::Io::kClosed && !session_running()) {
+    refusal_ = "the wine session has ended";
+    return Started::kEnded;
+  }
+  refusal_ = io == FramedChannel::Io::kTimedOut ? "the relay under wine did not start in time"
+                                                : "the relay under wine did not answer the lookup";
+  return Started::kFailed;
 }
 
 bool RelayTransport::find() {
-  gone_ = false;
-  const std::optional<bool> window = start(Clock::now() + kRelayStartBound);
-  found_ = window.value_or(false);
-  if (window && !*window) refusal_ = "no assistant window in the wine session";
-  if (!found_) stop();
-  if (found_) refusal_.clear();
-  return found_;
+  gone_ = ended_ = false;
+  window_ = 0;
+  const Started started = start(Clock::now() + kRelayStartBound);
+  if (started == Started::kFound) {
+    refusal_.clear();
+    return true;
+  }
+  if (started == Started::kNoWindow) refusal_ = "no assistant window";
+  stop();
+  window_ = 0;
+  return false;
 }
 
 Reply RelayTransport::query(const Query& query, Deadline deadline) {
+  if (ended_) return Reply::ended();
   if (gone_) return Reply::window_gone();
-  if (!channel_) {
-    // Dropped after a fault: start again, within this press's deadline.
-    const std::optional<bool> window = start(deadline);
-    if (!window) return Reply::no_answer();
-    if (!*window) {
-      gone_ = true;
-      stop();
-      return Reply::window_gone();
+  relay_ended();
+  // One start again, should the relay have ended before or under the query.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!channel_) {
+      switch (start(deadline)) {
+        case Started::kFound:
+          break;
+        case Started::kEnded:
+          ended_ = true;
+          return Reply::ended();
+        case Started::kNoWindow:
+        case Started::kWindowGone:
+          gone_ = true;
+          stop();
+          return Reply::window_gone();
+        case Started::kFailed:
+          return Reply::no_answer();
+      }
     }
+    const FramedChannel::Exchange exchange =
+        channel_->ask(query, std::max(1, remaining_ms(deadline)), deadline);
+    if (!exchange.broken) return exchange.reply;
+    stop();
+    if (!exchange.closed) return exchange.reply;
+    if (!session_running()) {
+      ended_ = true;
+      return Reply::ended();
+    }
+    if (remaining_ms(deadline) == 0) break;
   }
-  const FramedChannel::Exchange exchange =
-      channel_->ask(query, std::max(1, remaining_ms(deadline)), deadline);
-  if (exchange.broken) stop();
-  return exchange.reply;
+  return Reply::no_answer();
 }
 
 }  // namespace tessaloom::assist

@@ -1,14 +1,17 @@
 // The assistant in a wine session, reached through the relay: a small Win32
 // program (tessaloom_relay.exe) started under wine with two pipes as its
-// standard input and output, framed as the local socket is. The relay looks
-// the assistant's window up when it starts and asks it with window messages.
+// standard input and output, framed as the local socket is. The first relay
+// looks the assistant's window up; the transport keeps that window for its
+// whole life, and a relay started again (after one ended) is given it.
 #pragma once
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,34 +26,60 @@ inline constexpr std::chrono::milliseconds kRelayStartBound{10000};
 
 class RelayTransport final : public Transport {
  public:
-  // command: the program and its arguments that start the relay, e.g.
-  // {"/usr/bin/wine", "/usr/libexec/tessaloom/tessaloom_relay.exe"}.
-  explicit RelayTransport(std::vector<std::string> command) : command_(std::move(command)) {}
-  // Closes the relay's input, which ends it, and makes sure it has ended.
+  struct Setup {
+    // The program and its arguments that start the relay, e.g.
+    // {"/usr/lib/wine/wine64", "/usr/libexec/tessaloom/tessaloom_relay.exe"}.
+    std::vector<std::string> command;
+    // NAME=value entries the relay gets in place of the window's own (the
+    // session's WINEPREFIX).
+    std::vector<std::string> environment;
+    // Asked before every start of the relay: a wine command run for a session
+    // that has ended would start a new wineserver. Null: always running.
+    std::function<bool()> session_running;
+  };
+
+  explicit RelayTransport(std::vector<std::string> command)
+      : RelayTransport(Setup{std::move(command), {}, nullptr}) {}
+  explicit RelayTransport(Setup setup);
+  // Ends the relay without waiting for it.
   ~RelayTransport() override;
   RelayTransport(const RelayTransport&) = delete;
   RelayTransport& operator=(const RelayTransport&) = delete;
 
   bool find() override;
+  // A relay that has ended since is started again within the deadline, for
+  // the window found at load, when its session still runs; when the session
+  // has ended, ended() from then on.
   Reply query(const Query& query, Deadline deadline) override;
   std::string refusal() const override { return refusal_; }
+  void cancel() override;
 
   // The running relay's process id, or -1.
   pid_t relay_pid() const { return pid_; }
 
  private:
-  // Starts the relay and reads its answer to the lookup: 1 found, 0 not.
-  std::optional<bool> start(Deadline deadline);
+  enum class Started { kFound, kNoWindow, kWindowGone, kEnded, kFailed };
+  Started start(Deadline deadline);
+  // Closes the relay's pipes and kills it, reaped in the background: a relay
+  // waiting on a stopped wineserver would otherwise hold the window.
   void stop();
+  // True when the relay has ended by itself since (it is then reaped).
+  bool relay_ended();
+  bool session_running() const { return !setup_.session_running || setup_.session_running(); }
 
-  std::vector<std::string> command_;
+  Setup setup_;
   pid_t pid_ = -1;
   std::unique_ptr<FramedChannel> channel_;  // the relay's input and output
-  bool found_ = false;
-  // The assistant's window was not there when the relay last started: from
-  // then on it answers as a window that no longer exists does.
+  // The assistant's window found by the first relay, as the frame carries
+  // it; 0 until then.
+  std::int32_t window_ = 0;
+  // The window found at load has gone: from then on the transport answers
+  // as a window that no longer exists does.
   bool gone_ = false;
+  bool ended_ = false;  // the session has ended
   std::string refusal_;
+  int wake_[2] = {-1, -1};  // written by cancel(), read by every wait
+  std::atomic<bool> cancelled_{false};
 };
 
 }  // namespace tessaloom::assist

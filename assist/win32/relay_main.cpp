@@ -1,16 +1,19 @@
 // The relay: a console program the Linux window starts under wine, so that
 // "data get" reaches an assistant running in that wine session. Its standard
 // input and output are two pipes to the window, framed as the local socket
-// is (assist/framing.h). At start it looks the assistant's window up and
-// answers the lookup with a frame of sequence 0 whose value is 1 when the
-// window was found, else 0; then it relays each query with window messages
-// and writes each reply back, marked when the window has gone. It asks only
-// the six queries of a press, and ends at anything else or when its input
-// closes.
+// is (assist/framing.h). At start it looks the assistant's window up, or,
+// started again for a window found before, takes that window's handle from
+// its one argument (in hex), and answers with a frame of sequence 0 whose
+// value is the window's handle (0 when none was found; marked as gone when
+// the handle it was given is no window any more). Then it relays each query
+// with window messages and writes each reply back, marked when the window
+// has gone. It asks only the six queries of a press, and ends at anything
+// else or when its input closes.
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "assist/framing.h"
 #include "assist/queries.h"
@@ -48,13 +51,32 @@ bool send_frame(HANDLE out, const local::Response& response) {
   return write_all(out, frame.data(), frame.size());
 }
 
+// A window handle as the frame carries it: window handles have 32
+// significant bits on 64-bit Windows, so that 32-bit programs can share them,
+// and widen by sign extension.
+std::int32_t handle_word(HWND window) {
+  return static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(window));
+}
+
+HWND handle_of(std::int32_t word) {
+  return reinterpret_cast<HWND>(static_cast<std::intptr_t>(word));
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  const HWND window = FindWindowA(kAssistWindowName, kAssistWindowName);
-  if (!send_frame(out, {0, window != nullptr ? 1 : 0})) return 1;
+  // The window found when the calculator opened stays its window: a relay
+  // started again is given it, and never looks up another.
+  HWND window = nullptr;
+  if (argc > 1) {
+    window = handle_of(static_cast<std::int32_t>(std::strtoul(argv[1], nullptr, 16)));
+    if (!send_frame(out, {0, handle_word(window), !IsWindow(window)})) return 1;
+  } else {
+    window = FindWindowA(kAssistWindowName, kAssistWindowName);
+    if (!send_frame(out, {0, handle_word(window)})) return 1;
+  }
 
   unsigned char bytes[local::kRequestSize];
   while (read_exactly(in, bytes, sizeof bytes)) {

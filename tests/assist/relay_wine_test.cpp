@@ -92,7 +92,7 @@ TEST_F(Relay, TheAssistantClosedAfterLoadMakesEveryFieldZero) {
   }  // the stand-in and its window end here
 
   // Every field is "0", and the press says it came from a window gone.
-  EXPECT_EQ(test::press_into(*link, calc), (PressResult{PressOutcome::kDone, "", 6, true}));
+  EXPECT_EQ(test::press_into(*link, calc), (PressResult{PressOutcome::kDone, "", 6, true, ""}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 

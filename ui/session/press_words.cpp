@@ -16,6 +16,8 @@ PressWords press_words(assist::PressOutcome outcome) {
     case PressOutcome::kStoppedBySink:
       // The session stops a press only when a written value failed its handling.
       return {"UOAの値で計算できません", "A value from UOAssist stopped the calculation."};
+    case PressOutcome::kEnded:
+      return {"UOAのwineセッションが終了しました", "The wine session of the assistant has ended."};
   }
   return {};
 }
@@ -40,6 +42,11 @@ std::string press_note(const assist::PressResult& result) {
   add_sentence(note, press_words(result.outcome));
   if (!result.reason.empty()) note += " (" + result.reason + ")";
   if (result.window_gone) add_sentence(note, window_gone_words());
+  if (!result.found_in.empty()) {
+    const std::string japanese = "wineのセッション " + result.found_in + " のUOAを使います";
+    const std::string english = "Using UOAssist in the wine session of " + result.found_in + ".";
+    add_sentence(note, {japanese, english});
+  }
   return note;
 }
 

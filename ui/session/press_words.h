@@ -27,8 +27,9 @@ PressWords window_gone_words();
 
 // The note beside the button: the Japanese sentence, the English one, and
 // the link's reason where it gave one; then, after a press that met a window
-// gone, that sentence in both languages. Empty for a press done with the
-// assistant's own answers.
+// gone, that sentence in both languages; and on the first press, when the
+// link chose among several wine sessions, which one it took. Empty for a
+// press done with the assistant's own answers from the only session.
 std::string press_note(const assist::PressResult& result);
 
 }  // namespace tessaloom::session

@@ -199,8 +199,10 @@ void Session::press(const layout::Control& button) {
   });
   switch (result.outcome) {
     case assist::PressOutcome::kDone:
-      // The 0s of a window gone are written, but the player must not take them for values.
-      if (result.window_gone) set_note(press_note(result));
+      // The 0s of a window gone are written, but the player must not take
+      // them for values; and which of several wine sessions they came from,
+      // once.
+      if (result.window_gone || !result.found_in.empty()) set_note(press_note(result));
       break;
     case assist::PressOutcome::kNotRunning:
       view_.show_message(kMessageCaption, not_running_text());
@@ -208,6 +210,7 @@ void Session::press(const layout::Control& button) {
       if (!result.reason.empty()) set_note(press_note(result));
       break;
     case assist::PressOutcome::kStoppedBySink:
+    case assist::PressOutcome::kEnded:
     case assist::PressOutcome::kNoAnswer:
     case assist::PressOutcome::kUndecodable:
       // Beside the button, not in a dialog: the player may be typing already.
