@@ -30,9 +30,11 @@ if [ "$status" -ne 0 ] && [ -f "$results/first.xml" ]; then
 fi
 
 # The Linux link, and the Linux window, through the relay to the Win32 stand-in
-# in this wine session:
-# a native test program, run here because it needs the session and the
-# relay and stand-in of the Windows build above.
+# in this wine session and in a second one, whose prefix is of its own as a
+# launcher's is: native test programs, run here because they need the
+# sessions and the relay and stand-in of the Windows build above.
+wine_env_add_prefix "$PWD/build/wine-second-$$"
+export TESSALOOM_SECOND_PREFIX="$PWD/build/wine-second-$$"
 cmake --preset default >/dev/null
 cmake --build --preset default -j6 --target test_assist_relay test_qt_relay
 TESSALOOM_WINE_STAGE=1 ctest --preset default -R '^Relay(Window)?\.' || status=1

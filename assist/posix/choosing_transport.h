@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "assist/posix/relay_transport.h"
 #include "assist/posix/wine_session.h"
 #include "assist/transport.h"
 
@@ -33,8 +34,12 @@ class ChoosingTransport final : public Transport {
   void cancel() override;
 
   Route route() const { return route_; }
-  // The wine session the relay runs in, for the route kRelay.
+  // The wine session the relay runs in, and the relay's transport, for the
+  // route kRelay.
   const std::optional<wine::Session>& session() const { return session_; }
+  const RelayTransport* relay() const {
+    return route_ == Route::kRelay ? static_cast<const RelayTransport*>(chosen_.get()) : nullptr;
+  }
 
  private:
   // Whether the relay finds the assistant's window in the session.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 #include "assist/transport.h"
 #include "scripted_transport.h"
@@ -223,6 +225,48 @@ TEST_P(DataGetStops, KeepsWhatWasWrittenAndTheCalculatorGoesOn) {
   EXPECT_EQ(LinkTexts(calc_), std::vector<std::string>(6, "0"));
 }
 
+TEST_F(DataGet, TheFirstPressAloneSaysWhereTheAssistantWasFound) {
+  auto transport =
+      std::make_unique<ScriptedTransport>(true,
+                                          Replies{V(100), V(90), V(80), V(1000), V(1200), V(955),
+                                                  V(100), V(90), V(80), V(1000), V(1200), V(955)},
+                                          &calc_, &log_);
+  transport->set_found_in("/home/pat/Games/uo");
+  AssistLink link(std::move(transport));
+  link.lookup();
+  EXPECT_EQ(test::press_into(link, calc_).found_in, "/home/pat/Games/uo");
+  EXPECT_EQ(test::press_into(link, calc_).found_in, "");
+}
+
+// A lookup that ends only when it is cancelled, as one waiting for a relay in
+// a wine session whose wineserver is stopped.
+class EndsWhenCancelled final : public Transport {
+ public:
+  bool find() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    cancelled_.wait(lock, [this] { return cancelled; });
+    return false;
+  }
+  Reply query(const Query&, Deadline) override { return Reply::no_answer(); }
+  bool finds_slowly() const override { return true; }
+  void cancel() override {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    cancelled = true;
+    cancelled_.notify_all();
+  }
+  bool cancelled = false;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable cancelled_;
+};
+
+TEST(DataGetClose, ClosingTheWindowEndsALookupStillRunning) {
+  // Without the cancel this would wait for ever.
+  AssistLink link(std::make_unique<EndsWhenCancelled>());
+  link.lookup();
+}
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, DataGetStops, ::testing::Values(
     StopCase{"no_answer_to_strength", {kNone},
@@ -237,7 +281,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DataGetStops, ::testing::Values(
              PressOutcome::kUndecodable,
              {"100", "90", "80", "100"}},
     StopCase{"strength_32768_fails_its_change_handling", {V(0x28000)},
-             PressOutcome::kStoppedBySink, {"32768"}}),
+             PressOutcome::kStoppedBySink, {"32768"}},
+    StopCase{"session_ended_before_strength", {Reply::ended()},
+             PressOutcome::kEnded, {}},
+    StopCase{"session_ended_after_dexterity", {V(100), V(90), V(80), Reply::ended()},
+             PressOutcome::kEnded, {"100", "90", "80"}}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 

@@ -1,6 +1,6 @@
 // A fresh private XDG_RUNTIME_DIR for each test, so that tests running side
-// by side never meet each other's sockets, and a WINEPREFIX where there is
-// none.
+// by side never meet each other's sockets, a WINEPREFIX where there is none,
+// and a TMPDIR where no wineserver keeps its directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +28,10 @@ class RuntimeDirTest : public ::testing::Test {
     // no socket would otherwise try the relay in it.
     if (const char* prefix = getenv("WINEPREFIX")) wineprefix_ = prefix;
     setenv("WINEPREFIX", (dir_ + "/no-wine-here").c_str(), 1);
+    // The link tries every wine session of the user, and they are found
+    // under TMPDIR.
+    if (const char* tmp = getenv("TMPDIR")) tmpdir_ = tmp;
+    setenv("TMPDIR", dir_.c_str(), 1);
   }
   void TearDown() override {
     unsetenv("XDG_RUNTIME_DIR");
@@ -37,13 +41,18 @@ class RuntimeDirTest : public ::testing::Test {
     } else {
       unsetenv("HOME");
     }
-    if (wineprefix_) {
-      setenv("WINEPREFIX", wineprefix_->c_str(), 1);
-    } else {
-      unsetenv("WINEPREFIX");
-    }
+    restore("WINEPREFIX", wineprefix_);
+    restore("TMPDIR", tmpdir_);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
+  }
+
+  static void restore(const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
   }
 
   std::string socket_path() const { return local::socket_path(dir_); }
@@ -51,6 +60,7 @@ class RuntimeDirTest : public ::testing::Test {
   std::string dir_;
   std::optional<std::string> home_;
   std::optional<std::string> wineprefix_;  // the one in use before the test
+  std::optional<std::string> tmpdir_;      // likewise
 };
 
 }  // namespace tessaloom::assist

@@ -42,6 +42,9 @@ class ScriptedTransport final : public Transport {
   void hold_find_until(std::shared_future<void> gate) { find_gate_ = std::move(gate); }
   bool finds_slowly() const override { return find_gate_.valid(); }
   std::string refusal() const override { return present_ ? "" : kAbsentReason; }
+  std::string found_in() const override { return found_in_; }
+  // Where the lookup says it found the assistant among several places.
+  void set_found_in(std::string where) { found_in_ = std::move(where); }
 
   static constexpr const char* kAbsentReason = "nothing serves the assistant's place";
 
@@ -59,6 +62,7 @@ class ScriptedTransport final : public Transport {
 
  private:
   bool present_;
+  std::string found_in_;
   std::shared_future<void> find_gate_;
   std::deque<Reply> replies_;
   const Calculator* watched_;

@@ -101,5 +101,23 @@ TEST(Win32Link, WindowGoneAfterLoadMakesEveryFieldZero) {
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 
+// The window found at load is the window for the window's life: another
+// assistant's window made after load is never asked.
+TEST(Win32Link, AWindowReplacedAfterLoadIsNotAsked) {
+  ASSERT_FALSE(AssistWindowExists()) << "another assistant window is up";
+  Calculator calc;
+  AssistLink link;
+  {
+    StandinProcess first(std::string_view("--str 110"));
+    ASSERT_TRUE(first.ready());
+    link.lookup();
+    ASSERT_TRUE(link.found());
+  }
+  StandinProcess second(std::string_view("--str 50 --int 40 --dex 30"));
+  ASSERT_TRUE(second.ready());
+  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+  EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
+}
+
 }  // namespace
 }  // namespace tessaloom::assist

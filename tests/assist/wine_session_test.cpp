@@ -16,20 +16,26 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace tessaloom::assist {
 namespace {
 
 // Holds a write lock on a file from another process, as a wineserver does
 // for as long as it runs (a process never sees its own lock with F_GETLK).
+// With kept_open set it also keeps that directory open, as a wineserver keeps
+// its prefix.
 class LockHolder {
  public:
-  explicit LockHolder(const std::string& path) {
+  explicit LockHolder(const std::string& path, const std::string& kept_open = "") {
     int ready[2];
     if (pipe(ready) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
+      if (!kept_open.empty() && open(kept_open.c_str(), O_RDONLY | O_DIRECTORY) < 0) _exit(1);
       const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
       struct flock lock {};
       lock.l_type = F_WRLCK;
@@ -50,6 +56,7 @@ class LockHolder {
     }
   }
   bool held() const { return held_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
@@ -171,6 +178,94 @@ INSTANTIATE_TEST_SUITE_P(Cases, WineSession, ::testing::Values(
     }}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+// Every session of the user, wherever its prefix is, told from the directory
+// its wineserver keeps open and checked against the server's name.
+class WineSessions : public WineSession {
+ protected:
+  void SetUp() override {
+    WineSession::SetUp();
+    setenv("TMPDIR", layout_.tmp.c_str(), 1);
+    if (const char* prefix = getenv("WINEPREFIX")) kept_prefix_ = prefix;
+  }
+  void TearDown() override {
+    unsetenv("TMPDIR");
+    if (kept_prefix_) {
+      setenv("WINEPREFIX", kept_prefix_->c_str(), 1);
+    } else {
+      unsetenv("WINEPREFIX");
+    }
+    WineSession::TearDown();
+  }
+  // A running session for a new prefix under the root, its server directory
+  // in parent.
+  std::unique_ptr<LockHolder> Serve(const std::string& name, const std::string& parent) {
+    const Layout layout{layout_.tmp, root_ + "/" + name};
+    if (mkdir(layout.prefix.c_str(), 0755) != 0) return nullptr;
+    auto holder = std::make_unique<LockHolder>(ServerDir(parent, layout) + "/lock", layout.prefix);
+    return holder->held() ? std::move(holder) : nullptr;
+  }
+  std::optional<std::string> kept_prefix_;
+};
+
+TEST_F(WineSessions, AreEveryRunningServerWithItsPrefixWineprefixFirst) {
+  auto games = Serve("games-prefix", layout_.tmp + "/wine-Ab3dE9");
+  auto other = Serve("other-prefix", layout_.tmp + "/wine-Zz9yX8");
+  auto older = Serve("an-older-prefix", layout_.tmp + "/.wine-" + std::to_string(geteuid()));
+  ASSERT_TRUE(games && other && older);
+  // An ended session beside them leaves its traces but no lock.
+  const Layout ended{layout_.tmp, root_ + "/ended-prefix"};
+  ASSERT_EQ(mkdir(ended.prefix.c_str(), 0755), 0);
+  ServerDir(layout_.tmp + "/wine-Ab3dE9", ended);
+
+  setenv("WINEPREFIX", (root_ + "/other-prefix").c_str(), 1);
+  std::vector<std::string> skipped;
+  const std::vector<wine::Session> sessions = wine::running_sessions(&skipped);
+  std::vector<std::string> prefixes;
+  for (const wine::Session& session : sessions) prefixes.push_back(session.prefix);
+  EXPECT_EQ(prefixes, (std::vector<std::string>{root_ + "/other-prefix", root_ + "/an-older-prefix",
+                                                root_ + "/games-prefix"}));
+  EXPECT_TRUE(skipped.empty());
+  ASSERT_EQ(sessions.size(), 3u);
+  EXPECT_EQ(sessions[0].server_pid, other->pid());
+  EXPECT_TRUE(wine::still_running(sessions[0]));
+  EXPECT_FALSE(wine::is_stopped(sessions[0]));
+
+  other.reset();  // that wineserver ends
+  EXPECT_FALSE(wine::still_running(sessions[0]));
+  EXPECT_TRUE(wine::still_running(sessions[1]));
+}
+
+TEST_F(WineSessions, AServerWhosePrefixIsNotItsNameIsLeftOutWithTheReason) {
+  // The server's name says one prefix; it keeps another open, and nothing in
+  // its environment names the first.
+  const Layout named{layout_.tmp, root_ + "/named-prefix"};
+  ASSERT_EQ(mkdir(named.prefix.c_str(), 0755), 0);
+  const std::string dir = ServerDir(layout_.tmp + "/wine-Ab3dE9", named);
+  LockHolder holder(dir + "/lock", layout_.prefix);
+  ASSERT_TRUE(holder.held());
+  std::vector<std::string> skipped;
+  EXPECT_TRUE(wine::running_sessions(&skipped).empty());
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_NE(skipped[0].find(dir), std::string::npos) << skipped[0];
+}
+
+TEST_F(WineSessions, AStoppedServerIsToldApart) {
+  auto games = Serve("games-prefix", layout_.tmp + "/wine-Ab3dE9");
+  ASSERT_TRUE(games);
+  const std::vector<wine::Session> sessions = wine::running_sessions();
+  ASSERT_EQ(sessions.size(), 1u);
+  ASSERT_EQ(kill(games->pid(), SIGSTOP), 0);
+  // The stop takes effect asynchronously (a liveness guard, not a measurement).
+  bool stopped = false;
+  for (int tries = 0; tries < 500 && !stopped; ++tries) {
+    stopped = wine::is_stopped(sessions[0]);
+    if (!stopped) usleep(10000);
+  }
+  EXPECT_TRUE(stopped);
+  kill(games->pid(), SIGCONT);
+  EXPECT_TRUE(wine::still_running(sessions[0]));
+}
 
 TEST(WinePrefix, IsWineprefixElseDotWineAtHome) {
   const char* saved_prefix = getenv("WINEPREFIX");

@@ -85,6 +85,13 @@ TEST_F(RelayWindow, DataGetFillsTheSixBoxesFromTheAssistantUnderWine) {
   EXPECT_FALSE(press().has_value()) << "no message box";
   EXPECT_EQ(test::LinkTexts(window_->calculator()), kCharacterTexts);
   EXPECT_EQ(window_->calculator().recalc_runs(), 5u);
+  // The stage runs two wine sessions: the first press says which was taken,
+  // that of WINEPREFIX, tried first; the next says nothing.
+  EXPECT_NE(window_->session().note().find("Using UOAssist in the wine session of " +
+                                           std::string(getenv("WINEPREFIX"))),
+            std::string::npos)
+      << window_->session().note();
+  EXPECT_FALSE(press().has_value());
   EXPECT_EQ(window_->session().note(), "");
 }
 
@@ -103,14 +110,22 @@ TEST_F(RelayWindow, TheAssistantClosedAfterLoadMakesEveryBoxZero) {
 }
 
 TEST_F(RelayWindow, WithoutARunningWineSessionThePressShowsTheMessageBox) {
-  // A prefix of its own that no wineserver serves.
-  QTemporaryDir empty;
-  ASSERT_TRUE(empty.isValid());
+  // A prefix of its own that no wineserver serves, and a TMPDIR where no
+  // wineserver keeps its directory.
+  QTemporaryDir empty, tmp;
+  ASSERT_TRUE(empty.isValid() && tmp.isValid());
   const std::string kept = getenv("WINEPREFIX") ? getenv("WINEPREFIX") : "";
+  const std::string kept_tmp = getenv("TMPDIR") ? getenv("TMPDIR") : "";
   setenv("WINEPREFIX", empty.path().toStdString().c_str(), 1);
+  setenv("TMPDIR", tmp.path().toStdString().c_str(), 1);
   open();
   const std::optional<QString> seen = press();
   setenv("WINEPREFIX", kept.c_str(), 1);
+  if (kept_tmp.empty()) {
+    unsetenv("TMPDIR");
+  } else {
+    setenv("TMPDIR", kept_tmp.c_str(), 1);
+  }
   ASSERT_TRUE(seen.has_value()) << "no message box";
   EXPECT_EQ(seen->toStdString(),
             "UOAが起動していません\nUOAssist is not running.\n\nUOAssist is looked up once, "

@@ -1,0 +1,145 @@
+// The relay transport's promises, with a relay that needs no wine
+// (fake_relay): the window found at load is the one a relay started again is
+// given; a session that has ended is told at once and nothing is started for
+// it; a relay that hangs costs a query no more than its deadline; a lookup
+// still waiting for its relay ends as soon as it is cancelled.
+#include "assist/posix/relay_transport.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tessaloom::assist {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const Query kStrength = kPressQueries[0].query;  // answered 100 + 0
+const Query kTactics = kPressQueries[4].query;   // answered 100 + 27
+
+class RelayStarts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = std::filesystem::temp_directory_path() / "tessaloom-relay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::unique_ptr<RelayTransport> Relay(const std::string& mode) {
+    return std::make_unique<RelayTransport>(RelayTransport::Setup{
+        {TESSALOOM_FAKE_RELAY, mode, record()}, {}, [this] { return session_running_.load(); }});
+  }
+  std::string record() const { return dir_ + "/starts"; }
+  // The handle each start was given, "-" for the first.
+  std::vector<std::string> Starts() const {
+    std::ifstream in(record());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  static Deadline In(std::chrono::milliseconds wait) { return Clock::now() + wait; }
+  // Kills the relay and waits (a liveness guard) until it has ended.
+  static void KillRelay(const RelayTransport& transport) {
+    const pid_t pid = transport.relay_pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    for (int tries = 0; tries < 500; ++tries) {
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+          info.si_pid == pid) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the relay did not end";
+  }
+
+  std::string dir_;
+  std::atomic<bool> session_running_{true};
+};
+
+TEST_F(RelayStarts, ARelayStartedAgainIsGivenTheWindowFoundAtLoad) {
+  auto transport = Relay("answer");
+  ASSERT_TRUE(transport->find()) << transport->refusal();
+  EXPECT_EQ(transport->query(kStrength, In(std::chrono::seconds(5))), Reply::answer(100));
+
+  KillRelay(*transport);
+  EXPECT_EQ(transport->query(kTactics, In(std::chrono::seconds(5))), Reply::answer(127));
+  EXPECT_EQ(Starts(), (std::vector<std::string>{"-", "1234"}));
+}
+
+TEST_F(RelayStarts, ASessionEndedBetweenPressesIsToldAndNothingIsStartedForIt) {
+  auto transport = Relay("answer");
+  ASSERT_TRUE(transport->find()) << transport->refusal();
+  // The session ends, and its relay with it.
+  session_running_ = false;
+  KillRelay(*transport);
+
+  for (int press = 0; press < 2; ++press) {
+    EXPECT_EQ(transport->query(kStrength, In(std::chrono::seconds(5))), Reply::ended());
+  }
+  EXPECT_EQ(Starts(), std::vector<std::string>{"-"});
+  // Even should a session for the prefix run again, the old window is not in it.
+  session_running_ = true;
+  EXPECT_EQ(transport->query(kStrength, In(std::chrono::seconds(5))), Reply::ended());
+  EXPECT_EQ(Starts(), std::vector<std::string>{"-"});
+}
+
+TEST_F(RelayStarts, NoRelayIsStartedForASessionThatEndedBeforeTheLookup) {
+  session_running_ = false;
+  auto transport = Relay("answer");
+  EXPECT_FALSE(transport->find());
+  EXPECT_NE(transport->refusal().find("ended"), std::string::npos) << transport->refusal();
+  EXPECT_TRUE(Starts().empty());
+}
+
+TEST_F(RelayStarts, AHungRelayEndsTheQueryByItsDeadlineAndIsNotWaitedFor) {
+  auto transport = Relay("hang");
+  ASSERT_TRUE(transport->find()) << transport->refusal();
+  const pid_t hung = transport->relay_pid();
+  const auto before = Clock::now();
+  EXPECT_EQ(transport->query(kStrength, In(std::chrono::milliseconds(300))), Reply::no_answer());
+  // A liveness bound with a wide margin: the deadline, not a wait for the relay.
+  EXPECT_LT(Clock::now() - before, std::chrono::seconds(3));
+  EXPECT_EQ(transport->relay_pid(), -1);
+  // Killed, and reaped by someone else: it is soon gone, not a zombie.
+  bool gone = false;
+  for (int tries = 0; tries < 500 && !gone; ++tries) {
+    gone = kill(hung, 0) != 0;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(gone);
+}
+
+TEST_F(RelayStarts, ACancelledLookupEndsWithoutWaitingForTheRelay) {
+  auto transport = Relay("silent");
+  std::atomic<bool> found{true};
+  const auto before = Clock::now();
+  std::thread lookup([&] { found = transport->find(); });
+  // Started before it is cancelled; a liveness guard, not a measurement.
+  for (int tries = 0; tries < 500 && Starts().empty(); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  transport->cancel();
+  lookup.join();
+  EXPECT_FALSE(found);
+  // Well before the relay's start bound.
+  EXPECT_LT(Clock::now() - before, kRelayStartBound / 2);
+  EXPECT_EQ(transport->relay_pid(), -1);
+}
+
+}  // namespace
+}  // namespace tessaloom::assist
