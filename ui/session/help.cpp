@@ -16,14 +16,19 @@ constexpr std::string_view kReachJa =
 constexpr std::string_view kReach =
     "\"data get\" reads STR, INT, DEX, Anatomy, Tactics and Lumberjacking from UOAssist running "
     "under wine with the game: the calculator starts tessaloom_relay.exe, installed with it, in "
-    "the wine session that is already running, and the relay asks UOAssist there. Start the game "
-    "and UOAssist first; no wine session is ever started. An assistant serving the private local "
+    "each wine session you are already running, whatever its prefix and with its own wine "
+    "(WINEPREFIX's first), and the relay asks UOAssist there; the first session where it is found "
+    "is used. Start the game and UOAssist first; no wine session is ever started, and one that "
+    "has ended is said so. An assistant serving the private local "
     "socket, if there is one, is asked instead (found once, when the window opens).";
 constexpr std::string_view kReachJa =
     "「data get」はゲームと一緒に wine で動いている UOAssist から STR・INT・DEX・Anatomy・"
     "Tactics・Lumberjacking を読み込みます。一緒にインストールされた tessaloom_relay.exe を、"
-    "すでに動いている wine のセッションの中で起動し、そこの UOAssist に問い合わせます。先に"
-    "ゲームと UOAssist を起動してください（wine のセッションを新しく起動することはありません）。"
+    "すでに動いている wine のセッションの中で（プレフィックスを問わず、それぞれのセッションの wine "
+    "で、"
+    "WINEPREFIX のものから順に）起動し、UOAssist が見つかった最初のセッションで問い合わせます。先に"
+    "ゲームと UOAssist を起動してください（wine のセッションを新しく起動することはなく、終了した"
+    "セッションはそう伝えます）。"
     "専用のローカルソケットで待つアシスタントがあれば、そちらに問い合わせます（ウィンドウを開いた"
     "時に一度だけ探します）。";
 #endif
