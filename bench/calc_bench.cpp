@@ -36,15 +36,21 @@ void BM_Recalc(benchmark::State& state) {
 BENCHMARK(BM_Recalc);
 
 // All 52 rows of the weapon comparison after a key that left the speed
-// increase and the stamina as they were (a strength, a skill, a flat
-// increase): the damage columns again, the speed columns kept.
+// increase and the stamina as they were (here the flat damage increase,
+// between two characters taken in turn, so the totals really change): the
+// damage columns again, the speed columns kept.
 void BM_CompareWeapons(benchmark::State& state) {
-  const Calculator calc = SetUpCharacter();
+  Calculator one = SetUpCharacter();
+  Calculator other = SetUpCharacter();
+  one.write_text("txt_myDMGup", "5");
+  other.write_text("txt_myDMGup", "6");
   tessaloom::WeaponComparison comparison;
-  comparison.compute(calc, 100);
+  comparison.compute(one, 100);
+  bool first = false;
   for (auto _ : state) {
-    comparison.compute(calc, 100);
-    benchmark::DoNotOptimize(comparison.rows()[51].next);
+    comparison.compute(first ? one : other, 100);
+    first = !first;
+    benchmark::DoNotOptimize(comparison.rows()[51].low);
   }
 }
 BENCHMARK(BM_CompareWeapons);

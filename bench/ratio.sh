@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the core benchmarks and prints Recalc against both floors, measured in
 # the same run: the rules' arithmetic with its stamina loop, and the tight
-# floor (the table solved per column and the texts written into buffers).
+# floor (the table solved per column and the texts written into buffers);
+# and the weapon comparison's 52 rows against one Recalc.
 #   bench/ratio.sh [REPETITIONS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +14,7 @@ fastest_of "${1:-10}" build/bench/bench/bench_calc | sort | awk '
   END {
     printf "Recalc / floor ratio:       %.2f\n", ns["BM_Recalc"] / ns["BM_Floor"]
     printf "Recalc / tight floor ratio: %.2f (aim <= 2)\n", ns["BM_Recalc"] / ns["BM_TightFloor"]
+    printf "Compare 52 rows (new speeds) / Recalc:  %.2f (aim < 10)\n", ns["BM_CompareWeaponsNewSpeeds"] / ns["BM_Recalc"]
+    printf "Compare 52 rows (new stamina) / Recalc: %.2f (aim < 10)\n", ns["BM_CompareWeaponsNewStamina"] / ns["BM_Recalc"]
+    printf "Compare 52 rows (damage key) / Recalc:  %.2f\n", ns["BM_CompareWeapons"] / ns["BM_Recalc"]
   }'

@@ -40,37 +40,17 @@ const std::array<RowNumbers, kWeaponCount>& row_numbers() {
   return kRowNumbers;
 }
 
-// The total damage increase the form's total step would give with AxeFlag
-// at axe, or why it would stop: Lumberjacking is read first, and only for an axe.
-struct Total {
-  std::optional<std::int16_t> value;
-  std::optional<Failure> failure;
+// The inputs of the total step in the order it reads them, with the input
+// blamed when one does not convert; Lumberjacking is read first, and only
+// for an axe.
+struct DamageRead {
+  Field field, blame;
 };
-
-Total total_for(const Calculator& form, bool axe) {
-  struct Read {
-    Field field, blame;
-  };
-  // In the order the steps read them; an empty bonus slot is Lumberjacking
-  // without an axe, which is not read at all.
-  const Read reads[] = {{Field::txt_myLBJ, Field::txt_myLBJ},
-                        {Field::lbl_myStrDMG, Field::txt_myStr},
-                        {Field::lbl_myTACDMG, Field::txt_myTAC},
-                        {Field::lbl_myANADMG, Field::txt_myANA},
-                        {Field::txt_myDMGup, Field::txt_myDMGup}};
-  std::array<std::int16_t, 5> values{};
-  for (std::size_t k = axe ? 0 : 1; k < std::size(reads); ++k) {
-    const std::string& text = form.text(reads[k].field);
-    const std::optional<std::int16_t> value = ToInt16(text);
-    if (!value) return {std::nullopt, Failure{reads[k].blame, reasons::not_converted(text)}};
-    values[k] = *value;
-  }
-  const auto lbj = static_cast<std::int16_t>(axe ? LbjBonus(values[0]) : 0);
-  const std::optional<std::int16_t> total =
-      TotalDamageIncrease(values[1], values[2], values[3], lbj, values[4]);
-  if (!total) return {std::nullopt, Failure{Field::txt_myDMGup, reasons::kTotalOverflow}};
-  return {total, std::nullopt};
-}
+constexpr std::array<DamageRead, 5> kDamageReads = {{{Field::txt_myLBJ, Field::txt_myLBJ},
+                                                     {Field::lbl_myStrDMG, Field::txt_myStr},
+                                                     {Field::lbl_myTACDMG, Field::txt_myTAC},
+                                                     {Field::lbl_myANADMG, Field::txt_myANA},
+                                                     {Field::txt_myDMGup, Field::txt_myDMGup}}};
 
 [[maybe_unused]] constexpr bool base_speeds_fit(std::size_t most) {
   return std::all_of(kRowNumbers.begin(), kRowNumbers.end(), [most](const RowNumbers& n) {
@@ -156,6 +136,43 @@ std::vector<Breakpoint> swing_steps(std::int16_t speed) {
   return steps;
 }
 
+// The totals are worked out again only when one of the texts they read
+// changed, and the damage columns only when a total did.
+bool WeaponComparison::update_totals(const Calculator& form) {
+  static_assert(kDamageReads.size() == kDamageTexts);
+  bool same = damage_known_;
+  for (std::size_t k = 0; k < kDamageTexts && same; ++k) {
+    same = form.text(kDamageReads[k].field) == damage_texts_[k];
+  }
+  if (same) return false;
+  // Each text converted once; an empty slot is Lumberjacking, which the
+  // plain total does not read.
+  std::array<std::optional<std::int16_t>, kDamageTexts> values;
+  for (std::size_t k = 0; k < kDamageTexts; ++k) {
+    damage_texts_[k] = form.text(kDamageReads[k].field);
+    values[k] = ToInt16(damage_texts_[k]);
+  }
+  const auto total_from = [&](bool axe) -> Total {
+    for (std::size_t k = axe ? 0 : 1; k < kDamageTexts; ++k) {
+      if (!values[k])
+        return {std::nullopt,
+                Failure{kDamageReads[k].blame, reasons::not_converted(damage_texts_[k])}};
+    }
+    const auto lbj = static_cast<std::int16_t>(axe ? LbjBonus(*values[0]) : 0);
+    const std::optional<std::int16_t> total =
+        TotalDamageIncrease(*values[1], *values[2], *values[3], lbj, *values[4]);
+    if (!total) return {std::nullopt, Failure{Field::txt_myDMGup, reasons::kTotalOverflow}};
+    return {total, std::nullopt};
+  };
+  const Total plain = total_from(false);
+  const Total axe = total_from(true);
+  const bool changed = !damage_known_ || plain != plain_total_ || axe != axe_total_;
+  plain_total_ = plain;
+  axe_total_ = axe;
+  damage_known_ = true;
+  return changed;
+}
+
 // The speed columns depend on the base speed, the increase and the stamina
 // alone, and many weapons share a base speed: each is computed once, and
 // the adjusted speeds are kept while only the stamina changes.
@@ -194,6 +211,7 @@ const WeaponComparison::SpeedColumns& WeaponComparison::speed_columns(std::size_
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   const std::string& increase = form.text(Field::Combo1);
+  const std::uint32_t times_round = times_round_;
   if (!speeds_known_ || increase != increase_) {
     ++speeds_round_;
     ++times_round_;
@@ -209,26 +227,30 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
     ++times_round_;
     stamina_ = stamina;
   }
-  const Total plain = total_for(form, false);
-  const Total axe = total_for(form, true);
+  const bool new_times = times_round != times_round_;
+  const bool new_damage = update_totals(form);
+  if (!new_times && !new_damage) return;
   const std::array<RowNumbers, kWeaponCount>& numbers = row_numbers();
   for (std::size_t i = 0; i < kWeaponCount; ++i) {
     ComparedWeapon& out = rows_[i];
-    const RowNumbers& n = numbers[i];
-    const Total& total = n.axe ? axe : plain;
-    out.damage_failure = total.failure;
-    out.low = total.value ? ScaledDamage(n.min_dmg, *total.value) : std::nullopt;
-    out.high = out.low ? ScaledDamage(n.max_dmg, *total.value) : std::nullopt;
-    if (total.value && !out.high) {
-      out.damage_failure = Failure{Field::txt_myDMGup, reasons::kDamageOverflow};
-      out.low.reset();
+    if (new_damage) {
+      const RowNumbers& n = numbers[i];
+      const Total& total = n.axe ? axe_total_ : plain_total_;
+      out.damage_failure = total.failure;
+      out.low = total.value ? ScaledDamage(n.min_dmg, *total.value) : std::nullopt;
+      out.high = out.low ? ScaledDamage(n.max_dmg, *total.value) : std::nullopt;
+      if (total.value && !out.high) {
+        out.damage_failure = Failure{Field::txt_myDMGup, reasons::kDamageOverflow};
+        out.low.reset();
+      }
     }
-
-    const SpeedColumns& speed = speed_columns(i, stamina);
-    out.speed = speed.speed;
-    out.tenths = speed.tenths;
-    out.next = speed.next;
-    out.speed_failure = speed.failure;
+    if (new_times) {
+      const SpeedColumns& speed = speed_columns(i, stamina);
+      out.speed = speed.speed;
+      out.tenths = speed.tenths;
+      out.next = speed.next;
+      out.speed_failure = speed.failure;
+    }
 
     out.per_second.reset();
     if (out.low && out.tenths && *out.tenths > 0) {

@@ -60,7 +60,8 @@ struct ComparedWeapon {
 
 // The rows of all 52 weapons, recomputed from the form's texts. The speed
 // columns depend only on the speed increase's text and the stamina, and are
-// kept while both stay; the adjusted speeds while the increase stays.
+// kept while both stay; the adjusted speeds while the increase stays; the
+// damage columns while the damage texts stay (or give the same totals).
 class WeaponComparison {
  public:
   // Stamina from 10 to 299.
@@ -78,7 +79,20 @@ class WeaponComparison {
   };
   const SpeedColumns& speed_columns(std::size_t row, std::int32_t stamina);
 
+  // A total damage increase, or why the form's total step would stop.
+  struct Total {
+    std::optional<std::int16_t> value;
+    std::optional<Failure> failure;
+    bool operator==(const Total&) const = default;
+  };
+  static constexpr std::size_t kDamageTexts = 5;
+  // True when the damage columns need computing again.
+  bool update_totals(const Calculator& form);
+
   std::array<ComparedWeapon, kWeaponCount> rows_{};
+  std::array<std::string, kDamageTexts> damage_texts_;
+  Total plain_total_, axe_total_;
+  bool damage_known_ = false;
   // A kept value is current while its round is the comparison's: a new
   // increase or stamina starts a new round instead of clearing every entry.
   template <typename Value>
