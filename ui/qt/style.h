@@ -21,6 +21,8 @@ class WindowStyle : public QProxyStyle {
   // Over the style of that name: the one the player chose (-style,
   // QT_STYLE_OVERRIDE) or the platform's.
   explicit WindowStyle(const QString& base) : QProxyStyle(base) {}
+  // Over that style, which it takes.
+  explicit WindowStyle(QStyle* base) : QProxyStyle(base) {}
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
