@@ -2,7 +2,12 @@
 // window's straight edges, and a slider's thumb where a drag grabs it.
 #include "ui/qt/style.h"
 
+#include <QComboBox>
 #include <QImage>
+#include <QPainter>
+#include <QSet>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 
 #include "tests/qt/window_fixture.h"
@@ -19,6 +24,53 @@ class StyleTest : public WindowTest {
     return widget(name)->palette().color(role).rgb();
   }
 };
+
+// The platform style under the window's, noting the palette each combo box
+// is drawn with: it names the pictures it keeps by that palette's key.
+class PaletteNoting : public QProxyStyle {
+ public:
+  explicit PaletteNoting(QSet<qint64>& keys)
+      : QProxyStyle(QStyleFactory::create("Fusion")), keys_(keys) {}
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    if (control == CC_ComboBox) keys_.insert(option->palette.cacheKey());
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+
+ private:
+  QSet<qint64>& keys_;
+};
+
+// A box marked and cleared a thousand times must not leave a thousand sets of
+// pictures behind: every tint it takes is a new palette to Qt.
+TEST(StylePaletteTest, AComboBoxIsDrawnWithOnePalettePerSetOfColours) {
+  QSet<qint64> keys;
+  WindowStyle style(new PaletteNoting(keys));
+  QComboBox box;
+  box.setEditable(true);
+  box.resize(120, 22);
+  QImage image(box.size(), QImage::Format_RGB32);
+  QPainter painter(&image);
+  auto draw = [&](const QPalette& palette) {
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = true;
+    option.palette = palette;
+    style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, &box);
+  };
+  auto tinted = [](QColor tint) {
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Base, tint);
+    return palette;
+  };
+  for (int i = 0; i < 5; ++i) {
+    draw(tinted(QColor(255, 200, 200)));
+    draw(QApplication::palette());
+  }
+  EXPECT_EQ(keys.size(), 2);
+  draw(tinted(QColor(200, 255, 200)));
+  EXPECT_EQ(keys.size(), 3) << "other colours are drawn in their own";
+}
 
 TEST_F(StyleTest, ABoxHasTheSunkenEdgeOfAWin32Box) {
   for (const char* name : {"txt_myStr", "txt_myDMGup"}) {

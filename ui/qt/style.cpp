@@ -4,8 +4,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSlider>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
+#include <algorithm>
 
 namespace tessaloom::qt {
 namespace {
@@ -160,11 +162,29 @@ void WindowStyle::drawControl(ControlElement element, const QStyleOption* option
   QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+const QPalette& WindowStyle::shared_palette(const QPalette& palette) const {
+  const auto it = std::find(palettes_.begin(), palettes_.end(), palette);
+  if (it != palettes_.end()) return *it;
+  // A window has a handful: each box's own, tinted, greyed, both. Past that
+  // something else varies the colours, and keeping them all would be a leak
+  // of its own.
+  constexpr std::size_t kPalettesKept = 64;
+  if (palettes_.size() >= kPalettesKept) palettes_.clear();
+  return palettes_.emplace_back(palette);
+}
+
 void WindowStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                      QPainter* painter, const QWidget* widget) const {
   const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
   if (control == CC_Slider && slider && slider->orientation == Qt::Horizontal) {
     trackbar(grounds_, *this, *slider, painter, widget);
+    return;
+  }
+  if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+      control == CC_ComboBox && combo) {
+    QStyleOptionComboBox shared = *combo;
+    shared.palette = shared_palette(combo->palette);
+    QProxyStyle::drawComplexControl(control, &shared, painter, widget);
     return;
   }
   QProxyStyle::drawComplexControl(control, option, painter, widget);

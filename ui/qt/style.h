@@ -3,10 +3,12 @@
 // and so do the edits of the combo boxes.
 #pragma once
 
+#include <QPalette>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <array>
 #include <map>
+#include <vector>
 
 namespace tessaloom::qt {
 
@@ -19,6 +21,8 @@ class WindowStyle : public QProxyStyle {
   // Over the style of that name: the one the player chose (-style,
   // QT_STYLE_OVERRIDE) or the platform's.
   explicit WindowStyle(const QString& base) : QProxyStyle(base) {}
+  // Over that style, which it takes.
+  explicit WindowStyle(QStyle* base) : QProxyStyle(base) {}
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
@@ -33,8 +37,17 @@ class WindowStyle : public QProxyStyle {
   using GroundKey = std::array<qint64, 8>;
   using Grounds = std::map<GroundKey, QPixmap>;
 
+  // The palette a combo box is drawn with, one for each set of colours.
+  // A widget's palette takes a new cache key at every setPalette, even back
+  // to colours it had before, and the platform style names the pictures it
+  // caches by that key: a box marked and cleared again and again would be
+  // drawn afresh each time, and Qt 6.4 keeps the name of every picture it
+  // ever cached, long after the picture. Equal colours keep one key here.
+  const QPalette& shared_palette(const QPalette& palette) const;
+
  private:
   mutable Grounds grounds_;
+  mutable std::vector<QPalette> palettes_;
 };
 
 }  // namespace tessaloom::qt
