@@ -60,6 +60,30 @@ constexpr std::array<DamageRead, 5> kDamageReads = {{{Field::txt_myLBJ, Field::t
 static_assert(base_speeds_fit(WeaponComparison::kMostBaseSpeed),
               "every base speed needs its place among the kept speed columns");
 
+// The catalogue's base speeds, each once: the speed columns are worked out
+// for these alone and copied into the rows that share one.
+constexpr std::size_t kDistinctBaseSpeeds = [] {
+  std::array<bool, WeaponComparison::kMostBaseSpeed + 1> seen{};
+  std::size_t count = 0;
+  for (const RowNumbers& n : kRowNumbers) {
+    if (!seen[static_cast<std::size_t>(n.speed)]) ++count;
+    seen[static_cast<std::size_t>(n.speed)] = true;
+  }
+  return count;
+}();
+
+constexpr auto kBaseSpeeds = [] {
+  std::array<std::size_t, kDistinctBaseSpeeds> out{};
+  std::array<bool, WeaponComparison::kMostBaseSpeed + 1> seen{};
+  std::size_t count = 0;
+  for (const RowNumbers& n : kRowNumbers) {
+    const auto base = static_cast<std::size_t>(n.speed);
+    if (!seen[base]) out[count++] = base;
+    seen[base] = true;
+  }
+  return out;
+}();
+
 // Index h: the least speed × (stamina + 100) whose time is below h half
 // seconds. Every positive speed's time is below 400 half seconds.
 constexpr std::size_t kMostHalfSeconds = 400;
@@ -174,28 +198,16 @@ bool WeaponComparison::update_totals(const Calculator& form) {
 }
 
 // The speed columns depend on the base speed, the increase and the stamina
-// alone, and many weapons share a base speed: each is computed once, and
-// the adjusted speeds are kept while only the stamina changes.
-const WeaponComparison::SpeedColumns& WeaponComparison::speed_columns(std::size_t row,
-                                                                      std::int32_t stamina) {
-  const auto base = static_cast<std::size_t>(row_numbers()[row].speed);
-  Kept<SpeedColumns>& known = times_by_base_[base];
-  if (known.round == times_round_) return known.value;
-  known = {times_round_, {}};
-  SpeedColumns& out = known.value;
+// alone, and many weapons share a base speed: each is worked out once, from
+// the adjusted speed kept while only the stamina changes.
+WeaponComparison::SpeedColumns WeaponComparison::speed_columns(std::size_t base,
+                                                               std::int32_t stamina) const {
+  SpeedColumns out;
   if (!increase_value_) {
     out.failure = increase_failure_;
     return out;
   }
-  Kept<std::optional<std::int16_t>>& speed = speeds_by_base_[base];
-  if (speed.round != speeds_round_) {
-    // The catalogue's text read as a number is the whole number itself.
-    const std::optional<std::int32_t> adjusted =
-        AdjustedSpeed(static_cast<double>(base), *increase_value_);
-    // The label's text is read back in 16 bits before the table uses it.
-    speed = {speeds_round_, adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt};
-  }
-  out.speed = speed.value;
+  out.speed = speeds_by_base_[base];
   if (!out.speed) {
     out.failure = Failure{Field::Combo1, reasons::kOutOfRange};
     return out;
@@ -211,23 +223,32 @@ const WeaponComparison::SpeedColumns& WeaponComparison::speed_columns(std::size_
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   const std::string& increase = form.text(Field::Combo1);
-  const std::uint32_t times_round = times_round_;
+  bool new_times = false;
   if (!speeds_known_ || increase != increase_) {
-    ++speeds_round_;
-    ++times_round_;
     increase_ = increase;
     increase_value_ = ToInt16(increase);
     // The base is a catalogue speed: only the increase can fail to convert.
     increase_failure_.reset();
-    if (!increase_value_)
+    if (!increase_value_) {
       increase_failure_ = Failure{Field::Combo1, reasons::not_converted(increase)};
+    } else {
+      for (const std::size_t base : kBaseSpeeds) {
+        // The catalogue's text read as a number is the whole number itself.
+        const std::optional<std::int32_t> adjusted =
+            AdjustedSpeed(static_cast<double>(base), *increase_value_);
+        // The label's text is read back in 16 bits before the table uses it.
+        speeds_by_base_[base] = adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
+      }
+    }
     speeds_known_ = true;
-    stamina_ = stamina;
+    new_times = true;
   } else if (stamina != stamina_) {
-    ++times_round_;
-    stamina_ = stamina;
+    new_times = true;
   }
-  const bool new_times = times_round != times_round_;
+  if (new_times) {
+    stamina_ = stamina;
+    for (const std::size_t base : kBaseSpeeds) times_by_base_[base] = speed_columns(base, stamina);
+  }
   const bool new_damage = update_totals(form);
   if (!new_times && !new_damage) return;
   const std::array<RowNumbers, kWeaponCount>& numbers = row_numbers();
@@ -245,7 +266,7 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
       }
     }
     if (new_times) {
-      const SpeedColumns& speed = speed_columns(i, stamina);
+      const SpeedColumns& speed = times_by_base_[static_cast<std::size_t>(numbers[i].speed)];
       out.speed = speed.speed;
       out.tenths = speed.tenths;
       out.next = speed.next;

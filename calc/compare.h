@@ -77,7 +77,8 @@ class WeaponComparison {
     std::optional<Breakpoint> next;
     std::optional<Failure> failure;
   };
-  const SpeedColumns& speed_columns(std::size_t row, std::int32_t stamina);
+  // The columns of one base speed at the current increase and stamina.
+  SpeedColumns speed_columns(std::size_t base, std::int32_t stamina) const;
 
   // A total damage increase, or why the form's total step would stop.
   struct Total {
@@ -93,17 +94,9 @@ class WeaponComparison {
   std::array<std::string, kDamageTexts> damage_texts_;
   Total plain_total_, axe_total_;
   bool damage_known_ = false;
-  // A kept value is current while its round is the comparison's: a new
-  // increase or stamina starts a new round instead of clearing every entry.
-  template <typename Value>
-  struct Kept {
-    std::uint32_t round = 0;
-    Value value{};
-  };
-  std::array<Kept<std::optional<std::int16_t>>, kMostBaseSpeed + 1> speeds_by_base_{};
-  std::array<Kept<SpeedColumns>, kMostBaseSpeed + 1> times_by_base_{};
-  std::uint32_t speeds_round_ = 0;
-  std::uint32_t times_round_ = 0;
+  // By base speed; only the catalogue's base speeds are filled.
+  std::array<std::optional<std::int16_t>, kMostBaseSpeed + 1> speeds_by_base_{};
+  std::array<SpeedColumns, kMostBaseSpeed + 1> times_by_base_{};
   std::string increase_;
   std::optional<std::int16_t> increase_value_;
   std::optional<Failure> increase_failure_;
