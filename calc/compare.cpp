@@ -200,25 +200,24 @@ bool WeaponComparison::update_totals(const Calculator& form) {
 // The speed columns depend on the base speed, the increase and the stamina
 // alone, and many weapons share a base speed: each is worked out once, from
 // the adjusted speed kept while only the stamina changes.
-WeaponComparison::SpeedColumns WeaponComparison::speed_columns(std::size_t base,
-                                                               std::int32_t stamina) const {
-  SpeedColumns out;
+void WeaponComparison::speed_columns(std::size_t base, std::int32_t stamina) {
+  SpeedColumns& out = times_by_base_[base];
+  out = {};
   if (!increase_value_) {
     out.failure = increase_failure_;
-    return out;
+    return;
   }
   out.speed = speeds_by_base_[base];
   if (!out.speed) {
     out.failure = Failure{Field::Combo1, reasons::kOutOfRange};
-    return out;
+    return;
   }
   out.tenths = SwingTimeUnits(stamina, *out.speed);
   if (!out.tenths) {
     out.failure = Failure{Field::Combo1, reasons::kSpeedZero};
-    return out;
+    return;
   }
   out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
-  return out;
 }
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
@@ -247,7 +246,7 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   }
   if (new_times) {
     stamina_ = stamina;
-    for (const std::size_t base : kBaseSpeeds) times_by_base_[base] = speed_columns(base, stamina);
+    for (const std::size_t base : kBaseSpeeds) speed_columns(base, stamina);
   }
   const bool new_damage = update_totals(form);
   if (!new_times && !new_damage) return;

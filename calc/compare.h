@@ -77,8 +77,8 @@ class WeaponComparison {
     std::optional<Breakpoint> next;
     std::optional<Failure> failure;
   };
-  // The columns of one base speed at the current increase and stamina.
-  SpeedColumns speed_columns(std::size_t base, std::int32_t stamina) const;
+  // Fills the columns of one base speed at the current increase and stamina.
+  void speed_columns(std::size_t base, std::int32_t stamina);
 
   // A total damage increase, or why the form's total step would stop.
   struct Total {
