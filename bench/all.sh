@@ -59,6 +59,13 @@ fastest_of "$repetitions" "$build/bench/assist/bench_assist" \
   --benchmark_filter='BM_PressOverSocket|BM_SixEchoRoundTrips' >"$work/press"
 pair "$work/press" "Press over the socket / six echo round trips" BM_PressOverSocket BM_SixEchoRoundTrips ""
 
+# The Win32 window under wine: a keystroke with the comparison open against the same one closed.
+bench/win32/compare_keys.sh "$repetitions" >"$work/compare_win32"
+awk '/open median/ { split($0, half, "open median"); what = half[1]; sub(/ +$/, "", what)
+    split(half[2], o, " "); split($0, c, "closed median "); split(c[2], cl, " ")
+    printf "Win32 %s with the comparison open / closed (wine, Xvfb)|%.2f ms|%.2f ms|%.2f|<= 3\n", what, o[1], cl[1], o[1] / cl[1] }' \
+  "$work/compare_win32" >>"$work/pairs"
+
 {
   echo "| figure / floor | figure | floor | ratio | aim |"
   echo "|---|---|---|---|---|"
@@ -98,6 +105,11 @@ What each floor is:
   `main()` runs: names, fonts, window) to its first paint, against an empty window of the same
   size that draws a line in each of the window's fonts, runs alternating on one Xvfb; peak RSS
   as `getrusage` reports it at the first paint.
+- **Win32 comparison keys** (`bench/win32/compare_keys.sh`): the calculator's own Win32 window
+  under wine on a private Xvfb, a typed character in the damage increase or the speed increase
+  box (or the comparison's stamina box) timed until every message it left is handled, with the
+  comparison window open against the same keystroke with it closed, by the medians of rounds that
+  alternate the two; the stamina key's floor is the damage key with the comparison closed.
 - **Press** (`bench/assist/bench_assist`): one "data get" against the stand-in over the local
   socket (six queries, each with its write and recalculation) against six round trips of the
   same sizes to a process that only echoes, over a socket pair.

@@ -82,9 +82,10 @@ bool CompareWindow::create(HWND owner, HINSTANCE instance, session::Session& ses
   SendMessageW(arrows_, UDM_SETPOS32, 0, session::kStartStamina);
   setting_stamina_ = false;
 
-  list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS, 0, 0,
-                          0, 0, hwnd_, nullptr, instance, nullptr);
+  list_ = CreateWindowExW(
+      WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 0, 0, 0,
+      0, hwnd_, nullptr, instance, nullptr);
   SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
   for (int c = 0; c < session::kCompareColumnCount; ++c) {
@@ -99,14 +100,12 @@ bool CompareWindow::create(HWND owner, HINSTANCE instance, session::Session& ses
     SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c),
                  reinterpret_cast<LPARAM>(&column));
   }
+  order_.clear();
   for (int row = 0; row < kWeaponCount; ++row) {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM | LVIF_TEXT;
-    item.iItem = row;
-    item.lParam = row;
-    item.pszText = const_cast<wchar_t*>(L"");
-    SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    order_.push_back(row);
+    position_of_[static_cast<std::size_t>(row)] = row;
   }
+  SendMessageW(list_, LVM_SETITEMCOUNT, static_cast<WPARAM>(order_.size()), 0);
   plot_ = CreateWindowExW(WS_EX_CLIENTEDGE, kPlotClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
                           hwnd_, nullptr, instance, this);
 
@@ -132,7 +131,11 @@ bool CompareWindow::create(HWND owner, HINSTANCE instance, session::Session& ses
     SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
   session.open_comparison(*this);
+  changes_pending_ = false;  // the columns are fitted to every first text just below
+  changed_rows_ = {};
+  changed_columns_ = {};
   fit_columns();
+  show_stamina();
   // Wide enough for every column where the screen allows.
   int wide = GetSystemMetrics(SM_CXVSCROLL) + scaled(24, dpi_);
   for (int c = 0; c < session::kCompareColumnCount; ++c) {
@@ -179,10 +182,13 @@ LRESULT CompareWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (reinterpret_cast<HWND>(lparam) == stamina_ && HIWORD(wparam) == EN_CHANGE) {
         on_stamina_edit();
       }
+      // A number left half typed, or out of range, gives way to the stamina in use.
+      if (reinterpret_cast<HWND>(lparam) == stamina_ && HIWORD(wparam) == EN_KILLFOCUS) {
+        show_stamina();
+      }
       return 0;
-    case kSortAgain:
-      sort_pending_ = false;
-      sort();
+    case kShowChanges:
+      show_changes();
       return 0;
     case kSelectionChanged:
       selection_pending_ = false;
@@ -246,65 +252,98 @@ void CompareWindow::layout_children() {
              std::max(0, rest - list_height - margin), TRUE);
 }
 
-int CompareWindow::item_of(int row) const {
-  LVFINDINFOW find{};
-  find.flags = LVFI_PARAM;
-  find.lParam = row;
-  return static_cast<int>(
-      SendMessageW(list_, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-}
-
 void CompareWindow::show_cell(int row, CompareColumn column, const session::CompareCell& cell) {
   Cell& kept = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-  kept = {widen(cell.text), widen(cell.tooltip), cell.sort, cell.marked};
-  LVITEMW item{};
-  item.iSubItem = static_cast<int>(column);
-  item.pszText = const_cast<wchar_t*>(kept.text.c_str());
-  SendMessageW(list_, LVM_SETITEMTEXTW, static_cast<WPARAM>(item_of(row)),
-               reinterpret_cast<LPARAM>(&item));
-  fit_column(static_cast<int>(column), kept.text);
-  // A new value in the sorted column may move rows: sorted once, after the event.
-  if (static_cast<int>(column) == sort_column_ && !sort_pending_) {
-    sort_pending_ = true;
-    PostMessageW(hwnd_, kSortAgain, 0, 0);
+  kept = {widen(cell.text), widen(cell.tooltip), cell.sort, cell.marked, -1};
+  changed_rows_[static_cast<std::size_t>(row)] = true;
+  changed_columns_[static_cast<std::size_t>(column)] = true;
+  if (!changes_pending_) {
+    changes_pending_ = true;
+    PostMessageW(hwnd_, kShowChanges, 0, 0);
   }
 }
 
-void CompareWindow::fit_column(int column, const std::wstring& text) {
-  // Every text whole: the list's own measure of the text and its cell's margins.
-  const int needed = static_cast<int>(SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0,
-                                                   reinterpret_cast<LPARAM>(text.c_str()))) +
-                     scaled(16, dpi_);
-  if (needed > SendMessageW(list_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0)) {
-    SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), needed);
+void CompareWindow::show_changes() {
+  changes_pending_ = false;
+  if (!list_) return;
+  measure_changed();
+  if (sort_column_ >= 0 && changed_columns_[static_cast<std::size_t>(sort_column_)]) {
+    sort();  // which repaints every row
+  } else {
+    // Only the changed columns are painted again, from the top row shown down.
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    RECT client;
+    GetClientRect(list_, &client);
+    RECT header_box{};
+    GetWindowRect(header, &header_box);
+    for (std::size_t c = 0; c < changed_columns_.size(); ++c) {
+      if (!changed_columns_[c]) continue;
+      RECT column{};
+      SendMessageW(header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&column));
+      const RECT stripe{column.left, header_box.bottom - header_box.top, column.right,
+                        client.bottom};
+      InvalidateRect(list_, &stripe, FALSE);
+    }
   }
+  changed_rows_ = {};
+  changed_columns_ = {};
+}
+
+void CompareWindow::measure_changed() {
+  // Every text whole: each new text measured in the list's font, each
+  // column's width set at most once, and only when a text outgrew it.
+  HDC dc = GetDC(list_);
+  HGDIOBJ old = SelectObject(dc, font_);
+  const int margins = scaled(16, dpi_);
+  for (std::size_t c = 0; c < changed_columns_.size(); ++c) {
+    if (!changed_columns_[c]) continue;
+    int widest = column_width_[c];
+    for (auto& row : cells_) {
+      Cell& cell = row[c];
+      if (cell.width < 0) cell.width = width_of(dc, cell.text);
+      widest = std::max(widest, cell.width + margins);
+    }
+    if (widest != column_width_[c]) {
+      column_width_[c] = widest;
+      SendMessageW(list_, LVM_SETCOLUMNWIDTH, c, widest);
+    }
+  }
+  SelectObject(dc, old);
+  ReleaseDC(list_, dc);
+}
+
+int CompareWindow::width_of(HDC dc, const std::wstring& text) {
+  // The texts of a column come back as the player types to and fro.
+  const auto [at, fresh] = widths_.try_emplace(text, 0);
+  if (fresh) at->second = text_size(dc, text).cx;
+  return at->second;
 }
 
 void CompareWindow::fit_columns() {
-  for (int c = 0; c < session::kCompareColumnCount; ++c) {
-    const std::wstring header = widen(kCompareColumns[static_cast<std::size_t>(c)].header);
+  widths_.clear();  // a new font, or a new size of it
+  HDC dc = GetDC(list_);
+  HGDIOBJ old = SelectObject(dc, font_);
+  for (std::size_t c = 0; c < kCompareColumns.size(); ++c) {
     // The header also holds the sort arrow.
-    int widest = static_cast<int>(SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0,
-                                               reinterpret_cast<LPARAM>(header.c_str()))) +
-                 scaled(28, dpi_);
-    for (const auto& row : cells_) {
-      const std::wstring& text = row[static_cast<std::size_t>(c)].text;
-      widest =
-          std::max(widest, static_cast<int>(SendMessageW(list_, LVM_GETSTRINGWIDTHW, 0,
-                                                         reinterpret_cast<LPARAM>(text.c_str()))) +
-                               scaled(16, dpi_));
+    int widest = text_size(dc, widen(kCompareColumns[c].header)).cx + scaled(28, dpi_);
+    for (auto& row : cells_) {
+      row[c].width = width_of(dc, row[c].text);
+      widest = std::max(widest, row[c].width + scaled(16, dpi_));
     }
-    SendMessageW(list_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(c), widest);
+    column_width_[c] = widest;
+    SendMessageW(list_, LVM_SETCOLUMNWIDTH, c, widest);
   }
+  SelectObject(dc, old);
+  ReleaseDC(list_, dc);
 }
 
 void CompareWindow::show_form_row(int row) {
   const int before = form_row_;
   form_row_ = row;
   for (const int changed : {before, row}) {
-    if (changed < 0) continue;
-    const int item = item_of(changed);
-    SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(item), item);
+    const int position = changed < 0 ? -1 : position_of_[static_cast<std::size_t>(changed)];
+    if (position >= 0)
+      SendMessageW(list_, LVM_REDRAWITEMS, static_cast<WPARAM>(position), position);
   }
 }
 
@@ -319,29 +358,13 @@ void CompareWindow::put_on_clipboard(std::string_view text) {
 
 void CompareWindow::sort() {
   if (sort_column_ < 0) return;
-  struct Order {
-    const CompareWindow* self;
-    int column;
-    bool up;
-  } order{this, sort_column_, sort_up_};
-  SendMessageW(
-      list_, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&order),
-      reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM context) -> int {
-        const Order& o = *reinterpret_cast<const Order*>(context);
-        const Cell& x =
-            o.self->cells_[static_cast<std::size_t>(a)][static_cast<std::size_t>(o.column)];
-        const Cell& y =
-            o.self->cells_[static_cast<std::size_t>(b)][static_cast<std::size_t>(o.column)];
-        int result = 0;
-        if (kCompareColumns[static_cast<std::size_t>(o.column)].numeric) {
-          result = x.sort < y.sort ? -1 : y.sort < x.sort ? 1 : 0;
-        } else {
-          result = std::wcscmp(x.text.c_str(), y.text.c_str());
-        }
-        if (!o.up) result = -result;
-        // Equal cells keep the catalogue's order.
-        return result != 0 ? result : static_cast<int>(a - b);
-      }));
+  const std::vector<int> selected = selected_rows();
+  order_rows();
+  for (std::size_t p = 0; p < order_.size(); ++p) {
+    position_of_[static_cast<std::size_t>(order_[p])] = static_cast<int>(p);
+  }
+  reselect(selected);
+  SendMessageW(list_, LVM_REDRAWITEMS, 0, static_cast<LPARAM>(order_.size()) - 1);
   HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
   for (int c = 0; c < session::kCompareColumnCount; ++c) {
     HDITEMW item{};
@@ -353,39 +376,72 @@ void CompareWindow::sort() {
   }
 }
 
+void CompareWindow::order_rows() {
+  const auto column = static_cast<std::size_t>(sort_column_);
+  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+    const Cell& x = cells_[static_cast<std::size_t>(a)][column];
+    const Cell& y = cells_[static_cast<std::size_t>(b)][column];
+    int result = 0;
+    if (kCompareColumns[column].numeric) {
+      result = x.sort < y.sort ? -1 : y.sort < x.sort ? 1 : 0;
+    } else {
+      result = std::wcscmp(x.text.c_str(), y.text.c_str());
+    }
+    if (!sort_up_) result = -result;
+    // Equal cells keep the catalogue's order.
+    return result != 0 ? result < 0 : a < b;
+  });
+}
+
 std::vector<int> CompareWindow::shown_rows() const {
+  return order_;
+}
+
+std::vector<int> CompareWindow::selected_rows() const {
   std::vector<int> rows;
-  const int count = static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = i;
-    SendMessageW(list_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    rows.push_back(static_cast<int>(item.lParam));
+  for (int i = -1; (i = static_cast<int>(SendMessageW(
+                        list_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;) {
+    if (i < static_cast<int>(order_.size())) rows.push_back(order_[static_cast<std::size_t>(i)]);
   }
   return rows;
 }
 
+void CompareWindow::reselect(const std::vector<int>& rows) {
+  // The same weapons stay selected where they moved to, and the plot keeps them.
+  selection_pending_ = true;
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED;
+  SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  state.state = LVIS_SELECTED;
+  for (const int row : rows) {
+    const int position = position_of_[static_cast<std::size_t>(row)];
+    if (position >= 0) {
+      SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(position),
+                   reinterpret_cast<LPARAM>(&state));
+    }
+  }
+  selection_pending_ = false;
+}
+
 void CompareWindow::copy_rows() {
   // The selected rows in the order shown, or every row shown.
-  std::vector<int> rows;
-  const std::vector<int> shown = shown_rows();
-  for (int i = -1; (i = static_cast<int>(SendMessageW(
-                        list_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;) {
-    rows.push_back(shown[static_cast<std::size_t>(i)]);
-  }
-  if (rows.empty()) rows = shown;
+  std::vector<int> rows = selected_rows();
+  if (rows.empty()) rows = order_;
   if (session::Comparison* comparison = session_->comparison()) comparison->copy(rows);
 }
 
 void CompareWindow::selection_changed() {
-  std::vector<int> rows;
-  const std::vector<int> shown = shown_rows();
-  for (int i = -1; (i = static_cast<int>(SendMessageW(
-                        list_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;) {
-    rows.push_back(shown[static_cast<std::size_t>(i)]);
-  }
+  const std::vector<int> rows = selected_rows();
   if (session::Comparison* comparison = session_->comparison()) comparison->select(rows);
+}
+
+void CompareWindow::show_stamina() {
+  const session::Comparison* comparison = session_ ? session_->comparison() : nullptr;
+  const int stamina = comparison ? comparison->stamina() : session::kStartStamina;
+  if (window_text(stamina_) == std::to_wstring(stamina)) return;
+  setting_stamina_ = true;
+  SendMessageW(arrows_, UDM_SETPOS32, 0, stamina);
+  setting_stamina_ = false;
 }
 
 void CompareWindow::on_stamina_edit() {
@@ -400,6 +456,10 @@ void CompareWindow::on_stamina_edit() {
 
 bool CompareWindow::translate(MSG& msg) {
   if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    return true;
+  }
   if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
     // A box with selected text copies that itself; anywhere else the rows go.
     DWORD from = 0;
@@ -427,12 +487,30 @@ LRESULT CompareWindow::on_notify(NMHDR* header) {
         sort();
         return 0;
       }
-      case LVN_ITEMCHANGED: {
-        const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
-        if ((change->uChanged & LVIF_STATE) &&
-            ((change->uOldState ^ change->uNewState) & LVIS_SELECTED) && !selection_pending_) {
+      case LVN_ITEMCHANGED:
+      case LVN_ODSTATECHANGED: {
+        // A list without texts of its own tells of a range, or of every item at once.
+        bool selection = header->code == LVN_ODSTATECHANGED;
+        if (header->code == LVN_ITEMCHANGED) {
+          const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+          selection = (change->uChanged & LVIF_STATE) &&
+                      ((change->uOldState ^ change->uNewState) & LVIS_SELECTED);
+        }
+        if (selection && !selection_pending_) {
           selection_pending_ = true;
           PostMessageW(hwnd_, kSelectionChanged, 0, 0);
+        }
+        return 0;
+      }
+      case LVN_GETDISPINFOW: {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(header)->item;
+        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0 && item.iItem >= 0 &&
+            item.iItem < static_cast<int>(order_.size()) && item.iSubItem >= 0 &&
+            item.iSubItem < session::kCompareColumnCount) {
+          const Cell& cell =
+              cells_[static_cast<std::size_t>(order_[static_cast<std::size_t>(item.iItem)])]
+                    [static_cast<std::size_t>(item.iSubItem)];
+          lstrcpynW(item.pszText, cell.text.c_str(), item.cchTextMax);
         }
         return 0;
       }
@@ -456,11 +534,23 @@ LRESULT CompareWindow::on_custom_draw(NMLVCUSTOMDRAW* draw) {
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
       return CDRF_NOTIFYITEMDRAW;
-    case CDDS_ITEMPREPAINT:
-      return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT: {
+      // Each cell is asked for only in a row with a colour of its own.
+      const auto position = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
+      if (position >= order_.size()) return CDRF_DODEFAULT;
+      const int row = order_[position];
+      const auto& cells = cells_[static_cast<std::size_t>(row)];
+      const bool coloured = row == form_row_ || std::any_of(cells.begin(), cells.end(),
+                                                            [](const Cell& c) { return c.marked; });
+      return coloured ? CDRF_NOTIFYSUBITEMDRAW : CDRF_DODEFAULT;
+    }
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-      const auto row = static_cast<std::size_t>(draw->nmcd.lItemlParam);
-      if (row >= cells_.size() || draw->iSubItem < 0) return CDRF_DODEFAULT;
+      const auto position = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
+      if (position >= order_.size() || draw->iSubItem < 0 ||
+          draw->iSubItem >= session::kCompareColumnCount) {
+        return CDRF_DODEFAULT;
+      }
+      const auto row = static_cast<std::size_t>(order_[position]);
       const Cell& cell = cells_[row][static_cast<std::size_t>(draw->iSubItem)];
       draw->clrText = cell.marked ? kMarked : GetSysColor(COLOR_WINDOWTEXT);
       draw->clrTextBk = static_cast<int>(row) == form_row_ ? kFormRow : GetSysColor(COLOR_WINDOW);
@@ -472,12 +562,11 @@ LRESULT CompareWindow::on_custom_draw(NMLVCUSTOMDRAW* draw) {
 }
 
 std::wstring CompareWindow::cell_tooltip(int position, int column) const {
-  const std::vector<int> shown = shown_rows();
-  if (position < 0 || position >= static_cast<int>(shown.size()) || column < 0 ||
+  if (position < 0 || position >= static_cast<int>(order_.size()) || column < 0 ||
       column >= session::kCompareColumnCount) {
     return L"";
   }
-  return cells_[static_cast<std::size_t>(shown[static_cast<std::size_t>(position)])]
+  return cells_[static_cast<std::size_t>(order_[static_cast<std::size_t>(position)])]
                [static_cast<std::size_t>(column)]
                    .tooltip;
 }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/session/compare.h"
@@ -44,7 +45,9 @@ class CompareWindow final : public session::CompareView {
   // The tooltip of the cell of a shown position, as the window would show it.
   std::wstring cell_tooltip(int position, int column) const;
 
-  static constexpr UINT kSortAgain = WM_APP + 20;
+  // Posted once by the first changed cell of an event: the list is told
+  // everything that event changed in one go after it.
+  static constexpr UINT kShowChanges = WM_APP + 20;
   static constexpr UINT kSelectionChanged = WM_APP + 21;
 
  private:
@@ -58,15 +61,21 @@ class CompareWindow final : public session::CompareView {
   void build_fonts();
   void layout_children();
   void fit_columns();
-  void fit_column(int column, const std::wstring& text);
+  void measure_changed();
+  int width_of(HDC dc, const std::wstring& text);
+  void show_changes();
   void sort();
+  void order_rows();
   void copy_rows();
   void selection_changed();
   void on_stamina_edit();
+  // The box shows the stamina the table is computed for.
+  void show_stamina();
   void paint_plot(HDC dc, const RECT& area) const;
   // The tooltip for where the pointer is over the list or its header.
   std::wstring tip_at(POINT screen) const;
-  int item_of(int row) const;
+  std::vector<int> selected_rows() const;
+  void reselect(const std::vector<int>& rows);
 
   // session::CompareView
   void show_cell(int row, session::CompareColumn column, const session::CompareCell& cell) override;
@@ -89,12 +98,21 @@ class CompareWindow final : public session::CompareView {
     std::wstring text, tooltip;
     double sort = 0;
     bool marked = false;
+    int width = -1;  // of the text in the list's font; -1 until measured
   };
   std::array<std::array<Cell, session::kCompareColumnCount>, kWeaponCount> cells_{};
+  // The list holds no texts of its own (it asks for each one it paints):
+  // a changed cell costs a repaint of its row, the rows' order is kept here.
+  std::vector<int> order_;                       // the catalogue row at each position
+  std::array<int, kWeaponCount> position_of_{};  // and back
+  std::array<bool, kWeaponCount> changed_rows_{};
+  std::array<bool, session::kCompareColumnCount> changed_columns_{};
+  std::array<int, session::kCompareColumnCount> column_width_{};
+  bool changes_pending_ = false;
+  std::unordered_map<std::wstring, int> widths_;  // in the list's font
   int form_row_ = -1;
   int sort_column_ = -1;
   bool sort_up_ = true;
-  bool sort_pending_ = false;
   bool selection_pending_ = false;
   bool setting_stamina_ = false;
   session::Plot plot_data_;
