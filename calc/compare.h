@@ -40,6 +40,43 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
 // up to the last stamina evaluated; empty for a speed of 0.
 std::vector<Breakpoint> swing_steps(std::int16_t speed);
 
+// Why a row has no swing time where its adjusted speed is 0 or below: the
+// formula's value there rises with stamina and is no time of a swing.
+inline constexpr const char* kNoSwing =
+    "The weapon speed is 0 or below at this speed increase: it has no swing time.";
+
+// The increases beside the calculator's own: this much more, and the top of
+// the speed-increase list the calculator offers.
+inline constexpr std::array<std::int16_t, 3> kFurtherIncreases = {10, 20, 30};
+inline constexpr std::int16_t kListedIncreaseCap = 75;
+inline constexpr std::size_t kSideIncreases = kFurtherIncreases.size() + 1;
+
+// The swing time at the comparison's stamina for one speed increase.
+struct TimeAtIncrease {
+  std::optional<std::int16_t> increase;  // the increase itself; empty when it leaves 16 bits
+  std::optional<std::int32_t> tenths;
+  std::optional<Failure> failure;
+  bool operator==(const TimeAtIncrease&) const = default;
+};
+
+// The least further speed increase, in whole percent, that makes the swing
+// at the stamina faster, and the time it gives.
+struct IncreaseStep {
+  std::int16_t further;
+  std::int32_t tenths;
+  bool operator==(const IncreaseStep&) const = default;
+};
+
+// The speed's breakpoint table as the calculator fills it (its first column
+// is where the calculator's table starts); none when it shows no time.
+std::optional<Breakpoint> form_table_start(std::int16_t speed);
+
+// The least further increase above increase at which the time at stamina
+// for base_speed is below now; empty when none up to the 16-bit limit is.
+// Walks AdjustedSpeed and SwingTimeUnits, as the calculator computes them.
+std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t increase,
+                                          std::int32_t stamina, std::int32_t now);
+
 struct ComparedWeapon {
   // Damage after the total damage increase; empty with damage_failure.
   std::optional<std::int16_t> low, high;
@@ -54,6 +91,14 @@ struct ComparedWeapon {
   // The mean of the damage range over the swing time in seconds; empty when
   // either is unknown or the time is not above 0.
   std::optional<double> per_second;
+  // The times at the side-by-side increases: kFurtherIncreases more than the
+  // calculator's, then kListedIncreaseCap.
+  std::array<TimeAtIncrease, kSideIncreases> side{};
+  // Empty without a time, or where no further increase makes it faster.
+  std::optional<IncreaseStep> next_increase;
+  // Where the calculator's table for this speed starts; empty without a speed
+  // above 0, or where the table shows no time at all.
+  std::optional<Breakpoint> table_start;
 
   bool operator==(const ComparedWeapon&) const = default;
 };
@@ -64,7 +109,9 @@ struct ComparedWeapon {
 // damage columns while the damage texts stay (or give the same totals).
 class WeaponComparison {
  public:
-  // Stamina from 10 to 299.
+  // Stamina from 10 to 299. The speed increase is the one the calculator
+  // last computed with: a text typed into its box and not yet taken counts
+  // once a recalculation has run.
   void compute(const Calculator& form, std::int32_t stamina);
   const std::array<ComparedWeapon, kWeaponCount>& rows() const { return rows_; }
 

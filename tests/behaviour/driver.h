@@ -120,6 +120,36 @@ class Driver {
   virtual void copy_comparison() = 0;
   // The tooltip of a cell, by its shown row from the top.
   virtual std::string comparison_tooltip(int position, session::CompareColumn column) const = 0;
+
+  // The comparison's own controls are named by their rows of
+  // layout::kCompareControls ("cmp_stamina", "cmp_table", …).
+  // Focuses the stamina box, selects its text, types the characters one at a
+  // time and then presses Tab, so that the box is left.
+  virtual void comparison_type_stamina(std::string_view characters) = 0;
+  // Focuses the name filter, selects its text and types the characters.
+  virtual void comparison_filter_name(std::string_view characters) = 0;
+  // Picks entry index of a filter list ("cmp_group", "cmp_hands").
+  virtual void comparison_pick(std::string_view combo, int index) = 0;
+  // Clicks the check box ("cmp_wieldable").
+  virtual void comparison_click(std::string_view check_box) = 0;
+  // Presses key where the focus is in the comparison window (after the first
+  // call, the focus is in its table).
+  virtual void comparison_key(Key key) = 0;
+  // Focuses a control of the comparison window.
+  virtual void comparison_focus(std::string_view control) = 0;
+  // The comparison control that has the keyboard focus, "" when none of them.
+  virtual std::string comparison_focused() const = 0;
+  // What a control of the comparison window shows: the stamina box's text,
+  // a list's chosen entry, "1"/"0" for the check box.
+  virtual std::string comparison_shown(std::string_view control) const = 0;
+  // The header text a column shows, and the sort mark it carries: 0 none,
+  // 1 ascending, -1 descending.
+  virtual std::string comparison_header(session::CompareColumn column) const = 0;
+  virtual int comparison_sort_mark(session::CompareColumn column) const = 0;
+  // Whether the cell of a shown row is drawn in the warning colour.
+  virtual bool comparison_marked(int position, session::CompareColumn column) const = 0;
+  // The plot as the window was last handed it.
+  virtual session::Plot comparison_plot() const = 0;
 };
 
 // A new window, shown and loaded, whose assistant answers through transport
