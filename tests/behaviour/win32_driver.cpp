@@ -12,6 +12,7 @@
 
 #include "tests/behaviour/driver.h"
 #include "tests/win32/message_box_closer.h"
+#include "ui/layout/compare_layout.h"
 #include "ui/layout/layout.h"
 #include "ui/win32/help_window.h"
 #include "ui/win32/main_window.h"
@@ -308,7 +309,7 @@ class Win32Driver final : public Driver {
     pump();
   }
   void comparison_stamina(int stamina) override {
-    HWND box = window_.comparison_window()->stamina_box();
+    HWND box = compare_control("cmp_stamina");
     SetFocus(box);
     SendMessageW(box, EM_SETSEL, 0, -1);
     pump();
@@ -322,6 +323,107 @@ class Win32Driver final : public Driver {
     pump();
     key(Key::kCopy);
   }
+
+  void comparison_type_stamina(std::string_view characters) override {
+    HWND box = compare_control("cmp_stamina");
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    pump();
+    type_here(characters);
+    key(Key::kTab);
+  }
+  void comparison_filter_name(std::string_view characters) override {
+    HWND box = compare_control("cmp_name");
+    SetFocus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    pump();
+    if (characters.empty()) {
+      SendMessageW(box, WM_CHAR, VK_BACK, 1);  // the selected text goes
+      pump();
+    }
+    type_here(characters);
+  }
+  void comparison_pick(std::string_view combo, int index) override {
+    // The list's choice, as a click on its entry ends.
+    HWND box = compare_control(combo);
+    SetFocus(box);
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
+    pump();
+  }
+  void comparison_click(std::string_view check_box) override {
+    HWND box = compare_control(check_box);
+    const POINT at{4, 4};
+    SendMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageW(box, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    pump();
+  }
+  void comparison_key(Key pressed) override {
+    HWND focus = GetFocus();
+    const win32::CompareWindow* compare = window_.comparison_window();
+    if (!compare || focus == nullptr || !IsChild(compare->hwnd(), focus)) {
+      SetFocus(compare_control("cmp_table"));
+      pump();
+    }
+    key(pressed);
+  }
+  void comparison_focus(std::string_view control_name) override {
+    SetFocus(compare_control(control_name));
+    pump();
+  }
+  std::string comparison_focused() const override {
+    const win32::CompareWindow* compare = window_.comparison_window();
+    if (!compare) return "";
+    for (HWND hwnd = GetFocus(); hwnd != nullptr && hwnd != compare->hwnd();
+         hwnd = GetParent(hwnd)) {
+      for (const layout::CompareControl& c : layout::kCompareControls) {
+        if (compare->control(c.name) == hwnd) return std::string(c.name);
+      }
+      if (hwnd == compare->arrows()) return "cmp_stamina";
+    }
+    return "";
+  }
+  std::string comparison_shown(std::string_view control_name) const override {
+    HWND hwnd = compare_control(control_name);
+    if (is_class(hwnd, L"ComboBox")) {
+      const LRESULT at = SendMessageW(hwnd, CB_GETCURSEL, 0, 0);
+      if (at < 0) return "";
+      wchar_t text[256] = {};
+      if (SendMessageW(hwnd, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) >= 256) return "";
+      SendMessageW(hwnd, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+      return narrow(text);
+    }
+    if (is_class(hwnd, L"Button")) {
+      return SendMessageW(hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : "0";
+    }
+    return narrow(window_text(hwnd));
+  }
+  std::string comparison_header(session::CompareColumn column) const override {
+    HWND header = reinterpret_cast<HWND>(
+        SendMessageW(window_.comparison_window()->list(), LVM_GETHEADER, 0, 0));
+    wchar_t text[256] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
+    return narrow(text);
+  }
+  int comparison_sort_mark(session::CompareColumn column) const override {
+    HWND header = reinterpret_cast<HWND>(
+        SendMessageW(window_.comparison_window()->list(), LVM_GETHEADER, 0, 0));
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&item));
+    return (item.fmt & HDF_SORTUP) ? 1 : (item.fmt & HDF_SORTDOWN) ? -1 : 0;
+  }
+  bool comparison_marked(int position, session::CompareColumn column) const override {
+    return window_.comparison_window()->cell_marked(position, static_cast<int>(column));
+  }
+  session::Plot comparison_plot() const override { return window_.comparison_window()->plot(); }
 
  private:
   // What a control is drawn with: a painted row's colours, or what the
@@ -341,6 +443,13 @@ class Win32Driver final : public Driver {
     const Drawn drawn{GetTextColor(dc), GetBkColor(dc)};
     DeleteDC(dc);
     return drawn;
+  }
+
+  HWND compare_control(std::string_view name) const {
+    const win32::CompareWindow* compare = window_.comparison_window();
+    HWND hwnd = compare ? compare->control(name) : nullptr;
+    EXPECT_NE(hwnd, nullptr) << name;
+    return hwnd;
   }
 
   HWND control(std::string_view name) const {

@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <string>
+#include <string_view>
 
 #include "tests/win32/window_fixture.h"
 #include "ui/session/session.h"
@@ -85,6 +86,47 @@ TEST_P(CompareFit, EveryCellAndHeaderIsWholeForTheWidestTexts) {
   type("Combo1", L"-95");
   focus("txt_myStr");
   expect_every_text_whole("slowest speeds");
+}
+
+TEST_P(CompareFit, TheStaminaArrowsAreAsWideAsThisDpisAndBesideTheirBox) {
+  open_comparison();
+  const CompareWindow& compare = *window->comparison_window();
+  RECT arrows;
+  RECT box;
+  GetWindowRect(compare.arrows(), &arrows);
+  GetWindowRect(compare.stamina_box(), &box);
+  EXPECT_EQ(arrows.right - arrows.left,
+            GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(GetParam())));
+  EXPECT_EQ(arrows.left, box.right) << "at the box's right edge";
+  EXPECT_EQ(arrows.bottom - arrows.top, box.bottom - box.top);
+}
+
+TEST_P(CompareFit, AtItsLeastSizeThePlotHoldsEveryLabelUncrowded) {
+  open_comparison();
+  const CompareWindow& compare = *window->comparison_window();
+  // Dragged as small as the frame lets it be.
+  SetWindowPos(compare.hwnd(), nullptr, 0, 0, 10, 10, SWP_NOMOVE | SWP_NOZORDER);
+  MINMAXINFO least{};
+  SendMessageW(compare.hwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&least));
+  SetWindowPos(compare.hwnd(), nullptr, 0, 0, least.ptMinTrackSize.x, least.ptMinTrackSize.y,
+               SWP_NOMOVE | SWP_NOZORDER);
+  pump(window.get());
+  RECT plot;
+  GetClientRect(compare.plot_window(), &plot);
+  HDC dc = GetDC(compare.plot_window());
+  HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(compare.list(), WM_GETFONT, 0, 0)));
+  const session::TextSize needed =
+      session::least_plot_size(GetParam() / 96.0, [dc](std::string_view text) {
+        const std::wstring wide = widen(text);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+        return session::TextSize{static_cast<double>(size.cx), static_cast<double>(size.cy)};
+      });
+  SelectObject(dc, old);
+  ReleaseDC(compare.plot_window(), dc);
+  EXPECT_GE(plot.right, needed.width);
+  EXPECT_GE(plot.bottom, needed.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, CompareFit, ::testing::Values(96, 144, 192),

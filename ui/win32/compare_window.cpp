@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cwchar>
 
 #include "ui/session/session.h"
 #include "ui/win32/controls.h"
@@ -16,6 +15,8 @@
 namespace tessaloom::win32 {
 namespace {
 
+using layout::CompareKind;
+using layout::kCompareControls;
 using session::CompareColumn;
 using session::kCompareColumns;
 
@@ -23,14 +24,13 @@ constexpr wchar_t kCompareClass[] = L"TessaloomCompare";
 constexpr wchar_t kPlotClass[] = L"TessaloomComparePlot";
 constexpr COLORREF kFormRow = RGB(255, 244, 190);
 constexpr COLORREF kMarked = RGB(190, 0, 0);
-constexpr int kStaminaId = 10;
-
-COLORREF colour_of(std::uint32_t rgb) {
-  return RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-}
 
 int scaled(int pixels_at_96, int dpi) {
   return MulDiv(pixels_at_96, dpi, 96);
+}
+
+int pixels(int twips, int dpi) {
+  return MulDiv(twips, dpi, 1440);
 }
 
 SIZE text_size(HDC dc, const std::wstring& text) {
@@ -39,9 +39,19 @@ SIZE text_size(HDC dc, const std::wstring& text) {
   return size;
 }
 
-void draw_text(HDC dc, const std::wstring& text, RECT box, UINT format) {
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-            format | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+// The plot's labels measured as they are drawn, in the font selected into dc.
+session::MeasureText measure_in(HDC dc) {
+  return [dc](std::string_view text) {
+    const SIZE size = text_size(dc, widen(text));
+    return session::TextSize{static_cast<double>(size.cx), static_cast<double>(size.cy)};
+  };
+}
+
+std::size_t index_of(std::string_view name) {
+  for (std::size_t i = 0; i < kCompareControls.size(); ++i) {
+    if (kCompareControls[i].name == name) return i;
+  }
+  return kCompareControls.size();
 }
 
 }  // namespace
@@ -51,70 +61,131 @@ CompareWindow::~CompareWindow() {
   if (font_) DeleteObject(font_);
 }
 
+HWND CompareWindow::control(std::string_view name) const {
+  const std::size_t i = index_of(name);
+  return i < controls_.size() ? controls_[i] : nullptr;
+}
+
+session::Comparison* CompareWindow::comparison() const {
+  return session_ ? session_->comparison() : nullptr;
+}
+
 bool CompareWindow::create(HWND owner, HINSTANCE instance, session::Session& session) {
   if (!register_once(window_class(instance, kCompareClass, window_proc, COLOR_BTNFACE)) ||
       !register_once(window_class(instance, kPlotClass, plot_proc, COLOR_WINDOW))) {
     return false;
   }
   session_ = &session;
-  owner_ = owner;
   dpi_ = window_dpi(owner);
-  hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kCompareClass, L"Compare weapons - Tessaloom",
+  hwnd_ = CreateWindowExW(WS_EX_CONTROLPARENT, kCompareClass,
+                          widen(session::compare_words::kTitle).c_str(),
                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                           scaled(900, dpi_), scaled(700, dpi_), owner, nullptr, instance, this);
   if (!hwnd_) return false;
   dpi_ = window_dpi(hwnd_);
   build_fonts();
-
-  label_ = CreateWindowExW(0, L"STATIC", L"Stamina", WS_CHILD | WS_VISIBLE | SS_CENTERIMAGE, 0, 0,
-                           0, 0, hwnd_, nullptr, instance, nullptr);
-  stamina_ = CreateWindowExW(
-      WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_NUMBER | ES_RIGHT, 0,
-      0, 0, 0, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStaminaId)), instance, nullptr);
-  SendMessageW(stamina_, EM_SETLIMITTEXT, 3, 0);
-  arrows_ = CreateWindowExW(
-      0, UPDOWN_CLASSW, nullptr,
-      WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0,
-      0, 0, 0, hwnd_, nullptr, instance, nullptr);
-  SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(stamina_), 0);
-  SendMessageW(arrows_, UDM_SETRANGE32, kFirstStamina, kLastStamina);
-  setting_stamina_ = true;
-  SendMessageW(arrows_, UDM_SETPOS32, 0, session::kStartStamina);
-  setting_stamina_ = false;
-
-  list_ = CreateWindowExW(
-      WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 0, 0, 0,
-      0, hwnd_, nullptr, instance, nullptr);
-  SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-               LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
-  for (int c = 0; c < session::kCompareColumnCount; ++c) {
-    const std::wstring header = widen(kCompareColumns[static_cast<std::size_t>(c)].header);
+  make_controls(instance);
+  for (std::size_t c = 0; c < kCompareColumns.size(); ++c) {
+    const std::wstring header = widen(kCompareColumns[c].header);
     LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_FMT | LVCF_WIDTH;
     // The first column of a list view is always left-aligned.
-    column.fmt =
-        c > 0 && kCompareColumns[static_cast<std::size_t>(c)].numeric ? LVCFMT_RIGHT : LVCFMT_LEFT;
+    column.fmt = c > 0 && kCompareColumns[c].numeric ? LVCFMT_RIGHT : LVCFMT_LEFT;
     column.cx = 10;
     column.pszText = const_cast<wchar_t*>(header.c_str());
-    SendMessageW(list_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c),
-                 reinterpret_cast<LPARAM>(&column));
+    SendMessageW(list_, LVM_INSERTCOLUMNW, c, reinterpret_cast<LPARAM>(&column));
   }
-  order_.clear();
-  for (int row = 0; row < kWeaponCount; ++row) {
-    order_.push_back(row);
-    position_of_[static_cast<std::size_t>(row)] = row;
-  }
-  SendMessageW(list_, LVM_SETITEMCOUNT, static_cast<WPARAM>(order_.size()), 0);
-  plot_ = CreateWindowExW(WS_EX_CLIENTEDGE, kPlotClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
-                          hwnd_, nullptr, instance, this);
+  session.open_comparison(*this);
+  fit_columns();
+  // Wide enough for every column where the screen allows.
+  int wide = GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi_)) + scaled(24, dpi_);
+  for (const int width : column_width_) wide += width;
+  const SIZE least = least_client();
+  RECT frame{0, 0, std::max<int>(wide, least.cx), std::max<int>(scaled(720, dpi_), least.cy)};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  SetWindowPos(hwnd_, nullptr, 0, 0,
+               std::min<int>(frame.right - frame.left, work.right - work.left),
+               std::min<int>(frame.bottom - frame.top, work.bottom - work.top),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  layout_children();
+  return true;
+}
 
-  // The cells' and the header's tooltips: one tool each, its text asked for
-  // where the pointer is.
+void CompareWindow::make_controls(HINSTANCE instance) {
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
   SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scaled(400, dpi_));
+  hints_.assign(kCompareControls.size(), L"");
+  for (std::size_t i = 0; i < kCompareControls.size(); ++i) {
+    const layout::CompareControl& c = kCompareControls[i];
+    const session::ControlWords words = session::compare_control_words(c.name);
+    const std::wstring caption = widen(words.caption.japanese);
+    const DWORD tab = c.tab >= 0 ? WS_TABSTOP : 0;
+    const auto id = reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i));
+    const auto make = [&](DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style) {
+      return CreateWindowExW(ex, cls, text, WS_CHILD | WS_VISIBLE | tab | style, 0, 0, 0, 0, hwnd_,
+                             id, instance, cls == kPlotClass ? this : nullptr);
+    };
+    HWND& made = controls_[i];
+    switch (c.kind) {
+      case CompareKind::kLabel:
+        made = make(0, L"STATIC", caption.c_str(), SS_CENTERIMAGE | SS_NOPREFIX);
+        break;
+      case CompareKind::kSpinBox:
+        made = make(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_NUMBER | ES_RIGHT);
+        SendMessageW(made, EM_SETLIMITTEXT, 3, 0);
+        arrows_ = CreateWindowExW(0, UPDOWN_CLASSW, nullptr,
+                                  WS_CHILD | WS_VISIBLE | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 0,
+                                  0, hwnd_, nullptr, instance, nullptr);
+        SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(made), 0);
+        SendMessageW(arrows_, UDM_SETRANGE32, session::kLeastStamina, session::kMostStamina);
+        break;
+      case CompareKind::kTextBox:
+        made = make(WS_EX_CLIENTEDGE, L"EDIT", L"", ES_AUTOHSCROLL);
+        SendMessageW(made, EM_SETCUEBANNER, TRUE,
+                     reinterpret_cast<LPARAM>(widen(words.caption.japanese).c_str()));
+        break;
+      case CompareKind::kCombo: {
+        made = make(0, L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL);
+        const std::vector<std::string> entries = c.list == layout::CompareList::kGroups
+                                                     ? session::group_filter_entries()
+                                                     : session::hands_filter_entries();
+        for (const std::string& entry : entries) {
+          SendMessageW(made, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(widen(entry).c_str()));
+        }
+        SendMessageW(made, CB_SETCURSEL, 0, 0);
+        break;
+      }
+      case CompareKind::kCheckBox:
+        made = make(0, L"BUTTON", caption.c_str(), BS_AUTOCHECKBOX);
+        break;
+      case CompareKind::kTable:
+        made = list_ = make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                            LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA);
+        SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                     LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
+        break;
+      case CompareKind::kPlot:
+        made = make(WS_EX_CLIENTEDGE, kPlotClass, L"", 0);
+        break;
+    }
+    SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    hints_[i] = widen(session::both(words.hint));
+    if (c.kind == CompareKind::kTable || hints_[i].empty()) continue;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(made);
+    tool.lpszText = hints_[i].data();
+    SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // The cells' and the header's tooltips: one tool each, its text asked for
+  // where the pointer is.
   HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
   for (HWND tool_window : {list_, header}) {
     TTTOOLINFOW tool{};
@@ -126,31 +197,6 @@ bool CompareWindow::create(HWND owner, HINSTANCE instance, session::Session& ses
     SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     SetWindowSubclass(tool_window, tip_subclass, 1, reinterpret_cast<DWORD_PTR>(this));
   }
-
-  for (HWND child : {label_, stamina_, list_, tips_}) {
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  }
-  session.open_comparison(*this);
-  changes_pending_ = false;  // the columns are fitted to every first text just below
-  changed_rows_ = {};
-  changed_columns_ = {};
-  fit_columns();
-  show_stamina();
-  // Wide enough for every column where the screen allows.
-  int wide = GetSystemMetrics(SM_CXVSCROLL) + scaled(24, dpi_);
-  for (int c = 0; c < session::kCompareColumnCount; ++c) {
-    wide += static_cast<int>(SendMessageW(list_, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(c), 0));
-  }
-  RECT frame{0, 0, wide, scaled(680, dpi_)};
-  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  SetWindowPos(hwnd_, nullptr, 0, 0,
-               std::min<int>(frame.right - frame.left, work.right - work.left),
-               std::min<int>(frame.bottom - frame.top, work.bottom - work.top),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  layout_children();
-  return true;
 }
 
 void CompareWindow::build_fonts() {
@@ -176,19 +222,18 @@ LRESULT CompareWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SIZE:
       layout_children();
       return 0;
+    case WM_GETMINMAXINFO: {
+      const SIZE client = least_client();
+      RECT least{0, 0, client.cx, client.cy};
+      AdjustWindowRectEx(&least, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+      auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+      info->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+      return 0;
+    }
     case WM_NOTIFY:
       return on_notify(reinterpret_cast<NMHDR*>(lparam));
     case WM_COMMAND:
-      if (reinterpret_cast<HWND>(lparam) == stamina_ && HIWORD(wparam) == EN_CHANGE) {
-        on_stamina_edit();
-      }
-      // A number left half typed, or out of range, gives way to the stamina in use.
-      if (reinterpret_cast<HWND>(lparam) == stamina_ && HIWORD(wparam) == EN_KILLFOCUS) {
-        show_stamina();
-      }
-      return 0;
-    case kShowChanges:
-      show_changes();
+      if (lparam != 0) on_command(reinterpret_cast<HWND>(lparam), HIWORD(wparam));
       return 0;
     case kSelectionChanged:
       selection_pending_ = false;
@@ -197,9 +242,9 @@ LRESULT CompareWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wparam);
       build_fonts();
-      for (HWND child : {label_, stamina_, list_, tips_}) {
+      for (HWND child : controls_)
         SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-      }
+      SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
       fit_columns();
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
@@ -215,7 +260,8 @@ LRESULT CompareWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
-      list_ = plot_ = stamina_ = arrows_ = label_ = tips_ = nullptr;
+      controls_ = {};
+      list_ = arrows_ = tips_ = nullptr;
       break;
     default:
       break;
@@ -223,69 +269,86 @@ LRESULT CompareWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcW(hwnd_, message, wparam, lparam);
 }
 
+SIZE CompareWindow::least_client() const {
+  // The bar, a few rows, and a plot whose labels do not crowd in this font.
+  SIZE least{pixels(layout::kCompareLeastWidth, dpi_), pixels(layout::kCompareLeastHeight, dpi_)};
+  if (!font_) return least;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font_);
+  const session::TextSize plot = session::least_plot_size(dpi_ / 96.0, measure_in(dc));
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  const std::size_t at = index_of("cmp_plot");
+  for (int grown = 0; grown < 64; ++grown) {
+    const layout::Rect r = layout::compare_rects(least.cx, least.cy, 1440.0 / dpi_)[at];
+    if (r.width >= plot.width && r.height >= plot.height) break;
+    if (r.width < plot.width) least.cx += static_cast<int>(plot.width - r.width) + 1;
+    if (r.height < plot.height) least.cy += static_cast<int>(plot.height - r.height) + 1;
+  }
+  return least;
+}
+
+void CompareWindow::on_command(HWND from, int code) {
+  session::Comparison* compare = comparison();
+  if (!compare || setting_text_) return;
+  if (from == control("cmp_stamina")) {
+    if (code == EN_CHANGE) compare->type_stamina(narrow(window_text(from)));
+    if (code == EN_KILLFOCUS) compare->leave_stamina();
+  } else if (from == control("cmp_name") && code == EN_CHANGE) {
+    compare->filter_name(narrow(window_text(from)));
+  } else if (code == CBN_SELCHANGE) {
+    const int entry = static_cast<int>(SendMessageW(from, CB_GETCURSEL, 0, 0));
+    if (from == control("cmp_group")) compare->filter_group(entry);
+    if (from == control("cmp_hands")) compare->filter_hands(entry);
+  } else if (from == control("cmp_wieldable") && code == BN_CLICKED) {
+    compare->filter_wieldable(SendMessageW(from, BM_GETCHECK, 0, 0) == BST_CHECKED);
+  }
+}
+
 void CompareWindow::layout_children() {
   if (!hwnd_ || !list_) return;
   RECT client;
   GetClientRect(hwnd_, &client);
-  HDC dc = GetDC(hwnd_);
-  HGDIOBJ old = SelectObject(dc, font_);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const SIZE label = text_size(dc, L"Stamina");
-  const SIZE digits = text_size(dc, L"0000");
-  SelectObject(dc, old);
-  ReleaseDC(hwnd_, dc);
-  const int margin = scaled(8, dpi_);
-  const int box_height = metrics.tmHeight + scaled(8, dpi_);
-  const int arrows_width = GetSystemMetrics(SM_CXVSCROLL);
-  MoveWindow(label_, margin, margin, label.cx + scaled(2, dpi_), box_height, TRUE);
-  const int box_left = margin + label.cx + margin;
-  MoveWindow(stamina_, box_left, margin, digits.cx + scaled(10, dpi_) + arrows_width, box_height,
-             TRUE);
-  // The arrows take their place beside the box again.
-  SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(stamina_), 0);
-  const int top = margin + box_height + margin;
-  const int rest = std::max<int>(0, client.bottom - top - margin);
-  const int list_height = rest * 3 / 5;
-  MoveWindow(list_, margin, top, std::max<int>(0, client.right - 2 * margin), list_height, TRUE);
-  MoveWindow(plot_, margin, top + list_height + margin, std::max<int>(0, client.right - 2 * margin),
-             std::max(0, rest - list_height - margin), TRUE);
+  const auto rects = layout::compare_rects(client.right, client.bottom, 1440.0 / dpi_);
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const layout::Rect& r = rects[i];
+    // A drop-down list's height is its open list's.
+    const int height = kCompareControls[i].kind == CompareKind::kCombo ? r.height * 8 : r.height;
+    MoveWindow(controls_[i], r.left, r.top, r.width, height, TRUE);
+  }
+  // The arrows take their place at the box's right edge, as wide as this dpi's.
+  HWND box = control("cmp_stamina");
+  RECT at;
+  GetWindowRect(box, &at);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&at), 2);
+  const int arrows = GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi_));
+  MoveWindow(box, at.left, at.top, std::max<int>(0, at.right - at.left - arrows),
+             at.bottom - at.top, TRUE);
+  MoveWindow(arrows_, at.right - arrows, at.top, arrows, at.bottom - at.top, TRUE);
 }
 
 void CompareWindow::show_cell(int row, CompareColumn column, const session::CompareCell& cell) {
   Cell& kept = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-  kept = {widen(cell.text), widen(cell.tooltip), cell.sort, cell.marked, -1};
-  changed_rows_[static_cast<std::size_t>(row)] = true;
+  kept = {widen(cell.text), widen(cell.tooltip), cell.marked, -1};
   changed_columns_[static_cast<std::size_t>(column)] = true;
-  if (!changes_pending_) {
-    changes_pending_ = true;
-    PostMessageW(hwnd_, kShowChanges, 0, 0);
-  }
 }
 
-void CompareWindow::show_changes() {
-  changes_pending_ = false;
+void CompareWindow::cells_done() {
   if (!list_) return;
   measure_changed();
-  if (sort_column_ >= 0 && changed_columns_[static_cast<std::size_t>(sort_column_)]) {
-    sort();  // which repaints every row
-  } else {
-    // Only the changed columns are painted again, from the top row shown down.
-    HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
-    RECT client;
-    GetClientRect(list_, &client);
-    RECT header_box{};
-    GetWindowRect(header, &header_box);
-    for (std::size_t c = 0; c < changed_columns_.size(); ++c) {
-      if (!changed_columns_[c]) continue;
-      RECT column{};
-      SendMessageW(header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&column));
-      const RECT stripe{column.left, header_box.bottom - header_box.top, column.right,
-                        client.bottom};
-      InvalidateRect(list_, &stripe, FALSE);
-    }
+  // Only the changed columns are painted again, from the top row shown down.
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+  RECT client;
+  GetClientRect(list_, &client);
+  RECT header_box{};
+  GetWindowRect(header, &header_box);
+  for (std::size_t c = 0; c < changed_columns_.size(); ++c) {
+    if (!changed_columns_[c]) continue;
+    RECT column{};
+    SendMessageW(header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&column));
+    const RECT stripe{column.left, header_box.bottom - header_box.top, column.right, client.bottom};
+    InvalidateRect(list_, &stripe, FALSE);
   }
-  changed_rows_ = {};
   changed_columns_ = {};
 }
 
@@ -335,6 +398,66 @@ void CompareWindow::fit_columns() {
   }
   SelectObject(dc, old);
   ReleaseDC(list_, dc);
+  changed_columns_ = {};
+}
+
+void CompareWindow::show_rows(std::span<const int> rows, const session::CompareSort& sort) {
+  const std::vector<int> selected = selected_rows();
+  order_.assign(rows.begin(), rows.end());
+  position_of_.fill(-1);
+  for (std::size_t p = 0; p < order_.size(); ++p) {
+    position_of_[static_cast<std::size_t>(order_[p])] = static_cast<int>(p);
+  }
+  SendMessageW(list_, LVM_SETITEMCOUNT, order_.size(), LVSICF_NOSCROLL);
+  reselect(selected);
+  InvalidateRect(list_, nullptr, FALSE);
+  sort_ = sort;
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+  for (int c = 0; c < session::kCompareColumnCount; ++c) {
+    HDITEMW item{};
+    item.mask = HDI_FORMAT;
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
+    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (sort.column && static_cast<int>(*sort.column) == c) {
+      item.fmt |= sort.descending ? HDF_SORTDOWN : HDF_SORTUP;
+    }
+    SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
+  }
+}
+
+std::vector<int> CompareWindow::selected_rows() const {
+  std::vector<int> rows;
+  if (!list_) return rows;
+  for (int i = -1; (i = static_cast<int>(SendMessageW(
+                        list_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;) {
+    if (i < static_cast<int>(order_.size())) rows.push_back(order_[static_cast<std::size_t>(i)]);
+  }
+  return rows;
+}
+
+void CompareWindow::reselect(const std::vector<int>& rows) {
+  // The same weapons stay selected where they moved to (a filtered-out one
+  // no longer is), and the plot is told once.
+  const bool was_pending = selection_pending_;
+  selection_pending_ = true;
+  LVITEMW state{};
+  state.stateMask = LVIS_SELECTED;
+  SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  state.state = LVIS_SELECTED;
+  bool dropped = false;
+  for (const int row : rows) {
+    const int position = position_of_[static_cast<std::size_t>(row)];
+    dropped = dropped || position < 0;
+    if (position >= 0) {
+      SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(position),
+                   reinterpret_cast<LPARAM>(&state));
+    }
+  }
+  selection_pending_ = was_pending;
+  if (dropped && !selection_pending_) {
+    selection_pending_ = true;
+    PostMessageW(hwnd_, kSelectionChanged, 0, 0);
+  }
 }
 
 void CompareWindow::show_form_row(int row) {
@@ -347,146 +470,49 @@ void CompareWindow::show_form_row(int row) {
   }
 }
 
+void CompareWindow::show_stamina(std::string_view text) {
+  HWND box = control("cmp_stamina");
+  const std::wstring wide = widen(text);
+  if (!box || window_text(box) == wide) return;
+  setting_text_ = true;
+  SetWindowTextW(box, wide.c_str());
+  setting_text_ = false;
+}
+
 void CompareWindow::show_plot(const session::Plot& plot) {
   plot_data_ = plot;
-  if (plot_) InvalidateRect(plot_, nullptr, FALSE);
+  if (HWND p = plot_window()) InvalidateRect(p, nullptr, FALSE);
 }
 
 void CompareWindow::put_on_clipboard(std::string_view text) {
   win32::put_on_clipboard(hwnd_, widen(text));
 }
 
-void CompareWindow::sort() {
-  if (sort_column_ < 0) return;
-  const std::vector<int> selected = selected_rows();
-  order_rows();
-  for (std::size_t p = 0; p < order_.size(); ++p) {
-    position_of_[static_cast<std::size_t>(order_[p])] = static_cast<int>(p);
-  }
-  reselect(selected);
-  SendMessageW(list_, LVM_REDRAWITEMS, 0, static_cast<LPARAM>(order_.size()) - 1);
-  HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
-  for (int c = 0; c < session::kCompareColumnCount; ++c) {
-    HDITEMW item{};
-    item.mask = HDI_FORMAT;
-    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
-    item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-    if (c == sort_column_) item.fmt |= sort_up_ ? HDF_SORTUP : HDF_SORTDOWN;
-    SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&item));
-  }
-}
-
-void CompareWindow::order_rows() {
-  const auto column = static_cast<std::size_t>(sort_column_);
-  std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-    const Cell& x = cells_[static_cast<std::size_t>(a)][column];
-    const Cell& y = cells_[static_cast<std::size_t>(b)][column];
-    int result = 0;
-    if (kCompareColumns[column].numeric) {
-      result = x.sort < y.sort ? -1 : y.sort < x.sort ? 1 : 0;
-    } else {
-      result = std::wcscmp(x.text.c_str(), y.text.c_str());
-    }
-    if (!sort_up_) result = -result;
-    // Equal cells keep the catalogue's order.
-    return result != 0 ? result < 0 : a < b;
-  });
-}
-
-std::vector<int> CompareWindow::shown_rows() const {
-  return order_;
-}
-
-std::vector<int> CompareWindow::selected_rows() const {
-  std::vector<int> rows;
-  for (int i = -1; (i = static_cast<int>(SendMessageW(
-                        list_, LVM_GETNEXTITEM, static_cast<WPARAM>(i), LVNI_SELECTED))) >= 0;) {
-    if (i < static_cast<int>(order_.size())) rows.push_back(order_[static_cast<std::size_t>(i)]);
-  }
-  return rows;
-}
-
-void CompareWindow::reselect(const std::vector<int>& rows) {
-  // The same weapons stay selected where they moved to, and the plot keeps them.
-  selection_pending_ = true;
-  LVITEMW state{};
-  state.stateMask = LVIS_SELECTED;
-  SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
-  state.state = LVIS_SELECTED;
-  for (const int row : rows) {
-    const int position = position_of_[static_cast<std::size_t>(row)];
-    if (position >= 0) {
-      SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(position),
-                   reinterpret_cast<LPARAM>(&state));
-    }
-  }
-  selection_pending_ = false;
-}
-
 void CompareWindow::copy_rows() {
   // The selected rows in the order shown, or every row shown.
-  std::vector<int> rows = selected_rows();
-  if (rows.empty()) rows = order_;
-  if (session::Comparison* comparison = session_->comparison()) comparison->copy(rows);
+  if (session::Comparison* compare = comparison()) compare->copy(selected_rows());
 }
 
 void CompareWindow::selection_changed() {
-  const std::vector<int> rows = selected_rows();
-  if (session::Comparison* comparison = session_->comparison()) comparison->select(rows);
-}
-
-void CompareWindow::show_stamina() {
-  const session::Comparison* comparison = session_ ? session_->comparison() : nullptr;
-  const int stamina = comparison ? comparison->stamina() : session::kStartStamina;
-  if (window_text(stamina_) == std::to_wstring(stamina)) return;
-  setting_stamina_ = true;
-  SendMessageW(arrows_, UDM_SETPOS32, 0, stamina);
-  setting_stamina_ = false;
-}
-
-void CompareWindow::on_stamina_edit() {
-  if (setting_stamina_) return;
-  // A number outside the range is one being typed: the last one in range holds.
-  const std::wstring text = window_text(stamina_);
-  if (text.empty() || text.size() > 3) return;
-  const int value = std::wcstol(text.c_str(), nullptr, 10);
-  if (value < kFirstStamina || value > kLastStamina) return;
-  if (session::Comparison* comparison = session_->comparison()) comparison->set_stamina(value);
-}
-
-bool CompareWindow::translate(MSG& msg) {
-  if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-    return true;
-  }
-  if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
-    // A box with selected text copies that itself; anywhere else the rows go.
-    DWORD from = 0;
-    DWORD to = 0;
-    if (msg.hwnd == stamina_) {
-      SendMessageW(stamina_, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
-                   reinterpret_cast<LPARAM>(&to));
-    }
-    if (from == to) {
-      copy_rows();
-      return true;
-    }
-    return false;
-  }
-  return IsDialogMessageW(hwnd_, &msg);
+  if (session::Comparison* compare = comparison()) compare->select(selected_rows());
 }
 
 LRESULT CompareWindow::on_notify(NMHDR* header) {
+  if (header->hwndFrom == arrows_ && header->code == UDN_DELTAPOS) {
+    // The session takes the step and shows the box; the arrows keep no number.
+    if (session::Comparison* compare = comparison()) {
+      compare->step_stamina(reinterpret_cast<NMUPDOWN*>(header)->iDelta);
+    }
+    return 1;
+  }
   if (header->hwndFrom == list_) {
     switch (header->code) {
-      case LVN_COLUMNCLICK: {
-        const int column = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
-        sort_up_ = column == sort_column_ ? !sort_up_ : true;
-        sort_column_ = column;
-        sort();
+      case LVN_COLUMNCLICK:
+        if (session::Comparison* compare = comparison()) {
+          compare->sort_by(
+              static_cast<CompareColumn>(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem));
+        }
         return 0;
-      }
       case LVN_ITEMCHANGED:
       case LVN_ODSTATECHANGED: {
         // A list without texts of its own tells of a range, or of every item at once.
@@ -531,12 +557,12 @@ LRESULT CompareWindow::on_notify(NMHDR* header) {
 }
 
 LRESULT CompareWindow::on_custom_draw(NMLVCUSTOMDRAW* draw) {
+  const auto position = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
   switch (draw->nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
       return CDRF_NOTIFYITEMDRAW;
     case CDDS_ITEMPREPAINT: {
       // Each cell is asked for only in a row with a colour of its own.
-      const auto position = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
       if (position >= order_.size()) return CDRF_DODEFAULT;
       const int row = order_[position];
       const auto& cells = cells_[static_cast<std::size_t>(row)];
@@ -545,15 +571,15 @@ LRESULT CompareWindow::on_custom_draw(NMLVCUSTOMDRAW* draw) {
       return coloured ? CDRF_NOTIFYSUBITEMDRAW : CDRF_DODEFAULT;
     }
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
-      const auto position = static_cast<std::size_t>(draw->nmcd.dwItemSpec);
       if (position >= order_.size() || draw->iSubItem < 0 ||
           draw->iSubItem >= session::kCompareColumnCount) {
         return CDRF_DODEFAULT;
       }
-      const auto row = static_cast<std::size_t>(order_[position]);
-      const Cell& cell = cells_[row][static_cast<std::size_t>(draw->iSubItem)];
+      const int row = order_[position];
+      const Cell& cell =
+          cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(draw->iSubItem)];
       draw->clrText = cell.marked ? kMarked : GetSysColor(COLOR_WINDOWTEXT);
-      draw->clrTextBk = static_cast<int>(row) == form_row_ ? kFormRow : GetSysColor(COLOR_WINDOW);
+      draw->clrTextBk = row == form_row_ ? kFormRow : GetSysColor(COLOR_WINDOW);
       return CDRF_NEWFONT;
     }
     default:
@@ -571,6 +597,38 @@ std::wstring CompareWindow::cell_tooltip(int position, int column) const {
                    .tooltip;
 }
 
+bool CompareWindow::cell_marked(int position, int column) const {
+  if (position < 0 || position >= static_cast<int>(order_.size()) || column < 0 ||
+      column >= session::kCompareColumnCount) {
+    return false;
+  }
+  return cells_[static_cast<std::size_t>(order_[static_cast<std::size_t>(position)])]
+               [static_cast<std::size_t>(column)]
+                   .marked;
+}
+
+bool CompareWindow::translate(MSG& msg) {
+  if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+    return true;
+  }
+  if (msg.message == WM_KEYDOWN && msg.wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
+    // A box with selected text copies that itself; anywhere else the rows go.
+    DWORD from = 0;
+    DWORD to = 0;
+    if (msg.hwnd == control("cmp_stamina") || msg.hwnd == control("cmp_name")) {
+      SendMessageW(msg.hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                   reinterpret_cast<LPARAM>(&to));
+    }
+    if (from == to) {
+      copy_rows();
+      return true;
+    }
+    return false;
+  }
+  return IsDialogMessageW(hwnd_, &msg);
+}
 std::wstring CompareWindow::tip_at(POINT screen) const {
   HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
   POINT in_header = screen;
@@ -583,7 +641,7 @@ std::wstring CompareWindow::tip_at(POINT screen) const {
     const int column =
         static_cast<int>(SendMessageW(header, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     if (column < 0 || column >= session::kCompareColumnCount) return L"";
-    return widen(kCompareColumns[static_cast<std::size_t>(column)].tooltip);
+    return widen(session::both(kCompareColumns[static_cast<std::size_t>(column)].tooltip));
   }
   LVHITTESTINFO hit{};
   hit.pt = screen;
@@ -591,7 +649,6 @@ std::wstring CompareWindow::tip_at(POINT screen) const {
   if (SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0) return L"";
   return cell_tooltip(hit.iItem, hit.iSubItem);
 }
-
 LRESULT CALLBACK CompareWindow::tip_subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
                                              UINT_PTR, DWORD_PTR data) {
   auto* self = reinterpret_cast<CompareWindow*>(data);
@@ -644,110 +701,57 @@ LRESULT CALLBACK CompareWindow::plot_proc(HWND hwnd, UINT message, WPARAM wparam
 }
 
 void CompareWindow::paint_plot(HDC dc, const RECT& client) const {
+  // The session says where everything goes; this only draws it.
   FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
   HGDIOBJ old_font = SelectObject(dc, font_);
   SetBkMode(dc, TRANSPARENT);
-  const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
-  SetTextColor(dc, text);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(dc, &metrics);
-  const int line = metrics.tmHeight;
-  const int pad = text_size(dc, L"0").cx;
-  const session::Plot& p = plot_data_;
-
-  int label_width = 0;
-  for (std::int32_t t = 0; t <= p.top_tenths; t += p.tick_tenths) {
-    label_width = std::max<int>(label_width, text_size(dc, widen(tenths_text(t))).cx);
-  }
-  const RECT area{label_width + 2 * pad, line * 2 + pad, client.right - 2 * pad,
-                  client.bottom - line * 2 - pad};
-  if (area.right <= area.left || area.bottom <= area.top) {
-    SelectObject(dc, old_font);
-    return;
-  }
-  const auto x_of = [&](double stamina) {
-    return area.left + static_cast<int>((stamina - kFirstStamina) * (area.right - area.left) /
-                                        (kLastStamina - kFirstStamina));
-  };
-  const auto y_of = [&](double tenths) {
-    return area.bottom - static_cast<int>(tenths * (area.bottom - area.top) / p.top_tenths);
-  };
-
-  HPEN grid = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-  HGDIOBJ old_pen = SelectObject(dc, grid);
-  for (std::int32_t t = 0; t <= p.top_tenths; t += p.tick_tenths) {
-    const int y = y_of(t);
-    MoveToEx(dc, area.left, y, nullptr);
-    LineTo(dc, area.right, y);
-    draw_text(dc, widen(tenths_text(t)),
-              RECT{pad, y - line / 2, pad + label_width, y + line / 2 + 1}, DT_RIGHT | DT_VCENTER);
-  }
-  for (const std::int32_t s : p.stamina_ticks) {
-    const int x = x_of(s);
-    MoveToEx(dc, x, area.top, nullptr);
-    LineTo(dc, x, area.bottom);
-    draw_text(dc, std::to_wstring(s),
-              RECT{x - 3 * pad, area.bottom + 2, x + 3 * pad, area.bottom + 2 + line},
-              DT_CENTER | DT_TOP);
-  }
-  draw_text(dc, L"stamina",
-            RECT{area.left, area.bottom + 2 + line, area.right, area.bottom + 2 + 2 * line},
-            DT_RIGHT | DT_TOP);
-  const std::wstring seconds = L"seconds";
-  draw_text(dc, seconds, RECT{pad, 2, pad + text_size(dc, seconds).cx, 2 + line}, DT_LEFT | DT_TOP);
-
-  // One step line per weapon: each time holds from its stamina to the next step.
-  for (const session::PlotLine& l : p.lines) {
-    HPEN pen = CreatePen(PS_SOLID, scaled(l.form_weapon ? 3 : 2, dpi_), colour_of(l.rgb));
-    SelectObject(dc, pen);
-    for (std::size_t k = 0; k < l.steps.size(); ++k) {
-      const int y = y_of(l.steps[k].tenths);
-      const int from = x_of(l.steps[k].stamina);
-      const int to = k + 1 < l.steps.size() ? x_of(l.steps[k + 1].stamina) : x_of(kLastStamina);
-      if (k == 0) {
-        MoveToEx(dc, from, y, nullptr);
-      } else {
-        LineTo(dc, from, y);
-      }
-      LineTo(dc, to, y);
+  const session::PlotPicture picture =
+      session::picture(plot_data_, client.right, client.bottom, dpi_ / 96.0, measure_in(dc));
+  const auto ink = [](session::Ink ink, std::uint32_t rgb) {
+    switch (ink) {
+      case session::Ink::kText:
+        return GetSysColor(COLOR_WINDOWTEXT);
+      case session::Ink::kGrid:
+        return GetSysColor(COLOR_BTNSHADOW);
+      case session::Ink::kMarker:
+        return GetSysColor(COLOR_HIGHLIGHT);
+      case session::Ink::kLine:
+        break;
     }
-    SelectObject(dc, grid);
+    return RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
+  };
+  const auto at = [](double v) { return static_cast<int>(v + 0.5); };
+  for (const session::PlotStroke& stroke : picture.strokes) {
+    // A geometric pen: dashes stay dashes at every width.
+    LOGBRUSH brush{BS_SOLID, ink(stroke.ink, stroke.rgb), 0};
+    HPEN pen = ExtCreatePen(
+        PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | (stroke.dashed ? PS_DASH : PS_SOLID),
+        static_cast<DWORD>(std::max(1, at(stroke.width))), &brush, 0, nullptr);
+    HGDIOBJ old_pen = SelectObject(dc, pen);
+    std::vector<POINT> points;
+    for (const session::PlotPoint& p : stroke.points) points.push_back({at(p.x), at(p.y)});
+    Polyline(dc, points.data(), static_cast<int>(points.size()));
+    SelectObject(dc, old_pen);
     DeleteObject(pen);
   }
-
-  // The stamina marker, and its number beside it.
-  HPEN dashed = CreatePen(PS_DOT, 1, GetSysColor(COLOR_HIGHLIGHT));
-  SelectObject(dc, dashed);
-  const int marker = x_of(p.stamina);
-  MoveToEx(dc, marker, area.top, nullptr);
-  LineTo(dc, marker, area.bottom);
-  const std::wstring at = L"stamina " + std::to_wstring(p.stamina);
-  const int at_width = text_size(dc, at).cx;
-  const int at_left =
-      marker + at_width + pad > area.right ? marker - at_width - pad : marker + pad / 2;
-  draw_text(dc, at, RECT{at_left, area.top, at_left + at_width + 2, area.top + line},
-            DT_LEFT | DT_TOP);
-
-  // The legend across the top, a swatch before each name.
-  int left = std::max<int>(area.left, 4 * pad + text_size(dc, seconds).cx);
-  for (const session::PlotLine& l : p.lines) {
-    const std::wstring name = widen(l.name);
-    HPEN pen = CreatePen(PS_SOLID, scaled(l.form_weapon ? 3 : 2, dpi_), colour_of(l.rgb));
-    SelectObject(dc, pen);
-    MoveToEx(dc, left, 2 + line / 2, nullptr);
-    LineTo(dc, left + 2 * pad, 2 + line / 2);
-    SelectObject(dc, grid);
-    DeleteObject(pen);
-    const int w = text_size(dc, name).cx;
-    draw_text(dc, name, RECT{left + 5 * pad / 2, 2, left + 5 * pad / 2 + w + 2, 2 + line},
-              DT_LEFT | DT_TOP);
-    left += 5 * pad / 2 + w + 2 * pad;
+  for (const session::PlotLabel& label : picture.labels) {
+    SetTextColor(dc, ink(label.ink, 0));
+    const std::wstring text = widen(label.text);
+    RECT box{at(label.box.left), at(label.box.top), at(label.box.left + label.box.width) + 1,
+             at(label.box.top + label.box.height)};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
   }
-  SelectObject(dc, GetStockObject(NULL_BRUSH));
-  Rectangle(dc, area.left, area.top, area.right + 1, area.bottom + 1);
-  SelectObject(dc, old_pen);
-  DeleteObject(grid);
-  DeleteObject(dashed);
+  if (picture.frame.width > 0) {
+    HPEN grid = CreatePen(PS_SOLID, 1, ink(session::Ink::kGrid, 0));
+    HGDIOBJ old_pen = SelectObject(dc, grid);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, at(picture.frame.left), at(picture.frame.top),
+              at(picture.frame.left + picture.frame.width) + 1,
+              at(picture.frame.top + picture.frame.height) + 1);
+    SelectObject(dc, old_pen);
+    DeleteObject(grid);
+  }
   SelectObject(dc, old_font);
 }
 
