@@ -963,7 +963,8 @@ TEST_F(Behaviour, CtrlCInTheComparisonCopiesTheRowsAsShown) {
 TEST_F(Behaviour, TheComparisonSaysWhatARequirementNeedsAndWhyADashStands) {
   window_->menu(session::Command::kCompare);
   window_->type("txt_myStr", "45");
-  EXPECT_EQ(window_->comparison_tooltip(15, CompareColumn::kReq), "needs STR 95");  // halberd
+  EXPECT_EQ(window_->comparison_tooltip(15, CompareColumn::kReq),
+            session::both(session::compare_words::kCannotWield) + " (STR 95)");  // halberd
   EXPECT_EQ(window_->comparison_tooltip(5, CompareColumn::kReq), "") << "katana needs 25";
   window_->type("Combo1", "abc");
   window_->key(Key::kTab);

@@ -42,10 +42,20 @@ struct GridView final : CompareView {
   int form_row = -1;
   Plot plot;
   std::string clipboard;
+  std::vector<int> rows;
+  CompareSort sort;
+  std::string stamina;
+  int refreshes = 0;
   void show_cell(int row, CompareColumn column, const CompareCell& cell) override {
     cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
     ++cells_shown;
   }
+  void cells_done() override { ++refreshes; }
+  void show_rows(std::span<const int> shown, const CompareSort& s) override {
+    rows.assign(shown.begin(), shown.end());
+    sort = s;
+  }
+  void show_stamina(std::string_view text) override { stamina = text; }
   void show_form_row(int row) override { form_row = row; }
   void show_plot(const Plot& p) override { plot = p; }
   void put_on_clipboard(std::string_view text) override { clipboard = text; }
@@ -113,6 +123,12 @@ TableAt table_at(const Calculator& form, std::int32_t stamina) {
   return at;
 }
 
+// The reason a cell gives first; a mark of a weapon the character cannot
+// wield may follow on further lines.
+std::string first_line(const std::string& tooltip) {
+  return tooltip.substr(0, tooltip.find('\n'));
+}
+
 class Exactness : public ::testing::TestWithParam<Inputs> {};
 
 TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
@@ -144,7 +160,7 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
     const CompareCell& damage = g.at(row, CompareColumn::kDamage);
     if (damage_failed) {
       EXPECT_EQ(damage.text, "—");
-      EXPECT_EQ(damage.tooltip, failure->reason);
+      EXPECT_EQ(first_line(damage.tooltip), failure->reason);
       EXPECT_EQ(g.at(row, CompareColumn::kPerSecond).text, "—");
     } else {
       EXPECT_EQ(damage.text,
@@ -161,7 +177,7 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
       if (speed_failure) {
         for (const CompareCell* cell : {&swing, &next, &g.at(row, CompareColumn::kPerSecond)}) {
           EXPECT_EQ(cell->text, "—");
-          EXPECT_EQ(cell->tooltip, speed_failure->reason);
+          EXPECT_EQ(first_line(cell->tooltip), speed_failure->reason);
         }
         // The speed is written before a speed of 0 stops the table.
         const bool written = speed_failure->reason == std::string_view(reasons::kSpeedZero);
@@ -171,6 +187,12 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
       }
       EXPECT_EQ(g.at(row, CompareColumn::kSpeed).text, speed_form.label(Field::lbl_myWepSPD2));
       const std::int16_t speed = *ToInt16(speed_form.label(Field::lbl_myWepSPD2));
+      if (speed < 0) {
+        // The formula's value rises with stamina there: no swing time.
+        EXPECT_EQ(swing.text, "—");
+        EXPECT_EQ(first_line(swing.tooltip), kNoSwing);
+        continue;
+      }
       EXPECT_EQ(swing.text, tenths_text(*SwingTimeUnits(stamina, speed))) << "stamina " << stamina;
       // The table holds each time from its stamina on while the speed is
       // above 0, and the next column is the next drop once the stamina is
@@ -223,11 +245,22 @@ TEST(Comparison, ADamageInputThatFailedDashesEveryDamage) {
   Form form;
   form.type("txt_myStr", "1e9");
   ASSERT_TRUE(form.core().failure());
-  for (int row = 0; row < kWeaponCount; ++row) {
-    EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).text, "—");
-    EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).tooltip, reasons::kOutOfRange);
-    EXPECT_NE(form.grid.at(row, CompareColumn::kSwingTime).text, "—") << "no speed depends on it";
-  }
+  const auto expect_dashes = [&](const char* after) {
+    for (int row = 0; row < kWeaponCount; ++row) {
+      EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).text, "—") << after;
+      EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).tooltip,
+                stale_tooltip(reasons::kOutOfRange))
+          << after;
+      EXPECT_EQ(form.grid.at(row, CompareColumn::kPerSecond).text, "—") << after;
+      EXPECT_NE(form.grid.at(row, CompareColumn::kSwingTime).text, "—") << "no speed depends on it";
+    }
+  };
+  expect_dashes("the failed event");
+  // An event that ends cleanly without computing the bonus again leaves it
+  // as stale as before: the same answer.
+  form.type("txt_myDex", "50");
+  ASSERT_FALSE(form.core().failure());
+  expect_dashes("an unrelated clean event");
   form.type("txt_myStr", "90");
   for (int row = 0; row < kWeaponCount; ++row) {
     EXPECT_NE(form.grid.at(row, CompareColumn::kDamage).text, "—");
@@ -241,10 +274,22 @@ TEST(Comparison, MarksTheRequirementsAboveTheStrength) {
     const CompareCell& req = form.grid.at(row, CompareColumn::kReq);
     const std::string_view needed = kWeaponCatalogue[static_cast<std::size_t>(row)].req_str;
     const bool above = *ToInt16(needed) > 45;
+    const std::string mark =
+        both(compare_words::kCannotWield) + " (STR " + std::string(needed) + ")";
     EXPECT_EQ(req.marked, above) << row;
-    EXPECT_EQ(req.tooltip, above ? "needs STR " + std::string(needed) : "") << row;
+    EXPECT_EQ(req.tooltip, above ? mark : "") << row;
+    // Every value of a weapon the character cannot wield is marked, no name or move.
+    for (int c = 0; c < kCompareColumnCount; ++c) {
+      const auto column = static_cast<CompareColumn>(c);
+      const bool value = kCompareColumns[static_cast<std::size_t>(c)].numeric;
+      EXPECT_EQ(form.grid.at(row, column).marked, above && value) << row << " column " << c;
+      if (above && value) {
+        EXPECT_NE(form.grid.at(row, column).tooltip.find(mark), std::string::npos) << c;
+      }
+    }
   }
-  EXPECT_EQ(form.grid.at(15, CompareColumn::kReq).tooltip, "needs STR 95");  // halberd
+  EXPECT_EQ(form.grid.at(15, CompareColumn::kReq).tooltip,
+            both(compare_words::kCannotWield) + " (STR 95)");  // halberd
 }
 
 TEST(Comparison, AnEventTellsOnlyTheCellsItChanged) {
@@ -255,11 +300,19 @@ TEST(Comparison, AnEventTellsOnlyTheCellsItChanged) {
   form.type("txt_myDex", "100");
   EXPECT_EQ(form.grid.cells_shown, opened);
   // Strength 100 changes the damages and per-second estimates, and the marks
-  // of the requirements between 75 and 100.
+  // of every value of the weapons that need between 75 and 100.
+  const std::int16_t before = *ToInt16(form.core().text(Field::txt_myStr));
+  int unmarked = 0;
+  for (const WeaponRow& w : kWeaponCatalogue) {
+    const std::int16_t req = *ToInt16(w.req_str);
+    if (req > before && req <= 100) ++unmarked;
+  }
+  int values = 0;
+  for (const CompareColumnInfo& c : kCompareColumns) values += c.numeric ? 1 : 0;
   form.type("txt_myStr", "100");
   const int changed = form.grid.cells_shown - opened;
   EXPECT_GT(changed, kWeaponCount);
-  EXPECT_LE(changed, 3 * kWeaponCount);
+  EXPECT_LE(changed, 2 * kWeaponCount + unmarked * (values - 2));
 }
 
 TEST(Comparison, CopiesRowsAsTabSeparatedTextUnderAHeader) {
@@ -270,13 +323,16 @@ TEST(Comparison, CopiesRowsAsTabSeparatedTextUnderAHeader) {
   const std::string& text = form.grid.clipboard;
   EXPECT_EQ(
       text.substr(0, text.find('\n')),
-      "Group\tWeapon\tReq\tBase DMG\tDMG\tBase SPD\tSPD\tSwing s\tNext step\tDMG/s\tSpm1\tSpm2");
-  // Katana at total 168: 18 to 21; speed 46 swings in 2 s at stamina 100.
-  EXPECT_NE(text.find("\nSword 1H\tkatana\t25\t11～13\t18～21\t46\t46\t2\t118 → 1.5\t9.75\t"
-                      "double strike\tarmor ignore\n"),
+      "Group\tHands\tWeapon\tReq\tBase DMG\tDMG\tBase SPD\tSPD\tSwing s\t+10 %\t+20 %\t+30 %\t"
+      "75 %\tNext STA\tNext SSI\tavg DMG / s\tSpm1\tSpm2");
+  // Katana at total 168: 18 to 21; speed 46 swings in 2 s at stamina 100,
+  // speed 50 at +10 % in 2 s too, 55 at +20 % and 59 at +30 % in 1.5 s, and
+  // 80 at 75 % in 1 s; +11 % is the first to reach 51, in 1.5 s.
+  EXPECT_NE(text.find("\nSword 1H\t1H\tkatana\t25\t11～13\t18～21\t46\t46\t2\t2\t1.5\t1.5\t1\t"
+                      "118 → 1.5\t+11 % → 1.5\t9.75\tdouble strike\tarmor ignore\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("\nSword 1H\tboneharvester\t"), text.find("\nSword 1H\tkatana\t"));
+  EXPECT_NE(text.find("\nSword 1H\t1H\tboneharvester\t"), text.find("\nSword 1H\t1H\tkatana\t"));
   EXPECT_LT(text.find("katana"), text.find("boneharvester"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 }
