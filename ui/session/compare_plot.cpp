@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "calc/catalogue.h"
 #include "calc/compare.h"
 #include "calc/numeric.h"
 #include "ui/session/compare_words.h"
@@ -36,43 +37,45 @@ Metrics metrics(const MeasureText& measure) {
   return {zero.height, zero.width};
 }
 
+// The colours after the first ones: a grid of five levels a channel, each
+// kept only where it stands apart from every colour before it, from black
+// (the form's weapon) and from the white ground.
+constexpr std::size_t kMostColours = kWeaponCount + 1;
+constexpr int kApart = 60;  // the least sum of the three channels' differences
+
+constexpr int distance(std::uint32_t a, std::uint32_t b) {
+  int sum = 0;
+  for (const int shift : {16, 8, 0}) {
+    const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+    sum += d < 0 ? -d : d;
+  }
+  return sum;
+}
+
+constexpr auto kColours = [] {
+  std::array<std::uint32_t, kMostColours> out{};
+  std::size_t count = 0;
+  for (const std::uint32_t c : kFirstColours) out[count++] = c;
+  constexpr std::array<std::uint32_t, 5> kLevels = {0x00, 0xc0, 0x40, 0x80, 0xff};
+  for (const std::uint32_t r : kLevels) {
+    for (const std::uint32_t g : kLevels) {
+      for (const std::uint32_t b : kLevels) {
+        const std::uint32_t c = r << 16 | g << 8 | b;
+        bool apart = count < kMostColours && distance(c, 0x000000) >= kApart &&
+                     distance(c, 0xffffff) >= 3 * 0x55 + kApart;
+        for (std::size_t k = 0; k < count && apart; ++k) apart = distance(c, out[k]) >= kApart;
+        if (apart) out[count++] = c;
+      }
+    }
+  }
+  return std::pair{out, count};
+}();
+static_assert(kColours.second == kMostColours, "a colour of its own for every line");
+
 }  // namespace
 
 std::uint32_t line_colour(std::size_t n) {
-  if (n < kFirstColours.size()) return kFirstColours[n];
-  // Further lines step round the hues by the golden angle, at three
-  // brightnesses in turn, so that no two of them come close.
-  const double hue = std::fmod(static_cast<double>(n) * 137.508, 360.0) / 60.0;
-  const double value = 0.55 + 0.15 * static_cast<double>(n % 3);
-  const double saturation = 0.85;
-  const double chroma = value * saturation;
-  const double x = chroma * (1 - std::fabs(std::fmod(hue, 2.0) - 1));
-  double r = 0, g = 0, b = 0;
-  switch (static_cast<int>(hue)) {
-    case 0:
-      r = chroma, g = x;
-      break;
-    case 1:
-      r = x, g = chroma;
-      break;
-    case 2:
-      g = chroma, b = x;
-      break;
-    case 3:
-      g = x, b = chroma;
-      break;
-    case 4:
-      r = x, b = chroma;
-      break;
-    default:
-      r = chroma, b = x;
-      break;
-  }
-  const double m = value - chroma;
-  const auto byte = [m](double c) {
-    return static_cast<std::uint32_t>(std::lround((c + m) * 255));
-  };
-  return byte(r) << 16 | byte(g) << 8 | byte(b);
+  return kColours.first[n % kMostColours];
 }
 
 PlotPicture picture(const Plot& plot, double width, double height, double scale,
