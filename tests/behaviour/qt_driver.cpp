@@ -305,6 +305,9 @@ class QtDriver final : public Driver {
     activate_comparison();
     if (compare()->focusWidget() == nullptr) compare()->table()->setFocus();
     this->key(key);
+    // A window closed by the key goes as the event loop would let it go.
+    if (!compare()->isVisible())
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     back_to_calculator();
   }
   void comparison_focus(std::string_view control) override {
