@@ -1,6 +1,7 @@
 #include "calc/compare.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "calc/damage.h"
@@ -197,31 +198,121 @@ bool WeaponComparison::update_totals(const Calculator& form) {
   return changed;
 }
 
+// The adjusted speed of a catalogue base speed at an increase, as its label
+// reads it back in 16 bits; empty where it does not fit.
+std::optional<std::int16_t> label_speed(std::size_t base, std::int16_t increase) {
+  // The catalogue's text read as a number is the whole number itself.
+  const std::optional<std::int32_t> adjusted = AdjustedSpeed(static_cast<double>(base), increase);
+  return adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
+}
+
+namespace {
+
+// The time at stamina for a speed read back from its label, or why there is none.
+struct Timed {
+  std::optional<std::int32_t> tenths;
+  std::optional<Failure> failure;
+};
+Timed time_of(std::optional<std::int16_t> speed, std::int32_t stamina) {
+  if (!speed) return {std::nullopt, Failure{Field::Combo1, reasons::kOutOfRange}};
+  if (*speed == 0) return {std::nullopt, Failure{Field::Combo1, reasons::kSpeedZero}};
+  if (*speed < 0) return {std::nullopt, Failure{Field::Combo1, kNoSwing}};
+  const std::optional<std::int32_t> tenths = SwingTimeUnits(stamina, *speed);
+  if (!tenths) return {std::nullopt, Failure{Field::Combo1, reasons::kSpeedZero}};
+  return {tenths, std::nullopt};
+}
+
+}  // namespace
+
+std::optional<Breakpoint> form_table_start(std::int16_t speed) {
+  const std::optional<SolvedBreakpoints> solved = solve_breakpoints(speed);
+  if (!solved || solved->count == 0) return std::nullopt;
+  return solved->columns[0];
+}
+
+std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t increase,
+                                          std::int32_t stamina, std::int32_t now) {
+  const auto base = static_cast<std::size_t>(base_speed);
+  // A larger increase never lowers the adjusted speed, and a larger positive
+  // speed never swings slower, so the increases that swing faster than now
+  // run from the one sought up to the last whose speed still fits 16 bits:
+  // both ends are found by halving.
+  const auto faster = [&](std::int32_t further) {
+    const std::optional<std::int16_t> speed =
+        label_speed(base, static_cast<std::int16_t>(increase + further));
+    if (!speed || *speed <= 0) return false;
+    const std::optional<std::int32_t> tenths = SwingTimeUnits(stamina, *speed);
+    return tenths && *tenths < now;
+  };
+  const std::int32_t most = std::numeric_limits<std::int16_t>::max() - increase;
+  if (most < 1) return std::nullopt;
+  // The last further increase whose speed fits.
+  std::int32_t low = 0, high = most;
+  if (!label_speed(base, static_cast<std::int16_t>(increase + high))) {
+    while (high - low > 1) {
+      const std::int32_t mid = low + (high - low) / 2;
+      (label_speed(base, static_cast<std::int16_t>(increase + mid)) ? low : high) = mid;
+    }
+    high = low;
+  }
+  if (high < 1 || !faster(high)) return std::nullopt;
+  low = 0;  // not faster
+  while (high - low > 1) {
+    const std::int32_t mid = low + (high - low) / 2;
+    (faster(mid) ? high : low) = mid;
+  }
+  const std::optional<std::int16_t> speed =
+      label_speed(base, static_cast<std::int16_t>(increase + high));
+  return IncreaseStep{static_cast<std::int16_t>(high), *SwingTimeUnits(stamina, *speed)};
+}
+
 // The speed columns depend on the base speed, the increase and the stamina
 // alone, and many weapons share a base speed: each is worked out once, from
 // the adjusted speed kept while only the stamina changes.
 void WeaponComparison::speed_columns(std::size_t base, std::int32_t stamina) {
   SpeedColumns& out = times_by_base_[base];
   out = {};
+  for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    TimeAtIncrease& side = out.side[k];
+    side = {};
+    if (k == kFurtherIncreases.size()) {
+      side.increase = kListedIncreaseCap;
+    } else if (increase_value_) {
+      side.increase =
+          detail::narrowed<std::int16_t>(std::int32_t{*increase_value_} + kFurtherIncreases[k]);
+    }
+    if (!side.increase) {
+      side.failure =
+          increase_value_ ? Failure{Field::Combo1, reasons::kOutOfRange} : increase_failure_;
+      continue;
+    }
+    const Timed timed = time_of(label_speed(base, *side.increase), stamina);
+    side.tenths = timed.tenths;
+    side.failure = timed.failure;
+  }
   if (!increase_value_) {
     out.failure = increase_failure_;
     return;
   }
   out.speed = speeds_by_base_[base];
-  if (!out.speed) {
-    out.failure = Failure{Field::Combo1, reasons::kOutOfRange};
-    return;
-  }
-  out.tenths = SwingTimeUnits(stamina, *out.speed);
-  if (!out.tenths) {
-    out.failure = Failure{Field::Combo1, reasons::kSpeedZero};
-    return;
-  }
+  const Timed timed = time_of(out.speed, stamina);
+  out.tenths = timed.tenths;
+  out.failure = timed.failure;
+  if (!out.tenths) return;
   out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
+  out.next_increase =
+      next_increase(static_cast<std::int16_t>(base), *increase_value_, stamina, *out.tenths);
+  out.table_start = form_table_start(*out.speed);
 }
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
-  const std::string& increase = form.text(Field::Combo1);
+  // The increase the calculator last computed with: its box's text as the
+  // last recalculation read it, not what is being typed there now.
+  if (!speeds_known_ || form.recalc_runs() != recalc_runs_) {
+    recalc_runs_ = form.recalc_runs();
+    computed_increase_ = form.text(Field::Combo1);
+  }
+  const std::string& increase = computed_increase_;
   bool new_times = false;
   if (!speeds_known_ || increase != increase_) {
     increase_ = increase;
@@ -232,11 +323,7 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
       increase_failure_ = Failure{Field::Combo1, reasons::not_converted(increase)};
     } else {
       for (const std::size_t base : kBaseSpeeds) {
-        // The catalogue's text read as a number is the whole number itself.
-        const std::optional<std::int32_t> adjusted =
-            AdjustedSpeed(static_cast<double>(base), *increase_value_);
-        // The label's text is read back in 16 bits before the table uses it.
-        speeds_by_base_[base] = adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
+        speeds_by_base_[base] = label_speed(base, *increase_value_);
       }
     }
     speeds_known_ = true;
@@ -270,6 +357,9 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
       out.tenths = speed.tenths;
       out.next = speed.next;
       out.speed_failure = speed.failure;
+      out.side = speed.side;
+      out.next_increase = speed.next_increase;
+      out.table_start = speed.table_start;
     }
 
     out.per_second.reset();

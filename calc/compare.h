@@ -23,6 +23,10 @@ constexpr bool operator==(const Breakpoint& a, const Breakpoint& b) {
   return a.stamina == b.stamina && a.tenths == b.tenths;
 }
 
+// A catalogue base speed adjusted by increase, as its label reads it back
+// in 16 bits; empty where it does not fit.
+std::optional<std::int16_t> label_speed(std::size_t base, std::int16_t increase);
+
 // The group (1 to 8) a catalogue row belongs to.
 int group_of_row(int row);
 // The group's caption word and hand with single blanks: "Sword 2H", "Sword Axe".
@@ -123,6 +127,9 @@ class WeaponComparison {
     std::optional<std::int32_t> tenths;
     std::optional<Breakpoint> next;
     std::optional<Failure> failure;
+    std::array<TimeAtIncrease, kSideIncreases> side{};
+    std::optional<IncreaseStep> next_increase;
+    std::optional<Breakpoint> table_start;
   };
   // Fills the columns of one base speed at the current increase and stamina.
   void speed_columns(std::size_t base, std::int32_t stamina);
@@ -145,6 +152,8 @@ class WeaponComparison {
   std::array<std::optional<std::int16_t>, kMostBaseSpeed + 1> speeds_by_base_{};
   std::array<SpeedColumns, kMostBaseSpeed + 1> times_by_base_{};
   std::string increase_;
+  std::string computed_increase_;  // Combo1 as the last recalculation read it
+  std::uint64_t recalc_runs_ = 0;
   std::optional<std::int16_t> increase_value_;
   std::optional<Failure> increase_failure_;
   std::int32_t stamina_ = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -41,6 +42,57 @@ TEST(NextBreakpoint, MatchesAWalkOverSwingTimeUnitsForEverySpeedAndStamina) {
       ASSERT_EQ(next_breakpoint(c, speed), expected[c]) << "speed " << s << " stamina " << c;
     }
   }
+}
+
+// The least further increase against a plain walk up from the calculator's
+// increase, one percent at a time, over AdjustedSpeed read back in 16 bits
+// and SwingTimeUnits, for every catalogue base speed.
+TEST(NextIncrease, MatchesAPlainWalkUpTheIncreases) {
+  std::vector<std::int16_t> increases;
+  for (int i = -100; i <= 160; ++i) increases.push_back(static_cast<std::int16_t>(i));
+  for (const int i : {999, 5000, 32000, 32766, 32767})
+    increases.push_back(static_cast<std::int16_t>(i));
+  std::vector<int> bases;
+  for (const WeaponRow& w : kWeaponCatalogue) {
+    const int base = std::stoi(std::string(w.speed));
+    if (std::find(bases.begin(), bases.end(), base) == bases.end()) bases.push_back(base);
+  }
+  const auto speed_at = [](int base, int increase) -> std::optional<std::int16_t> {
+    const std::optional<std::int32_t> adjusted =
+        AdjustedSpeed(static_cast<double>(base), static_cast<std::int16_t>(increase));
+    if (!adjusted || *adjusted < -32768 || *adjusted > 32767) return std::nullopt;
+    return static_cast<std::int16_t>(*adjusted);
+  };
+  for (const int base : bases) {
+    for (const std::int16_t increase : increases) {
+      const std::optional<std::int16_t> speed = speed_at(base, increase);
+      if (!speed || *speed <= 0) continue;
+      for (const std::int32_t stamina : {10, 57, 100, 299}) {
+        const std::int32_t now = *SwingTimeUnits(stamina, *speed);
+        std::optional<IncreaseStep> walked;
+        for (int further = 1; increase + further <= 32767; ++further) {
+          const std::optional<std::int16_t> faster = speed_at(base, increase + further);
+          if (!faster) break;  // a larger increase never comes back within 16 bits
+          const std::optional<std::int32_t> time = SwingTimeUnits(stamina, *faster);
+          if (time && *time < now) {
+            walked = IncreaseStep{static_cast<std::int16_t>(further), *time};
+            break;
+          }
+        }
+        ASSERT_EQ(next_increase(static_cast<std::int16_t>(base), increase, stamina, now), walked)
+            << "base " << base << " increase " << increase << " stamina " << stamina;
+      }
+    }
+  }
+}
+
+// The calculator's table lets in no time of 99.9 s or more: at a speed of 1
+// it starts at stamina 101, and it starts at 10 where every time is shorter.
+TEST(FormTableStart, IsTheTablesFirstColumn) {
+  EXPECT_EQ(form_table_start(1), (Breakpoint{101, 995}));
+  EXPECT_EQ(form_table_start(46), (Breakpoint{10, 35}));
+  EXPECT_EQ(form_table_start(0), std::nullopt);
+  EXPECT_EQ(form_table_start(-5), std::nullopt);
 }
 
 TEST(NextBreakpoint, HasNoneAtSpeedZero) {

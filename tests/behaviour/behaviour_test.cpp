@@ -963,7 +963,8 @@ TEST_F(Behaviour, CtrlCInTheComparisonCopiesTheRowsAsShown) {
 TEST_F(Behaviour, TheComparisonSaysWhatARequirementNeedsAndWhyADashStands) {
   window_->menu(session::Command::kCompare);
   window_->type("txt_myStr", "45");
-  EXPECT_EQ(window_->comparison_tooltip(15, CompareColumn::kReq), "needs STR 95");  // halberd
+  EXPECT_EQ(window_->comparison_tooltip(15, CompareColumn::kReq),
+            session::both(session::compare_words::kCannotWield) + " (STR 95)");  // halberd
   EXPECT_EQ(window_->comparison_tooltip(5, CompareColumn::kReq), "") << "katana needs 25";
   window_->type("Combo1", "abc");
   window_->key(Key::kTab);
@@ -972,6 +973,153 @@ TEST_F(Behaviour, TheComparisonSaysWhatARequirementNeedsAndWhyADashStands) {
   ASSERT_TRUE(window_->core().failure());
   EXPECT_EQ(window_->comparison_tooltip(5, CompareColumn::kSwingTime),
             window_->core().failure()->reason);
+}
+
+// The weapon names of the comparison's rows, top to bottom.
+std::vector<std::string> names_of(const std::vector<std::vector<std::string>>& rows) {
+  std::vector<std::string> names;
+  for (const auto& row : rows) names.push_back(cell(row, CompareColumn::kName));
+  return names;
+}
+
+TEST_F(Behaviour, TheComparisonsFiltersTakeNameGroupHandsAndStrength) {
+  window_->menu(session::Command::kCompare);
+  window_->comparison_filter_name("Axe");
+  EXPECT_EQ(
+      names_of(window_->comparison_rows()),
+      (std::vector<std::string>{"pick axe", "axe", "battle axe", "double axe", "executioners axe",
+                                "large battle axe", "two handed axe", "war axe"}));
+  window_->comparison_filter_name("(axe");  // plain text, never a pattern
+  EXPECT_TRUE(window_->comparison_rows().empty());
+  window_->comparison_filter_name("");
+  window_->comparison_pick("cmp_group", 1);  // Sword 1H
+  window_->comparison_pick("cmp_hands", 2);  // two-handed
+  EXPECT_EQ(names_of(window_->comparison_rows()), std::vector<std::string>{"scythe"});
+  window_->comparison_pick("cmp_group", 0);
+  window_->comparison_pick("cmp_hands", 0);
+  window_->type("txt_myStr", "30");
+  window_->comparison_click("cmp_wieldable");
+  EXPECT_EQ(window_->comparison_shown("cmp_wieldable"), "1");
+  const auto rows = window_->comparison_rows();
+  ASSERT_FALSE(rows.empty());
+  for (const auto& row : rows) EXPECT_LE(std::stoi(cell(row, CompareColumn::kReq)), 30);
+  window_->type("txt_myStr", "100");  // the filter follows the strength on screen
+  EXPECT_EQ(window_->comparison_rows().size(), std::size_t{kWeaponCount});
+}
+
+TEST_F(Behaviour, TheComparisonShowsTimesAtFurtherIncreasesSideBySide) {
+  window_->type("Combo1", "20");
+  window_->key(Key::kTab);
+  window_->menu(session::Command::kCompare);
+  window_->comparison_stamina(120);
+  const auto rows = window_->comparison_rows();
+  ASSERT_EQ(rows.size(), std::size_t{kWeaponCount});
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const double base = *parse_number(kWeaponCatalogue[row].speed);
+    const auto time_at = [&](int increase) {
+      const auto speed =
+          static_cast<std::int16_t>(*AdjustedSpeed(base, static_cast<std::int16_t>(increase)));
+      return tenths_text(*SwingTimeUnits(120, speed));
+    };
+    EXPECT_EQ(cell(rows[row], CompareColumn::kSwingTime), time_at(20)) << row;
+    EXPECT_EQ(cell(rows[row], CompareColumn::kSwingPlus10), time_at(30)) << row;
+    EXPECT_EQ(cell(rows[row], CompareColumn::kSwingPlus20), time_at(40)) << row;
+    EXPECT_EQ(cell(rows[row], CompareColumn::kSwingPlus30), time_at(50)) << row;
+    EXPECT_EQ(cell(rows[row], CompareColumn::kSwingAtCap), time_at(75)) << row;
+  }
+  EXPECT_EQ(window_->comparison_header(CompareColumn::kPerSecond), "avg DMG / s");
+}
+
+// "To the next step", read off the window, against a plain walk over the
+// calculator's own functions: one stamina, or one percent, at a time.
+TEST_F(Behaviour, TheNextStepsAreWhatAPlainWalkFinds) {
+  window_->type("Combo1", "15");
+  window_->key(Key::kTab);
+  window_->menu(session::Command::kCompare);
+  window_->comparison_stamina(80);
+  const auto rows = window_->comparison_rows();
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    const double base = *parse_number(kWeaponCatalogue[row].speed);
+    const auto speed_at = [&](int increase) {
+      return static_cast<std::int16_t>(*AdjustedSpeed(base, static_cast<std::int16_t>(increase)));
+    };
+    const std::int32_t now = *SwingTimeUnits(80, speed_at(15));
+    std::string stamina_step = "—";
+    for (std::int32_t s = 81; s <= kLastStamina; ++s) {
+      const std::int32_t t = *SwingTimeUnits(s, speed_at(15));
+      if (t < now) {
+        stamina_step = std::to_string(s) + " → " + tenths_text(t);
+        break;
+      }
+    }
+    std::string increase_step = "—";
+    for (int further = 1; further < 1000; ++further) {
+      const std::int32_t t = *SwingTimeUnits(80, speed_at(15 + further));
+      if (t < now) {
+        increase_step = "+" + std::to_string(further) + " % → " + tenths_text(t);
+        break;
+      }
+    }
+    EXPECT_EQ(cell(rows[row], CompareColumn::kNextStep), stamina_step) << row;
+    EXPECT_EQ(cell(rows[row], CompareColumn::kNextIncrease), increase_step) << row;
+  }
+}
+
+TEST_F(Behaviour, TheComparisonSortsDashesLastInBothDirections) {
+  window_->type("txt_myStr", "160");
+  window_->type("txt_myDMGup", "2e3");  // the larger bases overflow: dashes among the damages
+  window_->menu(session::Command::kCompare);
+  for (const int mark : {1, -1}) {
+    window_->sort_comparison(CompareColumn::kDamage);
+    EXPECT_EQ(window_->comparison_sort_mark(CompareColumn::kDamage), mark);
+    const auto rows = window_->comparison_rows();
+    std::vector<bool> dashes;
+    for (const auto& row : rows) dashes.push_back(cell(row, CompareColumn::kDamage) == "—");
+    ASSERT_TRUE(dashes.front() == false && dashes.back() == true) << "mark " << mark;
+    EXPECT_TRUE(std::is_partitioned(dashes.begin(), dashes.end(), [](bool d) { return !d; }))
+        << "every dash after every number, mark " << mark;
+  }
+}
+
+TEST_F(Behaviour, TabAndShiftTabLeaveTheComparisonsTable) {
+  window_->menu(session::Command::kCompare);
+  window_->comparison_focus("cmp_table");
+  window_->comparison_key(Key::kTab);
+  EXPECT_EQ(window_->comparison_focused(), "cmp_stamina") << "the table is one stop";
+  window_->comparison_focus("cmp_table");
+  window_->comparison_key(Key::kBackTab);
+  EXPECT_EQ(window_->comparison_focused(), "cmp_wieldable");
+  window_->comparison_key(Key::kTab);
+  EXPECT_EQ(window_->comparison_focused(), "cmp_table");
+}
+
+TEST_F(Behaviour, EscapeClosesTheComparison) {
+  window_->menu(session::Command::kCompare);
+  for (const char* control : {"cmp_table", "cmp_name", "cmp_stamina"}) {
+    window_->comparison_focus(control);
+    window_->comparison_key(Key::kEscape);
+    EXPECT_FALSE(window_->comparison_open()) << control;
+    window_->menu(session::Command::kCompare);
+    ASSERT_TRUE(window_->comparison_open());
+  }
+}
+
+// The box shows the stamina the table uses once it is left.
+TEST_F(Behaviour, TheStaminaBoxShowsTheStaminaUsedAfterItIsLeft) {
+  window_->menu(session::Command::kCompare);
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{"57", "57"}, Case{"0", "10"}, Case{"9", "10"}, Case{"300", "299"}, Case{"", "299"}}) {
+    window_->comparison_type_stamina(c.typed);
+    EXPECT_EQ(window_->comparison_shown("cmp_stamina"), c.shown) << "typed \"" << c.typed << "\"";
+    const std::int32_t used = std::stoi(c.shown);
+    EXPECT_EQ(cell(window_->comparison_rows()[5], CompareColumn::kSwingTime),
+              tenths_text(*SwingTimeUnits(used, 46)))
+        << "katana at " << used;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -17,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -25,7 +25,9 @@
 #include <unordered_map>
 
 #include "tests/behaviour/driver.h"
+#include "ui/layout/compare_layout.h"
 #include "ui/layout/layout.h"
+#include "ui/qt/compare_plot.h"
 #include "ui/qt/main_window.h"
 
 namespace tessaloom::test {
@@ -76,8 +78,10 @@ class QtDriver final : public Driver {
 
   void key(Key key) override {
     QWidget* target = key_target();
-    const Qt::KeyboardModifiers modifiers =
-        key == Key::kCopy || key == Key::kPaste ? Qt::ControlModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = key == Key::kCopy || key == Key::kPaste
+                                                ? Qt::ControlModifier
+                                            : key == Key::kBackTab ? Qt::ShiftModifier
+                                                                   : Qt::NoModifier;
     closing_boxes([&] { QTest::keyClick(target, qt_key(target, key), modifiers); });
   }
 
@@ -259,11 +263,98 @@ class QtDriver final : public Driver {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
   }
   void comparison_stamina(int stamina) override {
-    QSpinBox* box = window_.comparison_window()->stamina_box();
-    box->setFocus();
-    box->selectAll();
-    QTest::keyClicks(box, QString::number(stamina));
+    comparison_type_stamina(std::to_string(stamina));
   }
+  void comparison_type_stamina(std::string_view characters) override {
+    qt::StaminaBox* box = compare()->stamina_box();
+    activate_comparison();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    send_text(box, characters);
+    QTest::keyClick(box, Qt::Key_Tab);
+    back_to_calculator();
+  }
+  void comparison_filter_name(std::string_view characters) override {
+    QLineEdit* box = compare()->filter_box();
+    activate_comparison();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (characters.empty()) QTest::keyClick(box, Qt::Key_Delete);
+    send_text(box, characters);
+    back_to_calculator();
+  }
+  void comparison_pick(std::string_view combo, int index) override {
+    auto* box = qobject_cast<QComboBox*>(compare()->control(combo));
+    ASSERT_NE(box, nullptr) << combo;
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    const QModelIndex entry = view->model()->index(index, 0);
+    view->scrollTo(entry);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+    back_to_calculator();
+  }
+  void comparison_click(std::string_view check_box) override {
+    QWidget* w = compare()->control(check_box);
+    ASSERT_NE(w, nullptr) << check_box;
+    // On the box itself, at the left.
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->height() / 2, w->height() / 2));
+    back_to_calculator();
+  }
+  void comparison_key(Key key) override {
+    activate_comparison();
+    if (compare()->focusWidget() == nullptr) compare()->table()->setFocus();
+    this->key(key);
+    // A window closed by the key goes as the event loop would let it go.
+    if (!compare()->isVisible())
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    back_to_calculator();
+  }
+  void comparison_focus(std::string_view control) override {
+    activate_comparison();
+    compare()->control(control)->setFocus();
+    back_to_calculator();
+  }
+  std::string comparison_focused() const override {
+    if (compare() == nullptr) return "";
+    for (QWidget* w = compare()->focusWidget(); w != nullptr; w = w->parentWidget()) {
+      for (const layout::CompareControl& c : layout::kCompareControls) {
+        if (compare()->control(c.name) == w) return std::string(c.name);
+      }
+    }
+    return "";
+  }
+  std::string comparison_shown(std::string_view control) const override {
+    QWidget* w = compare()->control(control);
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) return box->text().toStdString();
+    if (auto* box = qobject_cast<QComboBox*>(w)) return box->currentText().toStdString();
+    if (auto* box = qobject_cast<QCheckBox*>(w)) return box->isChecked() ? "1" : "0";
+    if (auto* box = qobject_cast<QLineEdit*>(w)) return box->text().toStdString();
+    return "";
+  }
+  std::string comparison_header(session::CompareColumn column) const override {
+    return compare()
+        ->table()
+        ->model()
+        ->headerData(static_cast<int>(column), Qt::Horizontal)
+        .toString()
+        .toStdString();
+  }
+  int comparison_sort_mark(session::CompareColumn column) const override {
+    const QHeaderView* header = compare()->table()->horizontalHeader();
+    if (!header->isSortIndicatorShown() ||
+        header->sortIndicatorSection() != static_cast<int>(column))
+      return 0;
+    return header->sortIndicatorOrder() == Qt::AscendingOrder ? 1 : -1;
+  }
+  bool comparison_marked(int position, session::CompareColumn column) const override {
+    const QAbstractItemModel* shown = compare()->table()->model();
+    const QVariant colour =
+        shown->index(position, static_cast<int>(column)).data(Qt::ForegroundRole);
+    return colour.isValid() &&
+           colour.value<QColor>() != compare()->table()->palette().color(QPalette::Text);
+  }
+  session::Plot comparison_plot() const override { return compare()->plot()->plot(); }
   std::string comparison_tooltip(int position, session::CompareColumn column) const override {
     const QAbstractItemModel* shown = window_.comparison_window()->table()->model();
     return shown->index(position, static_cast<int>(column))
@@ -283,6 +374,20 @@ class QtDriver final : public Driver {
   }
 
  private:
+  qt::CompareWindow* compare() const { return window_.comparison_window(); }
+  // The player works in the comparison window, and clicks back into the
+  // calculator afterwards: each action on the comparison ends with the
+  // calculator's window active again, whose focus is where it was.
+  void activate_comparison() {
+    QApplication::setActiveWindow(compare());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(compare()));
+  }
+  void back_to_calculator() {
+    if (compare() == nullptr || !compare()->isVisible()) return;
+    QApplication::setActiveWindow(&window_);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+
   QWidget* widget(std::string_view name) const {
     QWidget* w = window_.control(name);
     EXPECT_NE(w, nullptr) << name;
@@ -354,6 +459,8 @@ class QtDriver final : public Driver {
         return Qt::Key_PageDown;
       case Key::kPaste:
         return Qt::Key_V;
+      case Key::kBackTab:
+        return Qt::Key_Backtab;
     }
     return Qt::Key_unknown;
   }

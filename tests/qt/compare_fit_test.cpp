@@ -44,7 +44,10 @@ TEST_F(CompareFit, EveryCellAndHeaderIsWholeForTheWidestTexts) {
   ExpectEveryTextWhole("large damages");
   // Speeds of 1 and 2: swing times of a hundred seconds, and their next steps.
   Type("Combo1", "-95");
-  window_->comparison_window()->stamina_box()->setValue(10);
+  QWidget* stamina = window_->comparison_window()->stamina_box();
+  stamina->setFocus();
+  QTest::keyClick(stamina, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(stamina, "10");
   ExpectEveryTextWhole("slowest speeds");
   // Negative damages and speeds.
   for (const char* box : {"txt_myStr", "txt_myTAC", "txt_myANA", "txt_myLBJ"}) Type(box, "-99");

@@ -42,10 +42,20 @@ struct GridView final : CompareView {
   int form_row = -1;
   Plot plot;
   std::string clipboard;
+  std::vector<int> rows;
+  CompareSort sort;
+  std::string stamina;
+  int refreshes = 0;
   void show_cell(int row, CompareColumn column, const CompareCell& cell) override {
     cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
     ++cells_shown;
   }
+  void cells_done() override { ++refreshes; }
+  void show_rows(std::span<const int> shown, const CompareSort& s) override {
+    rows.assign(shown.begin(), shown.end());
+    sort = s;
+  }
+  void show_stamina(std::string_view text) override { stamina = text; }
   void show_form_row(int row) override { form_row = row; }
   void show_plot(const Plot& p) override { plot = p; }
   void put_on_clipboard(std::string_view text) override { clipboard = text; }
@@ -113,6 +123,12 @@ TableAt table_at(const Calculator& form, std::int32_t stamina) {
   return at;
 }
 
+// The reason a cell gives first; a mark of a weapon the character cannot
+// wield may follow on further lines.
+std::string first_line(const std::string& tooltip) {
+  return tooltip.substr(0, tooltip.find('\n'));
+}
+
 class Exactness : public ::testing::TestWithParam<Inputs> {};
 
 TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
@@ -144,7 +160,7 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
     const CompareCell& damage = g.at(row, CompareColumn::kDamage);
     if (damage_failed) {
       EXPECT_EQ(damage.text, "—");
-      EXPECT_EQ(damage.tooltip, failure->reason);
+      EXPECT_EQ(first_line(damage.tooltip), failure->reason);
       EXPECT_EQ(g.at(row, CompareColumn::kPerSecond).text, "—");
     } else {
       EXPECT_EQ(damage.text,
@@ -161,7 +177,7 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
       if (speed_failure) {
         for (const CompareCell* cell : {&swing, &next, &g.at(row, CompareColumn::kPerSecond)}) {
           EXPECT_EQ(cell->text, "—");
-          EXPECT_EQ(cell->tooltip, speed_failure->reason);
+          EXPECT_EQ(first_line(cell->tooltip), speed_failure->reason);
         }
         // The speed is written before a speed of 0 stops the table.
         const bool written = speed_failure->reason == std::string_view(reasons::kSpeedZero);
@@ -171,6 +187,12 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
       }
       EXPECT_EQ(g.at(row, CompareColumn::kSpeed).text, speed_form.label(Field::lbl_myWepSPD2));
       const std::int16_t speed = *ToInt16(speed_form.label(Field::lbl_myWepSPD2));
+      if (speed < 0) {
+        // The formula's value rises with stamina there: no swing time.
+        EXPECT_EQ(swing.text, "—");
+        EXPECT_EQ(first_line(swing.tooltip), kNoSwing);
+        continue;
+      }
       EXPECT_EQ(swing.text, tenths_text(*SwingTimeUnits(stamina, speed))) << "stamina " << stamina;
       // The table holds each time from its stamina on while the speed is
       // above 0, and the next column is the next drop once the stamina is
@@ -223,11 +245,22 @@ TEST(Comparison, ADamageInputThatFailedDashesEveryDamage) {
   Form form;
   form.type("txt_myStr", "1e9");
   ASSERT_TRUE(form.core().failure());
-  for (int row = 0; row < kWeaponCount; ++row) {
-    EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).text, "—");
-    EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).tooltip, reasons::kOutOfRange);
-    EXPECT_NE(form.grid.at(row, CompareColumn::kSwingTime).text, "—") << "no speed depends on it";
-  }
+  const auto expect_dashes = [&](const char* after) {
+    for (int row = 0; row < kWeaponCount; ++row) {
+      EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).text, "—") << after;
+      EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).tooltip,
+                stale_tooltip(reasons::kOutOfRange))
+          << after;
+      EXPECT_EQ(form.grid.at(row, CompareColumn::kPerSecond).text, "—") << after;
+      EXPECT_NE(form.grid.at(row, CompareColumn::kSwingTime).text, "—") << "no speed depends on it";
+    }
+  };
+  expect_dashes("the failed event");
+  // An event that ends cleanly without computing the bonus again leaves it
+  // as stale as before: the same answer.
+  form.type("txt_myDex", "50");
+  ASSERT_FALSE(form.core().failure());
+  expect_dashes("an unrelated clean event");
   form.type("txt_myStr", "90");
   for (int row = 0; row < kWeaponCount; ++row) {
     EXPECT_NE(form.grid.at(row, CompareColumn::kDamage).text, "—");
@@ -241,10 +274,22 @@ TEST(Comparison, MarksTheRequirementsAboveTheStrength) {
     const CompareCell& req = form.grid.at(row, CompareColumn::kReq);
     const std::string_view needed = kWeaponCatalogue[static_cast<std::size_t>(row)].req_str;
     const bool above = *ToInt16(needed) > 45;
+    const std::string mark =
+        both(compare_words::kCannotWield) + " (STR " + std::string(needed) + ")";
     EXPECT_EQ(req.marked, above) << row;
-    EXPECT_EQ(req.tooltip, above ? "needs STR " + std::string(needed) : "") << row;
+    EXPECT_EQ(req.tooltip, above ? mark : "") << row;
+    // Every value of a weapon the character cannot wield is marked, no name or move.
+    for (int c = 0; c < kCompareColumnCount; ++c) {
+      const auto column = static_cast<CompareColumn>(c);
+      const bool value = kCompareColumns[static_cast<std::size_t>(c)].numeric;
+      EXPECT_EQ(form.grid.at(row, column).marked, above && value) << row << " column " << c;
+      if (above && value) {
+        EXPECT_NE(form.grid.at(row, column).tooltip.find(mark), std::string::npos) << c;
+      }
+    }
   }
-  EXPECT_EQ(form.grid.at(15, CompareColumn::kReq).tooltip, "needs STR 95");  // halberd
+  EXPECT_EQ(form.grid.at(15, CompareColumn::kReq).tooltip,
+            both(compare_words::kCannotWield) + " (STR 95)");  // halberd
 }
 
 TEST(Comparison, AnEventTellsOnlyTheCellsItChanged) {
@@ -255,11 +300,19 @@ TEST(Comparison, AnEventTellsOnlyTheCellsItChanged) {
   form.type("txt_myDex", "100");
   EXPECT_EQ(form.grid.cells_shown, opened);
   // Strength 100 changes the damages and per-second estimates, and the marks
-  // of the requirements between 75 and 100.
+  // of every value of the weapons that need between 75 and 100.
+  const std::int16_t before = *ToInt16(form.core().text(Field::txt_myStr));
+  int unmarked = 0;
+  for (const WeaponRow& w : kWeaponCatalogue) {
+    const std::int16_t req = *ToInt16(w.req_str);
+    if (req > before && req <= 100) ++unmarked;
+  }
+  int values = 0;
+  for (const CompareColumnInfo& c : kCompareColumns) values += c.numeric ? 1 : 0;
   form.type("txt_myStr", "100");
   const int changed = form.grid.cells_shown - opened;
   EXPECT_GT(changed, kWeaponCount);
-  EXPECT_LE(changed, 3 * kWeaponCount);
+  EXPECT_LE(changed, 2 * kWeaponCount + unmarked * (values - 2));
 }
 
 TEST(Comparison, CopiesRowsAsTabSeparatedTextUnderAHeader) {
@@ -270,13 +323,16 @@ TEST(Comparison, CopiesRowsAsTabSeparatedTextUnderAHeader) {
   const std::string& text = form.grid.clipboard;
   EXPECT_EQ(
       text.substr(0, text.find('\n')),
-      "Group\tWeapon\tReq\tBase DMG\tDMG\tBase SPD\tSPD\tSwing s\tNext step\tDMG/s\tSpm1\tSpm2");
-  // Katana at total 168: 18 to 21; speed 46 swings in 2 s at stamina 100.
-  EXPECT_NE(text.find("\nSword 1H\tkatana\t25\t11～13\t18～21\t46\t46\t2\t118 → 1.5\t9.75\t"
-                      "double strike\tarmor ignore\n"),
+      "Group\tHands\tWeapon\tReq\tBase DMG\tDMG\tBase SPD\tSPD\tSwing s\t+10 %\t+20 %\t+30 %\t"
+      "75 %\tNext STA\tNext SSI\tavg DMG / s\tSpm1\tSpm2");
+  // Katana at total 168: 18 to 21; speed 46 swings in 2 s at stamina 100,
+  // speed 50 at +10 % in 2 s too, 55 at +20 % and 59 at +30 % in 1.5 s, and
+  // 80 at 75 % in 1 s; +11 % is the first to reach 51, in 1.5 s.
+  EXPECT_NE(text.find("\nSword 1H\t1H\tkatana\t25\t11～13\t18～21\t46\t46\t2\t2\t1.5\t1.5\t1\t"
+                      "118 → 1.5\t+11 % → 1.5\t9.75\tdouble strike\tarmor ignore\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("\nSword 1H\tboneharvester\t"), text.find("\nSword 1H\tkatana\t"));
+  EXPECT_NE(text.find("\nSword 1H\t1H\tboneharvester\t"), text.find("\nSword 1H\t1H\tkatana\t"));
   EXPECT_LT(text.find("katana"), text.find("boneharvester"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 }
@@ -307,6 +363,317 @@ TEST(Comparison, ClosesAndOpensAgainWithEveryCell) {
   form.session.open_comparison(*again);
   EXPECT_EQ(again->cells_shown, kWeaponCount * kCompareColumnCount);
   EXPECT_EQ(again->at(5, CompareColumn::kDamage).text, "14～17");  // katana at 135 %
+}
+
+}  // namespace
+}  // namespace tessaloom::session
+
+namespace tessaloom::session {
+namespace {
+
+// The increase that gives base speed the adjusted speed wanted, searched
+// over the increases that slow a weapon down; empty where none does.
+std::optional<int> increase_for(int base, std::int16_t wanted) {
+  for (int increase = -100; increase <= -50; ++increase) {
+    const std::optional<std::int32_t> adjusted =
+        AdjustedSpeed(static_cast<double>(base), static_cast<std::int16_t>(increase));
+    if (adjusted && *adjusted == wanted) return increase;
+  }
+  return std::nullopt;
+}
+
+// At the edge speeds the calculator's table and the formula part ways: each
+// weapon is chosen in the calculator at an increase that gives it speed 2,
+// 1, 0 or -1, and its row is held to that table.
+TEST(Comparison, AgreesWithTheFormsTableAtTheEdgeSpeedsOrSaysWhereNot) {
+  for (const std::int16_t speed : {2, 1, 0, -1}) {
+    for (int row = 0; row < kWeaponCount; ++row) {
+      const int base = *ToInt16(kWeaponCatalogue[static_cast<std::size_t>(row)].speed);
+      const std::optional<int> increase = increase_for(base, speed);
+      if (!increase) continue;
+      SCOPED_TRACE(std::string(kWeaponCatalogue[static_cast<std::size_t>(row)].name) +
+                   " at speed " + std::to_string(speed));
+      Form form;
+      form.type("txt_myStr", "100");  // strong enough for every weapon: no other mark
+      form.type("Combo1", std::to_string(*increase));
+      form.pick_row(row);
+      ASSERT_EQ(form.label(Field::lbl_myWepSPD2), std::to_string(speed));
+      for (const std::int32_t stamina : {10, 100, 101, 150, 299}) {
+        form.session.comparison()->set_stamina(stamina);
+        const CompareCell& swing = form.grid.at(row, CompareColumn::kSwingTime);
+        if (speed == 0) {
+          EXPECT_EQ(swing.text, "—");
+          EXPECT_EQ(first_line(swing.tooltip), reasons::kSpeedZero);
+          continue;
+        }
+        if (speed < 0) {
+          EXPECT_EQ(swing.text, "—") << "the table's odd column is no swing time";
+          EXPECT_EQ(first_line(swing.tooltip), kNoSwing);
+          continue;
+        }
+        EXPECT_EQ(swing.text, tenths_text(*SwingTimeUnits(stamina, speed))) << stamina;
+        const std::string first = form.label(spd_field(0));
+        const TableAt table = table_at(form.core(), stamina);
+        // Ten columns may end before the stamina: the time is still a real one.
+        const bool before_table = first == "-" || stamina < *ToInt16(first);
+        if (!before_table) {
+          EXPECT_FALSE(swing.marked) << stamina;
+          if (table.seconds) {
+            EXPECT_EQ(swing.text, *table.seconds) << stamina;
+          }
+        } else {
+          // Slower than any time the table lets in: the exact value, marked.
+          EXPECT_TRUE(swing.marked) << stamina;
+          EXPECT_EQ(first_line(swing.tooltip), compare_words::kTableStartsAt.japanese) << stamina;
+          EXPECT_NE(swing.tooltip.find(std::string(compare_words::kTableStartsAt.english) + " " +
+                                       first + " → " + form.label(spd_at_field(0))),
+                    std::string::npos)
+              << swing.tooltip;
+        }
+      }
+    }
+  }
+}
+
+// Sorting: numbers as numbers, a dash after every number in both
+// directions, equal values in catalogue order.
+TEST(Comparison, SortsNumbersWithDashesLastBothWays) {
+  Form form;
+  form.type("txt_myStr", "160");
+  form.type("txt_myDMGup", "2e3");  // the larger bases overflow: dashes among numbers
+  Comparison& c = *form.session.comparison();
+  for (const bool descending : {false, true}) {
+    c.sort_by(CompareColumn::kDamage, descending);
+    EXPECT_EQ(form.grid.sort, (CompareSort{CompareColumn::kDamage, descending}));
+    const std::vector<int>& rows = form.grid.rows;
+    ASSERT_EQ(rows.size(), std::size_t{kWeaponCount});
+    std::size_t numbers = 0;
+    while (numbers < rows.size() && form.grid.at(rows[numbers], CompareColumn::kDamage).text != "—")
+      ++numbers;
+    ASSERT_GT(numbers, 0u);
+    ASSERT_LT(numbers, rows.size());
+    for (std::size_t k = numbers; k < rows.size(); ++k) {
+      EXPECT_EQ(form.grid.at(rows[k], CompareColumn::kDamage).text, "—") << "dashes last";
+      if (k > numbers) {
+        EXPECT_LT(rows[k - 1], rows[k]) << "dashes in catalogue order";
+      }
+    }
+    // The damages as numbers: the mean of each range, in order.
+    const auto mean = [&](std::size_t k) {
+      const std::string& text = form.grid.at(rows[k], CompareColumn::kDamage).text;
+      const std::size_t tilde = text.find("～");
+      return *parse_number(text.substr(0, tilde)) +
+             *parse_number(text.substr(tilde + std::string_view("～").size()));
+    };
+    for (std::size_t k = 1; k < numbers; ++k) {
+      if (descending) {
+        EXPECT_GE(mean(k - 1), mean(k)) << k;
+      } else {
+        EXPECT_LE(mean(k - 1), mean(k)) << k;
+      }
+    }
+  }
+  // Equal swing times keep the catalogue's order; the second click turns the order.
+  c.sort_by(CompareColumn::kSwingTime);
+  const std::vector<int> up = form.grid.rows;
+  for (std::size_t k = 1; k < up.size(); ++k) {
+    const double a = *parse_number(form.grid.at(up[k - 1], CompareColumn::kSwingTime).text);
+    const double b = *parse_number(form.grid.at(up[k], CompareColumn::kSwingTime).text);
+    EXPECT_LE(a, b);
+    if (a == b) {
+      EXPECT_LT(up[k - 1], up[k]) << "ties in catalogue order";
+    }
+  }
+  c.sort_by(CompareColumn::kSwingTime);
+  EXPECT_TRUE(form.grid.sort.descending);
+  const std::vector<int> down = form.grid.rows;
+  for (std::size_t k = 1; k < down.size(); ++k) {
+    const double a = *parse_number(form.grid.at(down[k - 1], CompareColumn::kSwingTime).text);
+    const double b = *parse_number(form.grid.at(down[k], CompareColumn::kSwingTime).text);
+    EXPECT_GE(a, b);
+    if (a == b) {
+      EXPECT_LT(down[k - 1], down[k]) << "ties in catalogue order both ways";
+    }
+  }
+}
+
+// The filters together: plain text of a name in any case, a group, the
+// hands, and what the STR on screen can wield.
+TEST(Comparison, FiltersByNameGroupHandsAndStrength) {
+  Form form;
+  Comparison& c = *form.session.comparison();
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const int row : form.grid.rows)
+      out.emplace_back(kWeaponCatalogue[static_cast<std::size_t>(row)].name);
+    return out;
+  };
+  c.filter_name("AXE");
+  EXPECT_EQ(names(), (std::vector<std::string>{"pick axe", "axe", "battle axe", "double axe",
+                                               "executioners axe", "large battle axe",
+                                               "two handed axe", "war axe"}));
+  c.filter_name("[a-z]+(");  // no pattern: the characters themselves, found nowhere
+  EXPECT_TRUE(form.grid.rows.empty());
+  c.filter_name("");
+  EXPECT_EQ(form.grid.rows.size(), std::size_t{kWeaponCount});
+  c.filter_group(1);  // Sword 1H
+  c.filter_hands(2);  // two-handed: the scythe alone among the one-handed swords
+  EXPECT_EQ(names(), std::vector<std::string>{"scythe"});
+  c.filter_group(0);
+  c.filter_hands(1);
+  for (const int row : form.grid.rows) EXPECT_EQ(hands_of(row), Hands::kOne);
+  c.filter_hands(0);
+  form.type("txt_myStr", "40");
+  c.filter_wieldable(true);
+  for (const int row : form.grid.rows) {
+    EXPECT_LE(*ToInt16(kWeaponCatalogue[static_cast<std::size_t>(row)].req_str), 40);
+  }
+  const std::size_t at_40 = form.grid.rows.size();
+  form.type("txt_myStr", "100");  // the filter follows the strength on screen
+  EXPECT_GT(form.grid.rows.size(), at_40);
+  EXPECT_EQ(form.grid.rows.size(), std::size_t{kWeaponCount}) << "every weapon needs 95 at most";
+}
+
+// One range for the stamina; the box shows the stamina used once it is left.
+TEST(Comparison, TheStaminaBoxShowsTheStaminaUsed) {
+  struct Case {
+    const char* typed;
+    std::int32_t used;
+    const char* shown;
+  };
+  const Case cases[] = {{"0", 10, "10"},     {"9", 10, "10"},     {"300", 299, "299"},
+                        {"", 100, "100"},    {"abc", 100, "100"}, {"57", 57, "57"},
+                        {"1e9", 299, "299"}, {"-5", 10, "10"}};
+  for (const Case& k : cases) {
+    Form form;
+    Comparison& c = *form.session.comparison();
+    // Typing uses each text at once, as it stands, and shows it as typed.
+    const std::string typed = k.typed;
+    for (std::size_t n = 1; n <= typed.size(); ++n) c.type_stamina(typed.substr(0, n));
+    if (typed.empty()) c.type_stamina("");
+    EXPECT_EQ(c.stamina(), k.used) << k.typed;
+    EXPECT_EQ(form.grid.stamina, "100") << "not rewritten while typing";
+    c.leave_stamina();
+    EXPECT_EQ(form.grid.stamina, k.shown) << k.typed;
+    EXPECT_EQ(form.grid.plot.stamina, k.used);
+  }
+  Form form;
+  Comparison& c = *form.session.comparison();
+  c.set_stamina(298);
+  c.step_stamina(5);
+  EXPECT_EQ(form.grid.stamina, "299");
+  c.step_stamina(-400);
+  EXPECT_EQ(form.grid.stamina, "10");
+}
+
+// The columns beside the calculator's increase, and "to the next step".
+TEST(Comparison, ShowsTimesAtFurtherIncreasesAndTheNextSteps) {
+  Form form;
+  form.type("Combo1", "20");
+  Comparison& c = *form.session.comparison();
+  c.set_stamina(120);
+  for (int row = 0; row < kWeaponCount; ++row) {
+    const double base = *ToInt16(kWeaponCatalogue[static_cast<std::size_t>(row)].speed);
+    const auto time_at = [&](int increase) {
+      const auto speed =
+          static_cast<std::int16_t>(*AdjustedSpeed(base, static_cast<std::int16_t>(increase)));
+      return tenths_text(*SwingTimeUnits(120, speed));
+    };
+    EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingTime).text, time_at(20));
+    EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingPlus10).text, time_at(30));
+    EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingPlus20).text, time_at(40));
+    EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingPlus30).text, time_at(50));
+    EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingAtCap).text, time_at(75));
+    const ComparedWeapon& w = c.weapons().rows()[static_cast<std::size_t>(row)];
+    ASSERT_TRUE(w.next_increase);
+    EXPECT_EQ(form.grid.at(row, CompareColumn::kNextIncrease).text,
+              "+" + std::to_string(w.next_increase->further) + " % → " +
+                  time_at(20 + w.next_increase->further));
+  }
+}
+
+TEST(Comparison, ATypedSpeedCountsOnceTheCalculatorComputesWithIt) {
+  Form form;
+  const std::string before = form.grid.at(5, CompareColumn::kSwingTime).text;
+  form.session.type(control("Combo1"), "75");  // typed, not yet taken
+  EXPECT_EQ(form.grid.at(5, CompareColumn::kSwingTime).text, before);
+  form.session.leave(control("Combo1"));
+  EXPECT_NE(form.grid.at(5, CompareColumn::kSwingTime).text, before);
+}
+
+TEST(Comparison, EveryBreakpointOfARowIsInItsSwingTimesTooltip) {
+  Form form;
+  for (int row = 0; row < kWeaponCount; ++row) {
+    const std::int16_t speed = *ToInt16(form.grid.at(row, CompareColumn::kSpeed).text);
+    const std::string& tooltip = form.grid.at(row, CompareColumn::kSwingTime).tooltip;
+    for (const Breakpoint& step : swing_steps(speed)) {
+      EXPECT_NE(tooltip.find(std::to_string(step.stamina) + " → " + tenths_text(step.tenths)),
+                std::string::npos)
+          << row << ": " << tooltip;
+    }
+  }
+}
+
+// Every selected row gets a line, each in a colour of its own.
+TEST(Comparison, PlotsEverySelectedRowInItsOwnColour) {
+  Form form;
+  form.pick_row(5);
+  std::vector<int> all(kWeaponCount);
+  for (int row = 0; row < kWeaponCount; ++row) all[static_cast<std::size_t>(row)] = row;
+  form.session.comparison()->select(all);
+  const Plot& plot = form.grid.plot;
+  ASSERT_EQ(plot.lines.size(), std::size_t{kWeaponCount});
+  for (std::size_t a = 0; a < plot.lines.size(); ++a) {
+    for (std::size_t b = a + 1; b < plot.lines.size(); ++b) {
+      const auto channel = [](std::uint32_t rgb, int shift) { return int((rgb >> shift) & 0xff); };
+      const std::uint32_t x = plot.lines[a].rgb, y = plot.lines[b].rgb;
+      const int distance = std::abs(channel(x, 16) - channel(y, 16)) +
+                           std::abs(channel(x, 8) - channel(y, 8)) +
+                           std::abs(channel(x, 0) - channel(y, 0));
+      EXPECT_GE(distance, 40) << plot.lines[a].name << " and " << plot.lines[b].name;
+    }
+  }
+}
+
+// A measure of a fixed-pitch font: 7 pixels a character, 14 a line.
+TextSize fixed_pitch(std::string_view text) {
+  return {7.0 * static_cast<double>(text.size()), 14};
+}
+
+TEST(PlotPicture, HintsInAnEmptyPlotAndKeepsLabelsApartAtTheLeastSize) {
+  Form form;
+  const TextSize least = least_plot_size(1.0, fixed_pitch);
+  const PlotPicture empty = picture(form.grid.plot, least.width, least.height, 1.0, fixed_pitch);
+  ASSERT_GT(empty.frame.width, 0);
+  const auto has = [](const PlotPicture& p, std::string_view text) {
+    return std::any_of(p.labels.begin(), p.labels.end(),
+                       [&](const PlotLabel& l) { return l.text == text; });
+  };
+  EXPECT_TRUE(has(empty, compare_words::kEmptyPlot.english));
+  EXPECT_TRUE(has(empty, compare_words::kEmptyPlot.japanese));
+
+  // The slowest plot: speed 1, 181.5 s at stamina 10, with nine lines.
+  form.type("Combo1", "-98");
+  std::vector<int> rows;
+  for (int row = 0; row < 9; ++row) rows.push_back(row);
+  form.session.comparison()->select(rows);
+  const PlotPicture full = picture(form.grid.plot, least.width, least.height, 1.0, fixed_pitch);
+  EXPECT_FALSE(has(full, compare_words::kEmptyPlot.english));
+  // No two labels overlap.
+  for (std::size_t a = 0; a < full.labels.size(); ++a) {
+    for (std::size_t b = a + 1; b < full.labels.size(); ++b) {
+      const PlotBox& x = full.labels[a].box;
+      const PlotBox& y = full.labels[b].box;
+      const bool apart = x.left + x.width <= y.left || y.left + y.width <= x.left ||
+                         x.top + x.height <= y.top || y.top + y.height <= x.top;
+      EXPECT_TRUE(apart) << "\"" << full.labels[a].text << "\" and \"" << full.labels[b].text
+                         << "\"";
+    }
+  }
+  // Lines and the marker grow with the scale.
+  const PlotPicture twice =
+      picture(form.grid.plot, 2 * least.width, 2 * least.height, 2.0, fixed_pitch);
+  EXPECT_EQ(twice.strokes.back().width, 2 * full.strokes.back().width);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
-// Swing time against stamina for the weapons the comparison picks, drawn
-// with QPainter: one step line each, the breakpoints as its steps, and the
-// comparison's stamina as a vertical marker.
+// Swing time against stamina for the weapons the comparison picks: the
+// session's picture of the plot, drawn with QPainter.
 #pragma once
 
 #include <QWidget>
 
-#include "ui/session/compare.h"
+#include "ui/session/compare_plot.h"
 
 namespace tessaloom::qt {
 
@@ -14,6 +13,8 @@ class ComparePlot final : public QWidget {
   explicit ComparePlot(QWidget* parent);
   void show_plot(const session::Plot& plot);
   const session::Plot& plot() const { return plot_; }
+  // The picture at the widget's size, in its font.
+  session::PlotPicture picture() const;
   QSize minimumSizeHint() const override;
   QSize sizeHint() const override;
 
@@ -21,6 +22,7 @@ class ComparePlot final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  session::MeasureText measure() const;
   session::Plot plot_;
 };
 

@@ -1,30 +1,35 @@
 #include "ui/session/compare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <limits>
 #include <utility>
 
 #include "calc/numeric.h"
-#include "ui/session/session.h"
 
 namespace tessaloom::session {
 namespace {
 
+using enum CompareColumn;
+namespace words = compare_words;
+
 constexpr std::string_view kDash = "—";
 constexpr std::string_view kTilde = "～";  // full width, as the calculator shows a range
-constexpr double kLast = std::numeric_limits<double>::infinity();  // dashes sort after numbers
-constexpr std::string_view kNoEstimate = "No estimate: the swing time is not above 0 seconds.";
 
-// The lines of the plot after the form's weapon, which is drawn in black.
-constexpr std::uint32_t kLineColours[] = {0x1f77b4, 0xd62728, 0x2ca02c, 0x9467bd,
-                                          0xff7f0e, 0x8c564b, 0xe377c2, 0x17becf};
-constexpr std::size_t kMostSelectedLines = 8;
-
-const std::int32_t kStaminaTicks[] = {10, 50, 100, 150, 200, 250, kLastStamina};
+constexpr std::int32_t kStaminaTicks[] = {10, 50, 100, 150, 200, 250, kLastStamina};
+constexpr std::array<CompareColumn, kSideIncreases> kSideColumns = {kSwingPlus10, kSwingPlus20,
+                                                                    kSwingPlus30, kSwingAtCap};
+// The bonuses the damage columns read from their labels.
+constexpr std::array<Field, 3> kBonusLabels = {Field::lbl_myStrDMG, Field::lbl_myTACDMG,
+                                               Field::lbl_myANADMG};
+// Breakpoints shown side by side in a tooltip line.
+constexpr std::size_t kStepsPerLine = 5;
 
 std::size_t at(int row) {
   return static_cast<std::size_t>(row);
+}
+std::size_t at(CompareColumn column) {
+  return static_cast<std::size_t>(column);
 }
 
 // Ordered by the mean of the range, then by its low end.
@@ -33,16 +38,19 @@ double range_sort(double low, double high) {
 }
 
 CompareCell text_cell(std::string_view text) {
-  return {std::string(text), 0, {}, false};
+  return {std::string(text), {}, false};
 }
 
-CompareCell dash(const Failure& why) {
-  return {std::string(kDash), kLast, std::string(why.reason), false};
+CompareCell dash(std::string_view why) {
+  return {std::string(kDash), std::string(why), false};
 }
 
-CompareCell range_cell(std::int32_t low, std::int32_t high) {
-  return {
-      number_text(low) + std::string(kTilde) + number_text(high), range_sort(low, high), {}, false};
+CompareCell dash(Words why) {
+  return dash(std::string_view(both(why)));
+}
+
+std::string range_text(std::int32_t low, std::int32_t high) {
+  return number_text(low) + std::string(kTilde) + number_text(high);
 }
 
 std::string two_decimals(double value) {
@@ -51,121 +59,340 @@ std::string two_decimals(double value) {
   return text;
 }
 
-// Whether the bonus of this box stayed behind in its label when the event failed:
-// every row would then be computed from a bonus the player no longer asked for.
-std::optional<Failure> stale_bonus_failure(const Calculator& form) {
-  const std::optional<Failure>& failure = form.failure();
-  if (!failure) return std::nullopt;
-  const Field field = failure->field;
-  if (field == Field::txt_myStr || field == Field::txt_myTAC || field == Field::txt_myANA) {
-    return failure;
+std::string step_text(const Breakpoint& step) {
+  return number_text(step.stamina) + " → " + tenths_text(step.tenths);
+}
+
+// Every breakpoint of a speed, a few to a line.
+std::string steps_tooltip(std::int16_t speed) {
+  std::string text = both(words::kBreakpoints);
+  const std::vector<Breakpoint> steps = swing_steps(speed);
+  for (std::size_t k = 0; k < steps.size(); ++k) {
+    text += k % kStepsPerLine == 0 ? "\n" : "    ";
+    text += step_text(steps[k]);
+  }
+  return text;
+}
+
+void add_line(std::string& tooltip, std::string_view line) {
+  if (!tooltip.empty()) tooltip += '\n';
+  tooltip += line;
+}
+
+// The first stale bonus the damage columns would read, with its reason.
+std::optional<Failure> stale_bonus(const StaleResults& stale) {
+  for (const Field label : kBonusLabels) {
+    if (stale.is_stale(label)) return Failure{label, stale.reason(label)};
   }
   return std::nullopt;
 }
 
+bool is_text_column(CompareColumn column) {
+  return column == kGroup || column == kHands || column == kName || column == kSpm1 ||
+         column == kSpm2;
+}
+
+// Plain text, any case: the names are ASCII, so folding ASCII letters is enough.
+bool holds(std::string_view name, std::string_view part) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  return std::search(name.begin(), name.end(), part.begin(), part.end(),
+                     [&](char a, char b) { return fold(a) == fold(b); }) != name.end();
+}
+
 }  // namespace
 
-Comparison::Comparison(const Session& form, CompareView& view) : form_(form), view_(view) {
+std::string both(Words words) {
+  std::string text(words.japanese);
+  text += '\n';
+  text += words.english;
+  return text;
+}
+
+std::vector<std::string> group_filter_entries() {
+  std::vector<std::string> entries{std::string(words::kAllGroups.japanese)};
+  for (int group = 1; group <= kGroupCount; ++group) entries.push_back(group_label(group));
+  return entries;
+}
+
+std::vector<std::string> hands_filter_entries() {
+  return {std::string(words::kEitherHand.japanese), std::string(words::kOneHanded.english),
+          std::string(words::kTwoHanded.english)};
+}
+
+std::int32_t stamina_from_text(std::string_view text, std::int32_t before) {
+  const std::optional<double> value = parse_number(text);
+  if (!value || std::isnan(*value)) return before;
+  return static_cast<std::int32_t>(
+      std::clamp(std::trunc(*value), double{kLeastStamina}, double{kMostStamina}));
+}
+
+Comparison::Comparison(CompareView& view, const FormState& form) : view_(view) {
   for (int row = 0; row < kWeaponCount; ++row) {
     const WeaponRow& w = kWeaponCatalogue[at(row)];
-    set(row, CompareColumn::kGroup, text_cell(group_label(group_of_row(row))));
-    set(row, CompareColumn::kName, text_cell(w.name));
-    set(row, CompareColumn::kBaseDamage, range_cell(*ToInt16(w.min_dmg), *ToInt16(w.max_dmg)));
-    set(row, CompareColumn::kBaseSpeed,
-        {std::string(w.speed), static_cast<double>(*ToInt16(w.speed)), {}, false});
-    set(row, CompareColumn::kSpm1, text_cell(w.spm1));
-    set(row, CompareColumn::kSpm2, text_cell(w.spm2));
+    set(row, kGroup, text_cell(group_label(group_of_row(row))));
+    set(row, kHands,
+        text_cell(hands_of(row) == Hands::kOne ? words::kOneHanded.english
+                                               : words::kTwoHanded.english));
+    set(row, kName, text_cell(w.name));
+    set(row, kSpm1, text_cell(w.spm1));
+    set(row, kSpm2, text_cell(w.spm2));
   }
-  refresh();
+  view_.show_stamina(number_text(stamina_));
+  refresh(form);
 }
 
 const CompareCell& Comparison::cell(int row, CompareColumn column) const {
-  return cells_.at(at(row)).at(static_cast<std::size_t>(column));
+  return cells_.at(at(row)).at(at(column));
 }
 
 void Comparison::set(int row, CompareColumn column, CompareCell cell) {
-  CompareCell& kept = cells_[at(row)][static_cast<std::size_t>(column)];
+  CompareCell& kept = cells_[at(row)][at(column)];
   if (kept == cell) return;
   kept = std::move(cell);
   view_.show_cell(row, column, kept);
 }
 
-void Comparison::refresh() {
-  weapons_.compute(form_.calculator(), stamina_);
-  for (int row = 0; row < kWeaponCount; ++row) show_row(row);
-  const int form_row = form_.weapon_row().value_or(-1);
+void Comparison::refresh(const FormState& form) {
+  calculator_ = &form.calculator;
+  stale_ = &form.stale;
+  strength_ = ToInt16(form.calculator.text(Field::txt_myStr));
+  weapons_.compute(form.calculator, stamina_);
+  for (int row = 0; row < kWeaponCount; ++row) show_row(form, row);
+  view_.cells_done();
+  const int form_row = form.weapon_row.value_or(-1);
   if (form_row != form_row_) {
     form_row_ = form_row;
     view_.show_form_row(form_row_);
   }
+  show_rows();
   show_plot();
 }
 
-void Comparison::show_row(int row) {
-  const Calculator& form = form_.calculator();
+void Comparison::show_row(const FormState& form, int row) {
   const ComparedWeapon& w = weapons_.rows()[at(row)];
-  const std::optional<Failure> form_failure = stale_bonus_failure(form);
-  const std::optional<std::int16_t> strength = ToInt16(form.text(Field::txt_myStr));
-  Shown now{w, form_failure, strength};
-  std::optional<Shown>& before = shown_[at(row)];
-  if (before && before->weapon == now.weapon && before->form_failure == now.form_failure &&
-      before->strength == now.strength) {
-    return;
-  }
+  Shown now{w, stale_bonus(form.stale), strength_};
+  std::optional<Shown>& before = shown_before_[at(row)];
+  if (before == now) return;
   before = std::move(now);
+  const std::optional<Failure>& stale = before->stale_bonus;
 
   const WeaponRow& catalogue = kWeaponCatalogue[at(row)];
   const std::int16_t req = *ToInt16(catalogue.req_str);
-  CompareCell req_cell{std::string(catalogue.req_str), static_cast<double>(req), {}, false};
-  if (strength && req > *strength) {
-    req_cell.marked = true;
-    req_cell.tooltip = "needs STR " + std::string(catalogue.req_str);
+  std::array<CompareCell, kCompareColumnCount> cells;
+  cells[at(kReq)] = text_cell(catalogue.req_str);
+  cells[at(kBaseDamage)] =
+      text_cell(range_text(*ToInt16(catalogue.min_dmg), *ToInt16(catalogue.max_dmg)));
+  cells[at(kBaseSpeed)] = text_cell(catalogue.speed);
+
+  // Damage from a bonus that a failed event left behind is no answer: the
+  // same dash until the bonus is computed again, whatever clean events pass.
+  const std::optional<Failure> damage_failure = stale ? stale : w.damage_failure;
+  const std::string damage_reason =
+      stale ? stale_tooltip(stale->reason)
+            : std::string(damage_failure ? damage_failure->reason : std::string_view{});
+  cells[at(kDamage)] =
+      damage_failure ? dash(damage_reason) : text_cell(range_text(*w.low, *w.high));
+
+  const std::string_view speed_reason = w.speed_failure ? w.speed_failure->reason : "";
+  cells[at(kSpeed)] = w.speed ? text_cell(number_text(std::int32_t{*w.speed})) : dash(speed_reason);
+  if (w.tenths) {
+    CompareCell time = text_cell(tenths_text(*w.tenths));
+    // The calculator's table lets in no time of 99.9 s or more: where the
+    // row's time is one of those, it is the formula's, and the row says so.
+    if (!w.table_start || w.table_start->stamina > stamina_) {
+      time.marked = true;
+      time.tooltip = w.table_start ? both(words::kTableStartsAt) + " " + step_text(*w.table_start)
+                                   : both(words::kTableShowsNone);
+    }
+    add_line(time.tooltip, steps_tooltip(*w.speed));
+    cells[at(kSwingTime)] = std::move(time);
+  } else {
+    cells[at(kSwingTime)] = dash(speed_reason);
   }
-  set(row, CompareColumn::kReq, std::move(req_cell));
-
-  const std::optional<Failure> damage_failure = form_failure ? form_failure : w.damage_failure;
-  set(row, CompareColumn::kDamage,
-      damage_failure ? dash(*damage_failure) : range_cell(*w.low, *w.high));
-
-  set(row, CompareColumn::kSpeed,
-      w.speed ? CompareCell{number_text(std::int32_t{*w.speed}),
-                            static_cast<double>(*w.speed),
-                            {},
-                            false}
-              : dash(*w.speed_failure));
-  set(row, CompareColumn::kSwingTime,
-      w.tenths ? CompareCell{tenths_text(*w.tenths), static_cast<double>(*w.tenths), {}, false}
-               : dash(*w.speed_failure));
+  for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    const TimeAtIncrease& side = w.side[k];
+    cells[at(kSideColumns[k])] =
+        side.tenths ? text_cell(tenths_text(*side.tenths)) : dash(side.failure->reason);
+  }
   if (!w.tenths) {
-    set(row, CompareColumn::kNextStep, dash(*w.speed_failure));
-  } else if (w.next) {
-    set(row, CompareColumn::kNextStep,
-        {number_text(w.next->stamina) + " → " + tenths_text(w.next->tenths),
-         static_cast<double>(w.next->stamina),
-         {},
-         false});
+    cells[at(kNextStep)] = dash(speed_reason);
+    cells[at(kNextIncrease)] = dash(speed_reason);
   } else {
-    set(row, CompareColumn::kNextStep,
-        {"-", kLast, "No stamina up to 299 makes this weapon faster.", false});
+    cells[at(kNextStep)] = w.next ? text_cell(step_text(*w.next)) : dash(words::kNoFasterStamina);
+    cells[at(kNextIncrease)] =
+        w.next_increase ? text_cell("+" + number_text(std::int32_t{w.next_increase->further}) +
+                                    " % → " + tenths_text(w.next_increase->tenths))
+                        : dash(words::kNoFasterIncrease);
+  }
+  if (damage_failure) {
+    cells[at(kPerSecond)] = dash(damage_reason);
+  } else if (!w.tenths) {
+    cells[at(kPerSecond)] = dash(speed_reason);
+  } else if (!w.per_second) {
+    cells[at(kPerSecond)] = dash(words::kNoEstimate);
+  } else {
+    cells[at(kPerSecond)] = text_cell(two_decimals(*w.per_second));
   }
 
-  if (damage_failure) {
-    set(row, CompareColumn::kPerSecond, dash(*damage_failure));
-  } else if (!w.tenths) {
-    set(row, CompareColumn::kPerSecond, dash(*w.speed_failure));
-  } else if (!w.per_second) {
-    set(row, CompareColumn::kPerSecond,
-        {std::string(kDash), kLast, std::string(kNoEstimate), false});
-  } else {
-    set(row, CompareColumn::kPerSecond, {two_decimals(*w.per_second), *w.per_second, {}, false});
+  // A weapon the character cannot wield is marked in every value it has.
+  const bool cannot_wield = strength_ && req > *strength_;
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    const auto column = static_cast<CompareColumn>(c);
+    if (is_text_column(column)) continue;
+    if (cannot_wield) {
+      cells[c].marked = true;
+      add_line(cells[c].tooltip,
+               both(words::kCannotWield) + " (STR " + std::string(catalogue.req_str) + ")");
+    }
+    set(row, column, std::move(cells[c]));
   }
 }
 
+std::optional<double> Comparison::sort_value(int row, CompareColumn column) const {
+  const ComparedWeapon& w = weapons_.rows()[at(row)];
+  const WeaponRow& catalogue = kWeaponCatalogue[at(row)];
+  const bool stale = shown_before_[at(row)] && shown_before_[at(row)]->stale_bonus;
+  const bool damage = !stale && w.low && w.high;
+  switch (column) {
+    case kReq:
+      return *ToInt16(catalogue.req_str);
+    case kBaseDamage:
+      return range_sort(*ToInt16(catalogue.min_dmg), *ToInt16(catalogue.max_dmg));
+    case kDamage:
+      if (!damage) return std::nullopt;
+      return range_sort(*w.low, *w.high);
+    case kBaseSpeed:
+      return *ToInt16(catalogue.speed);
+    case kSpeed:
+      if (!w.speed) return std::nullopt;
+      return *w.speed;
+    case kSwingTime:
+      if (!w.tenths) return std::nullopt;
+      return *w.tenths;
+    case kSwingPlus10:
+    case kSwingPlus20:
+    case kSwingPlus30:
+    case kSwingAtCap: {
+      const std::size_t k = at(column) - at(kSwingPlus10);
+      if (!w.side[k].tenths) return std::nullopt;
+      return *w.side[k].tenths;
+    }
+    case kNextStep:
+      if (!w.tenths || !w.next) return std::nullopt;
+      return w.next->stamina;
+    case kNextIncrease:
+      if (!w.tenths || !w.next_increase) return std::nullopt;
+      return w.next_increase->further;
+    case kPerSecond:
+      if (!damage || !w.per_second) return std::nullopt;
+      return *w.per_second;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool Comparison::passes(int row) const {
+  if (!name_filter_.empty() && !holds(kWeaponCatalogue[at(row)].name, name_filter_)) return false;
+  if (group_filter_ > 0 && group_of_row(row) != group_filter_) return false;
+  if (hands_filter_ == 1 && hands_of(row) != Hands::kOne) return false;
+  if (hands_filter_ == 2 && hands_of(row) != Hands::kTwo) return false;
+  // A strength that is no number leaves every weapon in.
+  if (wieldable_only_ && strength_ && *ToInt16(kWeaponCatalogue[at(row)].req_str) > *strength_)
+    return false;
+  return true;
+}
+
+void Comparison::show_rows() {
+  std::vector<int> rows;
+  for (int row = 0; row < kWeaponCount; ++row) {
+    if (passes(row)) rows.push_back(row);
+  }
+  if (sort_.column) {
+    const CompareColumn column = *sort_.column;
+    const bool down = sort_.descending;
+    if (is_text_column(column)) {
+      std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const std::string& x = cell(a, column).text;
+        const std::string& y = cell(b, column).text;
+        return down ? y < x : x < y;
+      });
+    } else {
+      std::vector<std::optional<double>> values(kWeaponCount);
+      for (const int row : rows) values[at(row)] = sort_value(row, column);
+      // Numbers as numbers either way; a dash after every number both ways;
+      // equal values in catalogue order, which the stable sort keeps.
+      std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        const std::optional<double>& x = values[at(a)];
+        const std::optional<double>& y = values[at(b)];
+        if (!x || !y) return x.has_value() && !y.has_value();
+        return down ? *y < *x : *x < *y;
+      });
+    }
+  }
+  if (rows == shown_ && !shown_.empty()) return;
+  shown_ = std::move(rows);
+  view_.show_rows(shown_, sort_);
+}
+
+void Comparison::sort_by(CompareColumn column) {
+  const bool again = sort_.column == column;
+  sort_by(column, again && !sort_.descending);
+}
+
+void Comparison::sort_by(CompareColumn column, bool descending) {
+  const CompareSort sort{column, descending};
+  if (sort == sort_) return;
+  sort_ = sort;
+  shown_.clear();  // the sort mark changes even where the order does not
+  show_rows();
+}
+
+void Comparison::filter_name(std::string_view text) {
+  if (text == name_filter_) return;
+  name_filter_ = text;
+  show_rows();
+}
+
+void Comparison::filter_group(int entry) {
+  group_filter_ = std::clamp(entry, 0, kGroupCount);
+  show_rows();
+}
+
+void Comparison::filter_hands(int entry) {
+  hands_filter_ = std::clamp(entry, 0, 2);
+  show_rows();
+}
+
+void Comparison::filter_wieldable(bool only) {
+  wieldable_only_ = only;
+  show_rows();
+}
+
+void Comparison::use_stamina(std::int32_t stamina) {
+  stamina = std::clamp(stamina, kLeastStamina, kMostStamina);
+  if (stamina == stamina_) return;
+  stamina_ = stamina;
+  if (calculator_ != nullptr)
+    refresh({*calculator_, form_row_ < 0 ? std::nullopt : std::optional(form_row_), *stale_});
+}
+
+void Comparison::type_stamina(std::string_view text) {
+  use_stamina(stamina_from_text(text, stamina_));
+}
+
+void Comparison::step_stamina(int steps) {
+  use_stamina(
+      std::clamp<std::int64_t>(std::int64_t{stamina_} + steps, kLeastStamina, kMostStamina));
+  view_.show_stamina(number_text(stamina_));
+}
+
+void Comparison::leave_stamina() {
+  view_.show_stamina(number_text(stamina_));
+}
+
 void Comparison::set_stamina(int stamina) {
-  const std::int32_t kept = std::clamp<std::int32_t>(stamina, kFirstStamina, kLastStamina);
-  if (kept == stamina_) return;
-  stamina_ = kept;
-  refresh();
+  use_stamina(stamina);
+  view_.show_stamina(number_text(stamina_));
 }
 
 void Comparison::select(std::span<const int> rows) {
@@ -183,7 +410,6 @@ void Comparison::show_plot() {
   std::vector<int> rows;
   if (form_row_ >= 0) rows.push_back(form_row_);
   for (const int row : selected_) {
-    if (rows.size() > kMostSelectedLines) break;
     if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
   }
   std::int32_t slowest = 0;
@@ -194,16 +420,18 @@ void Comparison::show_plot() {
     if (!speed || *speed <= 0) continue;
     PlotLine line{std::string(kWeaponCatalogue[at(row)].name), swing_steps(*speed), 0, false};
     line.form_weapon = row == form_row_;
-    line.rgb = line.form_weapon ? 0x000000 : kLineColours[colour++ % std::size(kLineColours)];
+    line.rgb = line.form_weapon ? 0x000000 : line_colour(colour++);
     slowest = std::max(slowest, line.steps.front().tenths);
     plot.lines.push_back(std::move(line));
   }
   // Whole seconds at the top, at least one; steps that give a handful of ticks.
   plot.top_tenths = std::max<std::int32_t>(10, (slowest + 9) / 10 * 10);
-  plot.tick_tenths = plot.top_tenths <= 40    ? 5
-                     : plot.top_tenths <= 100 ? 10
-                     : plot.top_tenths <= 500 ? 50
-                                              : 100;
+  // At most ten steps up the time axis, each a round number of seconds.
+  plot.tick_tenths = 5;
+  for (const std::int32_t step : {5, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000}) {
+    plot.tick_tenths = step;
+    if (plot.top_tenths <= step * 10) break;
+  }
   if (plot == plot_) return;
   plot_ = std::move(plot);
   view_.show_plot(plot_);
@@ -227,7 +455,7 @@ std::string Comparison::rows_text(std::span<const int> rows) const {
 }
 
 void Comparison::copy(std::span<const int> rows) {
-  view_.put_on_clipboard(rows_text(rows));
+  view_.put_on_clipboard(rows_text(rows.empty() ? std::span<const int>(shown_) : rows));
 }
 
 }  // namespace tessaloom::session

@@ -230,11 +230,13 @@ void Session::run_event(Call&& call) {
   call();
   show_stale_results();
   show_marks();
-  if (comparison_) comparison_->refresh();
+  if (comparison_) comparison_->refresh({calculator_, weapon_row_, stale_});
 }
 
 Comparison& Session::open_comparison(CompareView& view) {
-  if (!comparison_) comparison_ = std::make_unique<Comparison>(*this, view);
+  if (!comparison_) {
+    comparison_ = std::make_unique<Comparison>(view, FormState{calculator_, weapon_row_, stale_});
+  }
   return *comparison_;
 }
 
