@@ -82,12 +82,15 @@ class Win32Driver final : public Driver {
       BYTE keys[256] = {};
       GetKeyboardState(keys);
       const BYTE was = keys[VK_CONTROL];
+      const BYTE shift_was = keys[VK_SHIFT];
       if (key == Key::kCopy || key == Key::kPaste) keys[VK_CONTROL] = 0x80;
+      if (key == Key::kBackTab) keys[VK_SHIFT] = 0x80;
       SetKeyboardState(keys);
       PostMessageW(target, WM_KEYDOWN, vk, 1);
       PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
       pump();
       keys[VK_CONTROL] = was;
+      keys[VK_SHIFT] = shift_was;
       SetKeyboardState(keys);
     };
     if (key == Key::kReturn || key == Key::kSpace) {
@@ -483,6 +486,7 @@ class Win32Driver final : public Driver {
       case Key::kEnd:
         return VK_END;
       case Key::kTab:
+      case Key::kBackTab:
         return VK_TAB;
       case Key::kReturn:
         return VK_RETURN;

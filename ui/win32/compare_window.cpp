@@ -275,9 +275,13 @@ SIZE CompareWindow::least_client() const {
   if (!font_) return least;
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font_);
-  const session::TextSize plot = session::least_plot_size(dpi_ / 96.0, measure_in(dc));
+  session::TextSize plot = session::least_plot_size(dpi_ / 96.0, measure_in(dc));
   SelectObject(dc, old);
   DeleteDC(dc);
+  // The plot's sunken edge comes off its client area.
+  const int edges = 2 * GetSystemMetricsForDpi(SM_CXEDGE, static_cast<UINT>(dpi_));
+  plot.width += edges;
+  plot.height += edges;
   const std::size_t at = index_of("cmp_plot");
   for (int grown = 0; grown < 64; ++grown) {
     const layout::Rect r = layout::compare_rects(least.cx, least.cy, 1440.0 / dpi_)[at];
