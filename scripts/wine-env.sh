@@ -16,7 +16,7 @@ wine_env_start() {
   local root face replacement
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   . "$root/scripts/xvfb.sh"
-  xvfb_start 1280x1024x24 || return 1
+  xvfb_start "${WINE_ENV_SCREEN:-1280x1024x24}" || return 1
   trap wine_env_stop EXIT
 
   WINE_ENV_TMPDIR="$(mktemp -d)"

@@ -1,8 +1,9 @@
 // A keystroke in the calculator window with the comparison window open
 // against the same keystroke with it closed, in the real window of this
 // build, driven with the messages the system sends for a typed character.
-// Each keystroke is timed until every message it left behind (the
-// comparison's posted refresh among them) has been handled. Prints, for a
+// Each keystroke is timed until every message it left behind (the paints
+// among them) has been handled; the speed increase, which the form takes
+// when its box is left, with the focus moving on. Prints, for a
 // damage key, a new speed increase and a new stamina in the comparison, the
 // median and fastest of each side and the ratio of the medians.
 //   bench_win32_compare_keys [ROUNDS]
@@ -54,15 +55,18 @@ double now_ms() {
   return 1000.0 * static_cast<double>(t.QuadPart) / frequency;
 }
 
-// The box's whole text replaced by typing, the last character timed until
-// the window is idle.
-double keystroke(MainWindow& window, HWND box, const wchar_t* before, wchar_t character) {
+// The box's whole text replaced by typing, the last character (and the
+// focus leaving for leave_to, where the box takes its text only then) timed
+// until the window is idle.
+double keystroke(MainWindow& window, HWND box, const wchar_t* before, wchar_t character,
+                 HWND leave_to = nullptr) {
   SetFocus(box);
   SendMessageW(box, EM_SETSEL, 0, -1);
   for (const wchar_t* c = before; *c; ++c) SendMessageW(box, WM_CHAR, *c, 1);
   pump(window);
   const double start = now_ms();
   SendMessageW(box, WM_CHAR, character, 1);
+  if (leave_to) SetFocus(leave_to);
   pump(window);
   return now_ms() - start;
 }
@@ -104,12 +108,12 @@ int wmain(int argc, wchar_t** argv) {
   for (int round = 0; round < rounds; ++round) {
     const bool odd = round % 2 != 0;
     damage_closed.ms.push_back(keystroke(window, damage, L"", odd ? L'5' : L'6'));
-    speed_closed.ms.push_back(keystroke(window, speed, L"", odd ? L'1' : L'2'));
+    speed_closed.ms.push_back(keystroke(window, speed, L"", odd ? L'1' : L'2', damage));
     open_comparison(window);
     const tessaloom::win32::CompareWindow* compare = window.comparison_window();
     if (!compare) return 1;
     damage_open.ms.push_back(keystroke(window, damage, L"", odd ? L'6' : L'5'));
-    speed_open.ms.push_back(keystroke(window, speed, L"", odd ? L'2' : L'1'));
+    speed_open.ms.push_back(keystroke(window, speed, L"", odd ? L'2' : L'1', damage));
     stamina_open.ms.push_back(keystroke(window, compare->stamina_box(), L"1", odd ? L'5' : L'7'));
     SendMessageW(compare->hwnd(), WM_CLOSE, 0, 0);
     pump(window);

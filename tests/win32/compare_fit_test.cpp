@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/win32/pixels.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/session/session.h"
 #include "ui/win32/text.h"
@@ -127,6 +128,34 @@ TEST_P(CompareFit, AtItsLeastSizeThePlotHoldsEveryLabelUncrowded) {
   ReleaseDC(compare.plot_window(), dc);
   EXPECT_GE(plot.right, needed.width);
   EXPECT_GE(plot.bottom, needed.height);
+}
+
+TEST_P(CompareFit, ThePlotIsDrawnOnTheWindowsBackgroundWithItsWords) {
+  open_comparison();
+  const auto expect_drawn = [&](const char* state) {
+    pump(window.get());
+    HWND plot = window->comparison_window()->plot_window();
+    UpdateWindow(plot);
+    const Pixels drawn = Pixels::printed(plot);
+    RECT all;
+    GetClientRect(plot, &all);
+    const int area = all.right * all.bottom;
+    const int background = area - drawn.count_other_than(all, GetSysColor(COLOR_WINDOW));
+    EXPECT_GT(background, area / 2) << state << ": mostly the window's own background";
+    EXPECT_GT(area - drawn.count_other_than(all, GetSysColor(COLOR_WINDOWTEXT)), 0)
+        << state << ": labels, or the hint of an empty plot";
+  };
+  expect_drawn("first state");
+  // The slowest swing there is (181.5 s at the least stamina), and a row selected.
+  focus("Combo1");
+  select_all("Combo1");
+  type("Combo1", L"-97");
+  focus("txt_myStr");
+  LVITEMW state{};
+  state.stateMask = state.state = LVIS_SELECTED;
+  SendMessageW(window->comparison_window()->list(), LVM_SETITEMSTATE, 5,
+               reinterpret_cast<LPARAM>(&state));
+  expect_drawn("a speed of 1, the katana selected");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, CompareFit, ::testing::Values(96, 144, 192),

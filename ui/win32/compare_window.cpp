@@ -105,10 +105,14 @@ bool CompareWindow::create(HWND owner, HINSTANCE instance, session::Session& ses
   AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  SetWindowPos(hwnd_, nullptr, 0, 0,
-               std::min<int>(frame.right - frame.left, work.right - work.left),
-               std::min<int>(frame.bottom - frame.top, work.bottom - work.top),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Whole on the screen: moved in where its size would take it past an edge.
+  const int width = std::min<int>(frame.right - frame.left, work.right - work.left);
+  const int height = std::min<int>(frame.bottom - frame.top, work.bottom - work.top);
+  RECT placed;
+  GetWindowRect(hwnd_, &placed);
+  SetWindowPos(hwnd_, nullptr, std::clamp<int>(placed.left, work.left, work.right - width),
+               std::clamp<int>(placed.top, work.top, work.bottom - height), width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
   layout_children();
   return true;
 }
@@ -173,8 +177,8 @@ void CompareWindow::make_controls(HINSTANCE instance) {
         break;
     }
     SendMessageW(made, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (c.kind == CompareKind::kTable || words.hint.english.empty()) continue;
     hints_[i] = widen(session::both(words.hint));
-    if (c.kind == CompareKind::kTable || hints_[i].empty()) continue;
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -226,8 +230,12 @@ LRESULT CompareWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       const SIZE client = least_client();
       RECT least{0, 0, client.cx, client.cy};
       AdjustWindowRectEx(&least, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT);
+      // Never more than the screen holds, where a small screen has a large dpi.
+      RECT work{};
+      SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-      info->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
+      info->ptMinTrackSize = {std::min<LONG>(least.right - least.left, work.right - work.left),
+                              std::min<LONG>(least.bottom - least.top, work.bottom - work.top)};
       return 0;
     }
     case WM_NOTIFY:
@@ -698,6 +706,12 @@ LRESULT CALLBACK CompareWindow::plot_proc(HWND hwnd, UINT message, WPARAM wparam
     DeleteObject(bitmap);
     DeleteDC(memory);
     EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (message == WM_PRINTCLIENT && self) {
+    RECT area;
+    GetClientRect(hwnd, &area);
+    self->paint_plot(reinterpret_cast<HDC>(wparam), area);
     return 0;
   }
   if (message == WM_SIZE) InvalidateRect(hwnd, nullptr, FALSE);

@@ -14,6 +14,8 @@ dpi=${3:-96}
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target tessaloom_win32 tessaloom_win32_pose tessaloom_standin >/dev/null
 . scripts/wine-env.sh
+# A screen of twice the pixels for twice the dpi, where the window fits as at 96.
+[ "$dpi" = 96 ] || export WINE_ENV_SCREEN=2560x2048x24
 wine_env_start >/dev/null
 [ "$dpi" = 96 ] ||
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
@@ -44,7 +46,7 @@ if [ "$pose" = --compare ]; then
   done
   [ -n "$id" ] || { echo "screenshot: no comparison window" >&2; exit 1; }
 fi
-sleep 1  # let every control paint
+sleep "${SCREENSHOT_WAIT:-1}"  # let every control paint
 # The note's balloon hangs below the button, past the window's lower edge.
 below=0
 right=0
