@@ -126,8 +126,20 @@ TEST_P(CompareFit, AtItsLeastSizeThePlotHoldsEveryLabelUncrowded) {
       });
   SelectObject(dc, old);
   ReleaseDC(compare.plot_window(), dc);
-  EXPECT_GE(plot.right, needed.width);
-  EXPECT_GE(plot.bottom, needed.height);
+  // Where the screen is smaller than that (1280 × 1024 at 192 dpi is 640 ×
+  // 512 at 96), the least size is the screen's.
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  RECT frame;
+  GetWindowRect(compare.hwnd(), &frame);
+  if (frame.right - frame.left < work.right - work.left) {
+    EXPECT_GE(plot.right, needed.width);
+  }
+  if (frame.bottom - frame.top < work.bottom - work.top) {
+    EXPECT_GE(plot.bottom, needed.height);
+  }
+  EXPECT_LE(frame.right - frame.left, work.right - work.left);
+  EXPECT_LE(frame.bottom - frame.top, work.bottom - work.top);
 }
 
 TEST_P(CompareFit, ThePlotIsDrawnOnTheWindowsBackgroundWithItsWords) {
