@@ -1,5 +1,5 @@
 // A keystroke in the calculator window with the comparison open against the
-// same keystroke with it closed, until the window has painted it: a damage
+// same keystroke with it closed, until every widget shows its text: a damage
 // key, a Dexterity key (the stamina the game gives) and a new speed
 // increase picked in its box; and a key in the comparison's stamina box
 // against the damage key with the comparison closed.
@@ -41,7 +41,9 @@ Keys keys_for(tessaloom::qt::MainWindow& window, Keystroke keystroke) {
   return {};
 }
 
-void run(benchmark::State& state, Keystroke keystroke, bool open) {
+// Until the texts are in the widgets (what the keystroke itself costs; the
+// paint follows when the event loop runs), or until painted.
+void run(benchmark::State& state, Keystroke keystroke, bool open, bool painted = false) {
   tessaloom::qt::MainWindow window;
   window.show();
   QApplication::processEvents();
@@ -59,7 +61,7 @@ void run(benchmark::State& state, Keystroke keystroke, bool open) {
   for (auto _ : state) {
     QTest::keyClick(keys.target, forth ? keys.forth : keys.back);
     forth = !forth;
-    if (qEnvironmentVariableIsSet("NO_PAINT")) continue;
+    if (!painted) continue;
     QCoreApplication::sendPostedEvents();
     QApplication::processEvents();
   }
@@ -86,6 +88,14 @@ void BM_SpeedKeyOpen(benchmark::State& state) {
 void BM_ComparisonStaminaKey(benchmark::State& state) {
   run(state, Keystroke::kComparisonStamina, true);
 }
+// The same new speed increase until painted: with the comparison open, the
+// table's changed columns and the plot are drawn again.
+void BM_SpeedKeyClosedPainted(benchmark::State& state) {
+  run(state, Keystroke::kSpeed, false, true);
+}
+void BM_SpeedKeyOpenPainted(benchmark::State& state) {
+  run(state, Keystroke::kSpeed, true, true);
+}
 BENCHMARK(BM_DamageKeyClosed);
 BENCHMARK(BM_DamageKeyOpen);
 BENCHMARK(BM_DexterityKeyClosed);
@@ -93,6 +103,8 @@ BENCHMARK(BM_DexterityKeyOpen);
 BENCHMARK(BM_SpeedKeyClosed);
 BENCHMARK(BM_SpeedKeyOpen);
 BENCHMARK(BM_ComparisonStaminaKey);
+BENCHMARK(BM_SpeedKeyClosedPainted);
+BENCHMARK(BM_SpeedKeyOpenPainted);
 
 }  // namespace
 
