@@ -257,6 +257,23 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
   };
   const std::int32_t most = std::numeric_limits<std::int16_t>::max() - increase;
   if (most < 1 || now <= 5) return std::nullopt;  // half a second is the shortest swing
+  // A guess from the least load whose time is below now (as next_breakpoint
+  // finds a stamina), turned into an increase; then a step or two to where
+  // the times themselves say, halving where the guess is far off.
+  const std::int32_t halves = now / 5;
+  const std::int64_t load = halves < static_cast<std::int32_t>(kMostHalfSeconds)
+                                ? kFirstLoadBelow[static_cast<std::size_t>(halves)]
+                                : 40'000'000 / (1000 * std::int64_t{halves} - 1) + 1;
+  const double speed_needed = std::ceil(static_cast<double>(load) / (stamina + 100));
+  const double guess = std::ceil((speed_needed / static_cast<double>(base) - 1) * 100) - increase;
+  // Most often the guess is the step itself: faster there, and not one below.
+  if (guess >= 1 && guess <= most) {
+    const auto g = static_cast<std::int32_t>(guess);
+    if (faster(g)) {
+      const std::int32_t at_guess = found;
+      if (g == 1 || !faster(g - 1)) return IncreaseStep{static_cast<std::int16_t>(g), at_guess};
+    }
+  }
   // The last further increase whose speed fits, by halving where the top does not.
   std::int32_t high = most;
   if (!speed_at(high)) {
@@ -268,15 +285,6 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
     high = low;
   }
   if (high < 1 || !faster(high)) return std::nullopt;
-  // A guess from the least load whose time is below now (as next_breakpoint
-  // finds a stamina), turned into an increase; then a step or two to where
-  // the times themselves say, halving where the guess is far off.
-  const std::int32_t halves = now / 5;
-  const std::int64_t load = halves < static_cast<std::int32_t>(kMostHalfSeconds)
-                                ? kFirstLoadBelow[static_cast<std::size_t>(halves)]
-                                : 40'000'000 / (1000 * std::int64_t{halves} - 1) + 1;
-  const double speed_needed = std::ceil(static_cast<double>(load) / (stamina + 100));
-  const double guess = std::ceil((speed_needed / static_cast<double>(base) - 1) * 100) - increase;
   std::int32_t low = 0;  // not faster
   std::int32_t at_high = found;
   if (guess >= 1 && guess < high) {

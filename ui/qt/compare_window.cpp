@@ -375,11 +375,20 @@ void CompareWindow::show_cell(int row, CompareColumn column, const session::Comp
 void CompareWindow::cells_done() {
   // Every text whole: a column grows when its widest new text is wider
   // than it, measured once per column.
-  const QFontMetrics metrics = table_->fontMetrics();
   for (const auto& [section, widest] : model_.flush()) {
-    const int needed = metrics.horizontalAdvance(to_qstring(widest)) + cell_padding_;
+    const int needed = text_width(widest) + cell_padding_;
     if (needed > table_->columnWidth(section)) table_->setColumnWidth(section, needed);
   }
+}
+
+int CompareWindow::text_width(const std::string& text) {
+  // The texts of a column come back again and again: each is measured once.
+  const auto known = widths_.find(text);
+  if (known != widths_.end()) return known->second;
+  if (widths_.size() > kMostWidthsKept) widths_.clear();
+  const int width = table_->fontMetrics().horizontalAdvance(to_qstring(text));
+  widths_.emplace(text, width);
+  return width;
 }
 
 void CompareWindow::show_rows(std::span<const int> rows, const session::CompareSort& sort) {

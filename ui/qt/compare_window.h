@@ -12,6 +12,7 @@
 #include <array>
 #include <bitset>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/layout/compare_layout.h"
@@ -136,6 +137,10 @@ class CompareWindow final : public QWidget, private session::CompareView {
   QLineEdit* filter_ = nullptr;
   ComparePlot* plot_ = nullptr;
   int cell_padding_ = 0;  // a cell's width beyond its text's
+  // The width of a cell's text in the table's font.
+  int text_width(const std::string& text);
+  static constexpr std::size_t kMostWidthsKept = 4096;
+  std::unordered_map<std::string, int> widths_;
 };
 
 }  // namespace tessaloom::qt
