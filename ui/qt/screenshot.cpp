@@ -13,15 +13,15 @@
 // weapons selected for its plot.
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
-#include <algorithm>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
