@@ -18,7 +18,7 @@ done
 . bench/fastest.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j4 --target bench_calc bench_qt_slider bench_qt_startup_probe \
-  bench_assist tessaloom_standin >/dev/null
+  bench_assist tessaloom_standin bench_compare bench_qt_compare >/dev/null
 build=build/bench
 begin='<!-- Written by bench/all.sh --write: run it again to replace. -->'
 end='<!-- End of what bench/all.sh wrote. -->'
@@ -34,6 +34,16 @@ pair() {  # FILE LABEL FIGURE FLOOR TARGET
 
 fastest_of "$repetitions" "$build/bench/bench_calc" --benchmark_filter='BM_Recalc|BM_TightFloor' >"$work/calc"
 pair "$work/calc" "Recalc / tight floor" BM_Recalc BM_TightFloor "<= 2"
+
+fastest_of "$repetitions" "$build/bench/bench_compare" >"$work/compare"
+pair "$work/compare" "Comparison full recompute / Recalc of changed texts" BM_CompareFullRecompute BM_RecalcOfChangedTexts "<= 3"
+
+QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$build/bench/qt/bench_qt_compare" >"$work/qtcompare"
+pair "$work/qtcompare" "Qt damage key, comparison open / closed (offscreen)" BM_DamageKeyOpen BM_DamageKeyClosed "<= 3"
+pair "$work/qtcompare" "Qt Dexterity key, comparison open / closed (offscreen)" BM_DexterityKeyOpen BM_DexterityKeyClosed "<= 3"
+pair "$work/qtcompare" "Qt new speed increase, comparison open / closed (offscreen)" BM_SpeedKeyOpen BM_SpeedKeyClosed "<= 3"
+pair "$work/qtcompare" "Qt comparison stamina key / damage key, closed (offscreen)" BM_ComparisonStaminaKey BM_DamageKeyClosed ""
+pair "$work/qtcompare" "Qt new speed increase painted, open / closed (offscreen)" BM_SpeedKeyOpenPainted BM_SpeedKeyClosedPainted ""
 
 slider=$build/bench/qt/bench_qt_slider
 QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$slider" \
@@ -63,7 +73,7 @@ pair "$work/press" "Press over the socket / six echo round trips" BM_PressOverSo
 bench/win32/compare_keys.sh "$repetitions" >"$work/compare_win32"
 awk '/open median/ { split($0, half, "open median"); what = half[1]; sub(/ +$/, "", what)
     split(half[2], o, " "); split($0, c, "closed median "); split(c[2], cl, " ")
-    printf "Win32 %s with the comparison open / closed (wine, Xvfb)|%.2f ms|%.2f ms|%.2f|<= 3\n", what, o[1], cl[1], o[1] / cl[1] }' \
+    printf "Win32 %s, comparison open / closed (wine, Xvfb)|%.2f ms|%.2f ms|%.2f|<= 3\n", what, o[1], cl[1], o[1] / cl[1] }' \
   "$work/compare_win32" >>"$work/pairs"
 
 {
@@ -105,11 +115,23 @@ What each floor is:
   `main()` runs: names, fonts, window) to its first paint, against an empty window of the same
   size that draws a line in each of the window's fonts, runs alternating on one Xvfb; peak RSS
   as `getrusage` reports it at the first paint.
-- **Win32 comparison keys** (`bench/win32/compare_keys.sh`): the calculator's own Win32 window
-  under wine on a private Xvfb, a typed character in the damage increase or the speed increase
-  box (or the comparison's stamina box) timed until every message it left is handled, with the
-  comparison window open against the same keystroke with it closed, by the medians of rounds that
-  alternate the two; the stamina key's floor is the damage key with the comparison closed.
+- **Win32 keystroke, comparison open / closed** (`bench/win32/compare_keys.sh`): the
+  calculator's own Win32 window under wine on a private Xvfb (the comparison 1280 pixels wide,
+  26 rows showing), a character typed in the damage increase and in the Dexterity box, Down/Up
+  on the closed speed list, each timed until every message it left (its paints among them) is
+  handled, with the comparison window open against the same key with it closed, by the medians
+  of rounds that alternate the two; the comparison's stamina arrow key against the closed
+  damage key.
+- **Comparison full recompute** (`bench/bench_compare`): all 52 rows of the comparison worked
+  out again for two characters in turn (new damage texts, speed increase and stamina each
+  time), against the calculator taking a new speed increase (its Recalc writes a new speed and
+  table).
+- **Qt keystroke, comparison open / closed** (`bench/qt/bench_qt_compare`): a key in the flat
+  damage box (5, then Backspace), in the Dexterity box, and Down/Up on the closed speed box,
+  each until every widget shows its text, with the comparison window open (1400 × 900, a weapon
+  chosen) against the same key with it closed; the comparison's own stamina arrow key against
+  the closed damage key; and the new speed increase until painted, where the open side also
+  redraws the table's changed columns and the plot.
 - **Press** (`bench/assist/bench_assist`): one "data get" against the stand-in over the local
   socket (six queries, each with its write and recalculation) against six round trips of the
   same sizes to a process that only echoes, over a socket pair.

@@ -1,6 +1,7 @@
 #include "calc/compare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -225,6 +226,11 @@ Timed time_of(std::optional<std::int16_t> speed, std::int32_t stamina) {
 }  // namespace
 
 std::optional<Breakpoint> form_table_start(std::int16_t speed) {
+  // Most speeds swing faster than the table's limit from the first stamina on.
+  if (speed > 0) {
+    const std::optional<std::int32_t> first = SwingTimeUnits(kFirstStamina, speed);
+    if (first && *first < kNoTimeYet) return Breakpoint{kFirstStamina, *first};
+  }
   const std::optional<SolvedBreakpoints> solved = solve_breakpoints(speed);
   if (!solved || solved->count == 0) return std::nullopt;
   return solved->columns[0];
@@ -234,36 +240,82 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
                                           std::int32_t stamina, std::int32_t now) {
   const auto base = static_cast<std::size_t>(base_speed);
   // A larger increase never lowers the adjusted speed, and a larger positive
-  // speed never swings slower, so the increases that swing faster than now
-  // run from the one sought up to the last whose speed still fits 16 bits:
-  // both ends are found by halving.
+  // speed never swings slower: the increases that swing faster than now run
+  // from the one sought up to the last whose speed still fits 16 bits.
+  const auto speed_at = [&](std::int32_t further) {
+    return label_speed(base, static_cast<std::int16_t>(increase + further));
+  };
+  // The time a further increase gives where it is faster than now.
+  std::int32_t found = 0;
   const auto faster = [&](std::int32_t further) {
-    const std::optional<std::int16_t> speed =
-        label_speed(base, static_cast<std::int16_t>(increase + further));
+    const std::optional<std::int16_t> speed = speed_at(further);
     if (!speed || *speed <= 0) return false;
     const std::optional<std::int32_t> tenths = SwingTimeUnits(stamina, *speed);
-    return tenths && *tenths < now;
+    if (!tenths || *tenths >= now) return false;
+    found = *tenths;
+    return true;
   };
   const std::int32_t most = std::numeric_limits<std::int16_t>::max() - increase;
-  if (most < 1) return std::nullopt;
-  // The last further increase whose speed fits.
-  std::int32_t low = 0, high = most;
-  if (!label_speed(base, static_cast<std::int16_t>(increase + high))) {
+  if (most < 1 || now <= 5) return std::nullopt;  // half a second is the shortest swing
+  // A guess from the least load whose time is below now (as next_breakpoint
+  // finds a stamina), turned into an increase; then a step or two to where
+  // the times themselves say, halving where the guess is far off.
+  const std::int32_t halves = now / 5;
+  const std::int64_t load = halves < static_cast<std::int32_t>(kMostHalfSeconds)
+                                ? kFirstLoadBelow[static_cast<std::size_t>(halves)]
+                                : 40'000'000 / (1000 * std::int64_t{halves} - 1) + 1;
+  const double speed_needed = std::ceil(static_cast<double>(load) / (stamina + 100));
+  const double guess = std::ceil((speed_needed / static_cast<double>(base) - 1) * 100) - increase;
+  // Most often the guess is the step itself: faster there, and not one below.
+  if (guess >= 1 && guess <= most) {
+    const auto g = static_cast<std::int32_t>(guess);
+    if (faster(g)) {
+      const std::int32_t at_guess = found;
+      if (g == 1 || !faster(g - 1)) return IncreaseStep{static_cast<std::int16_t>(g), at_guess};
+    }
+  }
+  // The last further increase whose speed fits, by halving where the top does not.
+  std::int32_t high = most;
+  if (!speed_at(high)) {
+    std::int32_t low = 0;
     while (high - low > 1) {
       const std::int32_t mid = low + (high - low) / 2;
-      (label_speed(base, static_cast<std::int16_t>(increase + mid)) ? low : high) = mid;
+      (speed_at(mid) ? low : high) = mid;
     }
     high = low;
   }
   if (high < 1 || !faster(high)) return std::nullopt;
-  low = 0;  // not faster
+  std::int32_t low = 0;  // not faster
+  std::int32_t at_high = found;
+  if (guess >= 1 && guess < high) {
+    const auto g = static_cast<std::int32_t>(guess);
+    if (faster(g)) {
+      high = g;
+      at_high = found;
+      if (g - 1 < 1 || !faster(g - 1)) {
+        low = g - 1;
+      } else {
+        high = g - 1;
+        at_high = found;
+      }
+    } else {
+      low = g;
+      if (faster(g + 1)) {
+        high = g + 1;
+        at_high = found;
+      }
+    }
+  }
   while (high - low > 1) {
     const std::int32_t mid = low + (high - low) / 2;
-    (faster(mid) ? high : low) = mid;
+    if (faster(mid)) {
+      high = mid;
+      at_high = found;
+    } else {
+      low = mid;
+    }
   }
-  const std::optional<std::int16_t> speed =
-      label_speed(base, static_cast<std::int16_t>(increase + high));
-  return IncreaseStep{static_cast<std::int16_t>(high), *SwingTimeUnits(stamina, *speed)};
+  return IncreaseStep{static_cast<std::int16_t>(high), at_high};
 }
 
 // The speed columns depend on the base speed, the increase and the stamina
@@ -308,7 +360,8 @@ void WeaponComparison::speed_columns(std::size_t base, std::int32_t stamina) {
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   // The increase the calculator last computed with: its box's text as the
   // last recalculation read it, not what is being typed there now.
-  if (!speeds_known_ || form.recalc_runs() != recalc_runs_) {
+  if (!speeds_known_ || &form != form_ || form.recalc_runs() != recalc_runs_) {
+    form_ = &form;
     recalc_runs_ = form.recalc_runs();
     computed_increase_ = form.text(Field::Combo1);
   }

@@ -154,6 +154,7 @@ class WeaponComparison {
   std::string increase_;
   std::string computed_increase_;  // Combo1 as the last recalculation read it
   std::uint64_t recalc_runs_ = 0;
+  const Calculator* form_ = nullptr;  // whose recalculations those are
   std::optional<std::int16_t> increase_value_;
   std::optional<Failure> increase_failure_;
   std::int32_t stamina_ = 0;

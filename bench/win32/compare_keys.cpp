@@ -1,11 +1,11 @@
 // A keystroke in the calculator window with the comparison window open
 // against the same keystroke with it closed, in the real window of this
-// build, driven with the messages the system sends for a typed character.
-// Each keystroke is timed until every message it left behind (the paints
-// among them) has been handled; the speed increase, which the form takes
-// when its box is left, with the focus moving on. Prints, for a
-// damage key, a new speed increase and a new stamina in the comparison, the
-// median and fastest of each side and the ratio of the medians.
+// build, driven with the messages the system sends for a key. Each key is
+// timed until every message it left behind (the paints among them) has been
+// handled. Prints, for a damage key, a Dexterity key (the stamina the game
+// gives), a new speed increase (Down or Up on the closed speed list) and an
+// arrow key in the comparison's stamina box, the median and fastest of each
+// side and the ratio of the medians.
 //   bench_win32_compare_keys [ROUNDS]
 // The stamina key has no closed side: its floor is the damage key with the
 // comparison closed, the cheapest keystroke the player makes in the form.
@@ -55,18 +55,25 @@ double now_ms() {
   return 1000.0 * static_cast<double>(t.QuadPart) / frequency;
 }
 
-// The box's whole text replaced by typing, the last character (and the
-// focus leaving for leave_to, where the box takes its text only then) timed
-// until the window is idle.
-double keystroke(MainWindow& window, HWND box, const wchar_t* before, wchar_t character,
-                 HWND leave_to = nullptr) {
+// One key, timed from its press until the window is idle: a character typed
+// over the box's whole text, or a key (an arrow) pressed in it through the
+// message loop, as the keyboard gives it.
+double keystroke(MainWindow& window, HWND box, wchar_t character) {
   SetFocus(box);
   SendMessageW(box, EM_SETSEL, 0, -1);
-  for (const wchar_t* c = before; *c; ++c) SendMessageW(box, WM_CHAR, *c, 1);
   pump(window);
   const double start = now_ms();
   SendMessageW(box, WM_CHAR, character, 1);
-  if (leave_to) SetFocus(leave_to);
+  pump(window);
+  return now_ms() - start;
+}
+
+double key_down(MainWindow& window, HWND box, WPARAM key) {
+  SetFocus(box);
+  pump(window);
+  const double start = now_ms();
+  PostMessageW(box, WM_KEYDOWN, key, 1);
+  PostMessageW(box, WM_KEYUP, key, 0xC0000001);
   pump(window);
   return now_ms() - start;
 }
@@ -101,35 +108,45 @@ int wmain(int argc, wchar_t** argv) {
   window.show(SW_SHOWNORMAL);
   pump(window);
   HWND damage = edit_of(window.control("txt_myDMGup"));
+  HWND dexterity = edit_of(window.control("txt_myDex"));
   HWND speed = edit_of(window.control("Combo1"));
-  Series damage_closed, damage_open, speed_closed, speed_open, stamina_open;
+  struct Line {
+    const char* what;
+    Series open, closed;
+  };
+  Line lines[] = {{"damage key", {}, {}},
+                  {"Dexterity key", {}, {}},
+                  {"new speed increase (Down, Up)", {}, {}},
+                  {"comparison stamina key / damage key closed", {}, {}}};
   // Interleaved, so that a busy spell of the machine hits both sides alike;
   // each key alternates between two values, so that every one changes something.
   for (int round = 0; round < rounds; ++round) {
-    const bool odd = round % 2 != 0;
-    damage_closed.ms.push_back(keystroke(window, damage, L"", odd ? L'5' : L'6'));
-    speed_closed.ms.push_back(keystroke(window, speed, L"", odd ? L'1' : L'2', damage));
-    open_comparison(window);
-    const tessaloom::win32::CompareWindow* compare = window.comparison_window();
-    if (!compare) return 1;
-    damage_open.ms.push_back(keystroke(window, damage, L"", odd ? L'6' : L'5'));
-    speed_open.ms.push_back(keystroke(window, speed, L"", odd ? L'2' : L'1', damage));
-    stamina_open.ms.push_back(keystroke(window, compare->stamina_box(), L"1", odd ? L'5' : L'7'));
-    SendMessageW(compare->hwnd(), WM_CLOSE, 0, 0);
-    pump(window);
+    for (const bool open : {false, true}) {
+      const bool odd = open;  // the other value than the side before typed
+      const tessaloom::win32::CompareWindow* compare = nullptr;
+      if (open) {
+        open_comparison(window);
+        compare = window.comparison_window();
+        if (!compare) return 1;
+      }
+      auto side = [&](Line& line) -> Series& { return open ? line.open : line.closed; };
+      side(lines[0]).ms.push_back(keystroke(window, damage, odd ? L'5' : L'6'));
+      side(lines[1]).ms.push_back(keystroke(window, dexterity, odd ? L'5' : L'6'));
+      side(lines[2]).ms.push_back(key_down(window, speed, odd ? VK_UP : VK_DOWN));
+      if (open) {
+        lines[3].open.ms.push_back(
+            key_down(window, compare->stamina_box(), round % 2 != 0 ? VK_UP : VK_DOWN));
+        SendMessageW(compare->hwnd(), WM_CLOSE, 0, 0);
+        pump(window);
+      }
+    }
   }
-  struct Line {
-    const char* what;
-    Series& open;
-    Series& closed;
-  };
-  for (Line line : {Line{"damage key", damage_open, damage_closed},
-                    Line{"new speed increase", speed_open, speed_closed},
-                    Line{"new stamina (floor: damage key, closed)", stamina_open, damage_closed}}) {
+  lines[3].closed = lines[0].closed;
+  for (Line& line : lines) {
     const double open = line.open.median();
     const double closed = line.closed.median();
     std::printf(
-        "%-40s open median %7.2f ms fastest %7.2f ms | closed median %7.2f ms "
+        "%-44s open median %7.2f ms fastest %7.2f ms | closed median %7.2f ms "
         "fastest %7.2f ms | ratio of medians %.2f (%d rounds)\n",
         line.what, open, line.open.fastest(), closed, line.closed.fastest(), open / closed, rounds);
   }

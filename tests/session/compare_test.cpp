@@ -605,7 +605,7 @@ TEST(Comparison, EveryBreakpointOfARowIsInItsSwingTimesTooltip) {
   Form form;
   for (int row = 0; row < kWeaponCount; ++row) {
     const std::int16_t speed = *ToInt16(form.grid.at(row, CompareColumn::kSpeed).text);
-    const std::string& tooltip = form.grid.at(row, CompareColumn::kSwingTime).tooltip;
+    const std::string tooltip = form.session.comparison()->tooltip(row, CompareColumn::kSwingTime);
     for (const Breakpoint& step : swing_steps(speed)) {
       EXPECT_NE(tooltip.find(std::to_string(step.stamina) + " → " + tenths_text(step.tenths)),
                 std::string::npos)

@@ -50,9 +50,13 @@ QVariant CompareModel::data(const QModelIndex& index, int role) const {
   const bool numeric = kCompareColumns[static_cast<std::size_t>(index.column())].numeric;
   switch (role) {
     case Qt::DisplayRole:
-      return cell.text;
-    case Qt::ToolTipRole:
-      return cell.tooltip.isEmpty() ? QVariant() : QVariant(cell.tooltip);
+      return to_qstring(cell.text);
+    case Qt::ToolTipRole: {
+      if (comparison_ == nullptr) return {};
+      const QString tooltip =
+          to_qstring(comparison_->tooltip(index.row(), static_cast<CompareColumn>(index.column())));
+      return tooltip.isEmpty() ? QVariant() : QVariant(tooltip);
+    }
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::Alignment(numeric ? Qt::AlignRight | Qt::AlignVCenter
                                                        : Qt::AlignLeft | Qt::AlignVCenter));
@@ -78,15 +82,16 @@ QVariant CompareModel::headerData(int section, Qt::Orientation orientation, int 
 void CompareModel::set_cell(int row, CompareColumn column, const session::CompareCell& cell) {
   const auto c = static_cast<std::size_t>(column);
   Cell& kept = cells_[static_cast<std::size_t>(row)][c];
-  kept = {to_qstring(cell.text), to_qstring(cell.tooltip), cell.marked};
+  kept.text = cell.text;
+  kept.marked = cell.marked;
   if (!changed_columns_[c] || kept.text.size() > widest_[c].size()) widest_[c] = kept.text;
   changed_columns_.set(c);
   first_row_ = std::min(first_row_, row);
   last_row_ = std::max(last_row_, row);
 }
 
-std::vector<std::pair<int, QString>> CompareModel::flush() {
-  std::vector<std::pair<int, QString>> columns;
+std::vector<std::pair<int, std::string>> CompareModel::flush() {
+  std::vector<std::pair<int, std::string>> columns;
   if (last_row_ < 0) return columns;
   int first = session::kCompareColumnCount, last = 0;
   for (int c = 0; c < session::kCompareColumnCount; ++c) {
@@ -164,6 +169,7 @@ CompareWindow::CompareWindow(session::Session& session, QWidget* parent)
 
   comparison_ = &session_.open_comparison(*this);
   stamina_->set_comparison(comparison_);
+  model_.set_comparison(comparison_);
   // The texts of the first state set the widths once; a refresh then checks
   // only the columns whose texts it changed.
   table_->resizeColumnsToContents();
@@ -289,6 +295,7 @@ void CompareWindow::make_controls() {
 CompareWindow::~CompareWindow() {
   comparison_ = nullptr;
   stamina_->set_comparison(nullptr);
+  model_.set_comparison(nullptr);
   session_.close_comparison();
 }
 
@@ -368,11 +375,20 @@ void CompareWindow::show_cell(int row, CompareColumn column, const session::Comp
 void CompareWindow::cells_done() {
   // Every text whole: a column grows when its widest new text is wider
   // than it, measured once per column.
-  const QFontMetrics metrics = table_->fontMetrics();
   for (const auto& [section, widest] : model_.flush()) {
-    const int needed = metrics.horizontalAdvance(widest) + cell_padding_;
+    const int needed = text_width(widest) + cell_padding_;
     if (needed > table_->columnWidth(section)) table_->setColumnWidth(section, needed);
   }
+}
+
+int CompareWindow::text_width(const std::string& text) {
+  // The texts of a column come back again and again: each is measured once.
+  const auto known = widths_.find(text);
+  if (known != widths_.end()) return known->second;
+  if (widths_.size() > kMostWidthsKept) widths_.clear();
+  const int width = table_->fontMetrics().horizontalAdvance(to_qstring(text));
+  widths_.emplace(text, width);
+  return width;
 }
 
 void CompareWindow::show_rows(std::span<const int> rows, const session::CompareSort& sort) {

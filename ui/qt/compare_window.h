@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <array>
 #include <bitset>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ui/layout/compare_layout.h"
@@ -40,16 +42,20 @@ class CompareModel final : public QAbstractTableModel {
   void set_cell(int row, session::CompareColumn column, const session::CompareCell& cell);
   // One dataChanged over the cells set since the last flush; the columns
   // they were in, each with its widest new text.
-  std::vector<std::pair<int, QString>> flush();
+  std::vector<std::pair<int, std::string>> flush();
   void set_form_row(int row);
+  // Where the tooltips come from, worked out as the pointer asks.
+  void set_comparison(const session::Comparison* comparison) { comparison_ = comparison; }
 
  private:
+  const session::Comparison* comparison_ = nullptr;
+  // Kept as the session's UTF-8; turned into Qt's text only when a cell is drawn.
   struct Cell {
-    QString text, tooltip;
+    std::string text;
     bool marked = false;
   };
   std::array<std::array<Cell, session::kCompareColumnCount>, kWeaponCount> cells_{};
-  std::array<QString, session::kCompareColumnCount> widest_;
+  std::array<std::string, session::kCompareColumnCount> widest_;
   std::bitset<session::kCompareColumnCount> changed_columns_;
   int first_row_ = kWeaponCount, last_row_ = -1;
   int form_row_ = -1;
@@ -131,6 +137,10 @@ class CompareWindow final : public QWidget, private session::CompareView {
   QLineEdit* filter_ = nullptr;
   ComparePlot* plot_ = nullptr;
   int cell_padding_ = 0;  // a cell's width beyond its text's
+  // The width of a cell's text in the table's font.
+  int text_width(const std::string& text);
+  static constexpr std::size_t kMostWidthsKept = 4096;
+  std::unordered_map<std::string, int> widths_;
 };
 
 }  // namespace tessaloom::qt

@@ -13,12 +13,15 @@
 // weapons selected for its plot.
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -88,6 +91,11 @@ int main(int argc, char** argv) {
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     table->selectionModel()->select(table->model()->index(49, 0),  // crossbow
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    // Every column in view, whatever the screen the offscreen platform pretends.
+    QWidget* shown = window.comparison_window();
+    const int wide = table->horizontalHeader()->length() + 2 * table->frameWidth() +
+                     table->verticalScrollBar()->sizeHint().width() + 16;
+    shown->resize(std::max(shown->width(), wide), shown->height());
     QApplication::processEvents();
   }
   if (std::strcmp(argv[1], "-") == 0) return app.exec();

@@ -1,8 +1,9 @@
 #include "ui/session/compare.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <tuple>
 #include <utility>
 
 #include "calc/numeric.h"
@@ -53,10 +54,11 @@ std::string range_text(std::int32_t low, std::int32_t high) {
   return number_text(low) + std::string(kTilde) + number_text(high);
 }
 
+// As printf's "%.2f" rounds it, from the exact value.
 std::string two_decimals(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return std::string(text, result.ptr);
 }
 
 std::string step_text(const Breakpoint& step) {
@@ -145,6 +147,14 @@ const CompareCell& Comparison::cell(int row, CompareColumn column) const {
   return cells_.at(at(row)).at(at(column));
 }
 
+std::string Comparison::tooltip(int row, CompareColumn column) const {
+  std::string text = cell(row, column).tooltip;
+  const ComparedWeapon& w = weapons_.rows()[at(row)];
+  // Every breakpoint of the row, worked out only when asked for.
+  if (column == kSwingTime && w.tenths) add_line(text, steps_tooltip(*w.speed));
+  return text;
+}
+
 void Comparison::set(int row, CompareColumn column, CompareCell cell) {
   CompareCell& kept = cells_[at(row)][at(column)];
   if (kept == cell) return;
@@ -152,7 +162,24 @@ void Comparison::set(int row, CompareColumn column, CompareCell cell) {
   view_.show_cell(row, column, kept);
 }
 
+void Comparison::set(int row, CompareColumn column, const CompareCell& cell, bool marked,
+                     std::string_view mark) {
+  CompareCell& kept = cells_[at(row)][at(column)];
+  if (!marked) {
+    if (kept == cell) return;
+    kept = cell;
+  } else {
+    CompareCell with_mark = cell;
+    with_mark.marked = true;
+    add_line(with_mark.tooltip, mark);
+    if (kept == with_mark) return;
+    kept = std::move(with_mark);
+  }
+  view_.show_cell(row, column, kept);
+}
+
 void Comparison::refresh(const FormState& form) {
+  ++generation_;
   calculator_ = &form.calculator;
   stale_ = &form.stale;
   strength_ = ToInt16(form.calculator.text(Field::txt_myStr));
@@ -170,19 +197,44 @@ void Comparison::refresh(const FormState& form) {
 
 void Comparison::show_row(const FormState& form, int row) {
   const ComparedWeapon& w = weapons_.rows()[at(row)];
-  Shown now{w, stale_bonus(form.stale), strength_};
   std::optional<Shown>& before = shown_before_[at(row)];
-  if (before == now) return;
-  before = std::move(now);
-  const std::optional<Failure>& stale = before->stale_bonus;
-
+  const std::optional<Failure> stale = stale_bonus(form.stale);
   const WeaponRow& catalogue = kWeaponCatalogue[at(row)];
   const std::int16_t req = *ToInt16(catalogue.req_str);
-  std::array<CompareCell, kCompareColumnCount> cells;
-  cells[at(kReq)] = text_cell(catalogue.req_str);
-  cells[at(kBaseDamage)] =
-      text_cell(range_text(*ToInt16(catalogue.min_dmg), *ToInt16(catalogue.max_dmg)));
-  cells[at(kBaseSpeed)] = text_cell(catalogue.speed);
+  const bool cannot_wield = strength_ && req > *strength_;
+  // Only the cells whose inputs changed are worked out again: all of them
+  // when the mark of a weapon that cannot be wielded comes or goes.
+  const bool all = !before || before->cannot_wield != cannot_wield;
+  const bool damage = all || before->stale_bonus != stale || before->weapon.low != w.low ||
+                      before->weapon.high != w.high ||
+                      before->weapon.damage_failure != w.damage_failure;
+  const auto speed_part = [](const ComparedWeapon& x) {
+    return std::tie(x.speed, x.tenths, x.next, x.speed_failure, x.side, x.next_increase,
+                    x.table_start);
+  };
+  const bool speed =
+      all || speed_part(before->weapon) != speed_part(w) || before->stamina != stamina_;
+  const bool per_second = damage || speed || before->weapon.per_second != w.per_second;
+  if (!damage && !speed && !per_second) return;
+  if (!before) before.emplace();
+  before->weapon = w;
+  before->stale_bonus = stale;
+  before->cannot_wield = cannot_wield;
+  before->stamina = stamina_;
+
+  // A weapon the character cannot wield is marked in every value it has.
+  const std::string wield_mark =
+      cannot_wield ? both(words::kCannotWield) + " (STR " + std::string(catalogue.req_str) + ")"
+                   : std::string();
+  const auto put = [&](CompareColumn column, const CompareCell& cell) {
+    set(row, column, cell, cannot_wield, wield_mark);
+  };
+  if (all) {
+    put(kReq, text_cell(catalogue.req_str));
+    put(kBaseDamage,
+        text_cell(range_text(*ToInt16(catalogue.min_dmg), *ToInt16(catalogue.max_dmg))));
+    put(kBaseSpeed, text_cell(catalogue.speed));
+  }
 
   // Damage from a bonus that a failed event left behind is no answer: the
   // same dash until the bonus is computed again, whatever clean events pass.
@@ -190,11 +242,37 @@ void Comparison::show_row(const FormState& form, int row) {
   const std::string damage_reason =
       stale ? stale_tooltip(stale->reason)
             : std::string(damage_failure ? damage_failure->reason : std::string_view{});
-  cells[at(kDamage)] =
-      damage_failure ? dash(damage_reason) : text_cell(range_text(*w.low, *w.high));
+  if (damage) {
+    put(kDamage, damage_failure ? dash(damage_reason) : text_cell(range_text(*w.low, *w.high)));
+  }
+  if (speed) {
+    // The speed columns are the same for every weapon of one base speed:
+    // worked out once per base in each refresh.
+    const auto base = static_cast<std::size_t>(*ToInt16(catalogue.speed));
+    SpeedCells& by_base = speed_cells_[base];
+    if (by_base.generation != generation_) {
+      by_base.generation = generation_;
+      speed_cells(w, by_base.cells);
+    }
+    for (std::size_t k = 0; k < kSpeedColumns.size(); ++k) put(kSpeedColumns[k], by_base.cells[k]);
+  }
+  if (per_second) {
+    if (damage_failure) {
+      put(kPerSecond, dash(damage_reason));
+    } else if (!w.tenths) {
+      put(kPerSecond, dash(w.speed_failure ? w.speed_failure->reason : ""));
+    } else if (!w.per_second) {
+      put(kPerSecond, dash(words::kNoEstimate));
+    } else {
+      put(kPerSecond, text_cell(two_decimals(*w.per_second)));
+    }
+  }
+}
 
+void Comparison::speed_cells(const ComparedWeapon& w,
+                             std::array<CompareCell, kSpeedColumns.size()>& out) const {
   const std::string_view speed_reason = w.speed_failure ? w.speed_failure->reason : "";
-  cells[at(kSpeed)] = w.speed ? text_cell(number_text(std::int32_t{*w.speed})) : dash(speed_reason);
+  out[0] = w.speed ? text_cell(number_text(std::int32_t{*w.speed})) : dash(speed_reason);
   if (w.tenths) {
     CompareCell time = text_cell(tenths_text(*w.tenths));
     // The calculator's table lets in no time of 99.9 s or more: where the
@@ -204,47 +282,22 @@ void Comparison::show_row(const FormState& form, int row) {
       time.tooltip = w.table_start ? both(words::kTableStartsAt) + " " + step_text(*w.table_start)
                                    : both(words::kTableShowsNone);
     }
-    add_line(time.tooltip, steps_tooltip(*w.speed));
-    cells[at(kSwingTime)] = std::move(time);
+    out[1] = std::move(time);
   } else {
-    cells[at(kSwingTime)] = dash(speed_reason);
+    out[1] = dash(speed_reason);
   }
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
     const TimeAtIncrease& side = w.side[k];
-    cells[at(kSideColumns[k])] =
-        side.tenths ? text_cell(tenths_text(*side.tenths)) : dash(side.failure->reason);
+    out[2 + k] = side.tenths ? text_cell(tenths_text(*side.tenths)) : dash(side.failure->reason);
   }
   if (!w.tenths) {
-    cells[at(kNextStep)] = dash(speed_reason);
-    cells[at(kNextIncrease)] = dash(speed_reason);
+    out[6] = dash(speed_reason);
+    out[7] = dash(speed_reason);
   } else {
-    cells[at(kNextStep)] = w.next ? text_cell(step_text(*w.next)) : dash(words::kNoFasterStamina);
-    cells[at(kNextIncrease)] =
-        w.next_increase ? text_cell("+" + number_text(std::int32_t{w.next_increase->further}) +
-                                    " % → " + tenths_text(w.next_increase->tenths))
-                        : dash(words::kNoFasterIncrease);
-  }
-  if (damage_failure) {
-    cells[at(kPerSecond)] = dash(damage_reason);
-  } else if (!w.tenths) {
-    cells[at(kPerSecond)] = dash(speed_reason);
-  } else if (!w.per_second) {
-    cells[at(kPerSecond)] = dash(words::kNoEstimate);
-  } else {
-    cells[at(kPerSecond)] = text_cell(two_decimals(*w.per_second));
-  }
-
-  // A weapon the character cannot wield is marked in every value it has.
-  const bool cannot_wield = strength_ && req > *strength_;
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    const auto column = static_cast<CompareColumn>(c);
-    if (is_text_column(column)) continue;
-    if (cannot_wield) {
-      cells[c].marked = true;
-      add_line(cells[c].tooltip,
-               both(words::kCannotWield) + " (STR " + std::string(catalogue.req_str) + ")");
-    }
-    set(row, column, std::move(cells[c]));
+    out[6] = w.next ? text_cell(step_text(*w.next)) : dash(words::kNoFasterStamina);
+    out[7] = w.next_increase ? text_cell("+" + number_text(std::int32_t{w.next_increase->further}) +
+                                         " % → " + tenths_text(w.next_increase->tenths))
+                             : dash(words::kNoFasterIncrease);
   }
 }
 

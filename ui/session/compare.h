@@ -90,9 +90,18 @@ inline constexpr std::array<CompareColumnInfo, kCompareColumnCount> kCompareColu
 }};
 // clang-format on
 
+struct CompareCell;
+// The columns that follow the speed increase and the stamina alone.
+inline constexpr std::array<CompareColumn, 8> kSpeedColumns = {
+    CompareColumn::kSpeed,       CompareColumn::kSwingTime,   CompareColumn::kSwingPlus10,
+    CompareColumn::kSwingPlus20, CompareColumn::kSwingPlus30, CompareColumn::kSwingAtCap,
+    CompareColumn::kNextStep,    CompareColumn::kNextIncrease};
+
 struct CompareCell {
   std::string text;
-  std::string tooltip;  // why a dash stands there, or what a mark means; empty for none
+  // Why a dash stands there, or what a mark means; empty for none. A window
+  // shows Comparison::tooltip, which adds what is worked out on demand.
+  std::string tooltip;
   bool marked = false;  // drawn in the warning colour
   bool operator==(const CompareCell&) const = default;
 };
@@ -179,15 +188,23 @@ class Comparison {
   std::string rows_text(std::span<const int> rows) const;
 
   const CompareCell& cell(int row, CompareColumn column) const;
+  // What the cell's tooltip shows when the pointer rests on it: the cell's
+  // own tooltip, and over the swing time every breakpoint of the row.
+  std::string tooltip(int row, CompareColumn column) const;
   const WeaponComparison& weapons() const { return weapons_; }
   const Plot& plot() const { return plot_; }
 
  private:
   void show_row(const FormState& form, int row);
+  void speed_cells(const ComparedWeapon& w,
+                   std::array<CompareCell, kSpeedColumns.size()>& out) const;
   void show_rows();
   void show_plot();
   void use_stamina(std::int32_t stamina);
   void set(int row, CompareColumn column, CompareCell cell);
+  // The cell, with the mark of a weapon that cannot be wielded where marked.
+  void set(int row, CompareColumn column, const CompareCell& cell, bool marked,
+           std::string_view mark);
   bool passes(int row) const;
   // A numeric column's order; empty for a dash, which goes last both ways.
   std::optional<double> sort_value(int row, CompareColumn column) const;
@@ -202,11 +219,18 @@ class Comparison {
   struct Shown {
     ComparedWeapon weapon;
     std::optional<Failure> stale_bonus;
-    std::optional<std::int16_t> strength;
-    bool operator==(const Shown&) const = default;
+    bool cannot_wield = false;
+    std::int32_t stamina = 0;
   };
   std::array<std::optional<Shown>, kWeaponCount> shown_before_{};
   std::optional<std::int16_t> strength_;  // the STR on screen, for "only what I can wield"
+  // The speed columns' cells by base speed, as worked out in the refresh of generation.
+  struct SpeedCells {
+    std::uint64_t generation = 0;
+    std::array<CompareCell, kSpeedColumns.size()> cells;
+  };
+  std::array<SpeedCells, WeaponComparison::kMostBaseSpeed + 1> speed_cells_{};
+  std::uint64_t generation_ = 0;
   int form_row_ = -1;
   std::vector<int> selected_;
   CompareSort sort_;

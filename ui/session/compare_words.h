@@ -63,15 +63,11 @@ inline constexpr Words kNoFasterIncrease = {"速度増加をさらに上げて�
                                             "No further speed increase makes this weapon faster."};
 inline constexpr Words kNoEstimate = {"振りの時間が0秒以下なので見積もれません",
                                       "No estimate: the swing time is not above 0 seconds."};
-inline constexpr Words kNoSwing = {"この速度増加では武器速度が0以下: 振りの時間はありません",
-                                   "The weapon speed is 0 or below: it has no swing time."};
 inline constexpr Words kTableStartsAt = {"計算機の表は次から始まります",
                                          "the form's table starts at"};
 inline constexpr Words kTableShowsNone = {"計算機の表はこの武器の時間を示しません",
                                           "the form's table shows no time for this weapon"};
 inline constexpr Words kBreakpoints = {"スタミナ → 秒", "stamina → seconds"};
-inline constexpr Words kStaleBonus = {"再計算されていないボーナスからの値",
-                                      "computed from a bonus that was not recalculated"};
 
 }  // namespace compare_words
 }  // namespace tessaloom::session
