@@ -341,7 +341,8 @@ void CompareWindow::layout_children() {
 
 void CompareWindow::show_cell(int row, CompareColumn column, const session::CompareCell& cell) {
   Cell& kept = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-  kept = {widen(cell.text), widen(cell.tooltip), cell.marked, -1};
+  // The tooltip is asked of the session when it shows: it adds what it works out then.
+  kept = {widen(cell.text), cell.marked, -1};
   changed_columns_[static_cast<std::size_t>(column)] = true;
 }
 
@@ -604,9 +605,10 @@ std::wstring CompareWindow::cell_tooltip(int position, int column) const {
       column >= session::kCompareColumnCount) {
     return L"";
   }
-  return cells_[static_cast<std::size_t>(order_[static_cast<std::size_t>(position)])]
-               [static_cast<std::size_t>(column)]
-                   .tooltip;
+  const session::Comparison* compare = comparison();
+  return compare ? widen(compare->tooltip(order_[static_cast<std::size_t>(position)],
+                                          static_cast<CompareColumn>(column)))
+                 : L"";
 }
 
 bool CompareWindow::cell_marked(int position, int column) const {

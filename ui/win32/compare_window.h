@@ -99,7 +99,7 @@ class CompareWindow final : public session::CompareView {
   int dpi_ = 96;
   std::vector<std::wstring> hints_;  // the controls' tooltips, which the tooltip reads
   struct Cell {
-    std::wstring text, tooltip;
+    std::wstring text;
     bool marked = false;
     int width = -1;  // of the text in the list's font; -1 until measured
   };
