@@ -46,7 +46,10 @@ if [ "$pose" = --compare ]; then
   done
   [ -n "$id" ] || { echo "screenshot: no comparison window" >&2; exit 1; }
 fi
-sleep "${SCREENSHOT_WAIT:-1}"  # let every control paint
+# Let every control paint; the comparison's plot of 290 steps a line paints last.
+wait=1
+[ "$pose" = --compare ] && wait=4
+sleep "${SCREENSHOT_WAIT:-$wait}"
 # The note's balloon hangs below the button, past the window's lower edge.
 below=0
 right=0
