@@ -233,8 +233,8 @@ class Comparison {
   struct Shown {
     ComparedWeapon weapon;
     std::optional<Failure> stale_bonus;
-    bool cannot_wield = false;
-    std::int32_t stamina = 0;
+    bool cannot_wield;
+    std::int32_t stamina;
   };
   std::array<std::optional<Shown>, kWeaponCount> shown_before_{};
   std::optional<std::int16_t> strength_;  // the STR on screen, for "only what I can wield"
