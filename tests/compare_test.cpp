@@ -230,9 +230,14 @@ TEST(WeaponComparison, DamagePerSecondIsTheMeanOverTheSwingTime) {
   EXPECT_EQ(katana.per_second, 15.25);
   EXPECT_EQ(katana.next, (Breakpoint{118, 15}));
 
+  // A speed below 0 has no swing time, and so no estimate.
   comparison.compute(form_with({{"Combo1", "-150"}}), 100);
-  EXPECT_LE(*comparison.rows()[5].tenths, 0);
-  EXPECT_FALSE(comparison.rows()[5].per_second) << "no estimate for a time of 0 or less";
+  ASSERT_TRUE(comparison.rows()[5].speed);
+  EXPECT_LT(*comparison.rows()[5].speed, 0);
+  EXPECT_FALSE(comparison.rows()[5].tenths);
+  ASSERT_TRUE(comparison.rows()[5].speed_failure);
+  EXPECT_EQ(comparison.rows()[5].speed_failure->reason, std::string_view(kNoSwing));
+  EXPECT_FALSE(comparison.rows()[5].per_second) << "no estimate without a swing time";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "calc/reasons.h"
+#include "ui/layout/compare_layout.h"
 #include "ui/session/session.h"
 
 namespace tessaloom::session {
@@ -678,3 +679,41 @@ TEST(PlotPicture, HintsInAnEmptyPlotAndKeepsLabelsApartAtTheLeastSize) {
 
 }  // namespace
 }  // namespace tessaloom::session
+
+namespace tessaloom::layout {
+namespace {
+
+// At the least size, at 96 and at 192 dpi, every control of the comparison
+// lies inside the window and none covers another.
+TEST(CompareLayout, EveryControlFitsTheLeastSizeApart) {
+  for (const double twips_per_pixel : {15.0, 7.5}) {
+    const int width = static_cast<int>(kCompareLeastWidth / twips_per_pixel);
+    const int height = static_cast<int>(kCompareLeastHeight / twips_per_pixel);
+    const auto rects = compare_rects(width, height, twips_per_pixel);
+    for (std::size_t a = 0; a < rects.size(); ++a) {
+      const Rect& r = rects[a];
+      EXPECT_GT(r.width, 0) << kCompareControls[a].name;
+      EXPECT_GT(r.height, 0) << kCompareControls[a].name;
+      EXPECT_LE(r.left + r.width, width) << kCompareControls[a].name << " at " << twips_per_pixel;
+      EXPECT_LE(r.top + r.height, height) << kCompareControls[a].name;
+      for (std::size_t b = a + 1; b < rects.size(); ++b) {
+        EXPECT_FALSE(overlap(r, rects[b]))
+            << kCompareControls[a].name << " and " << kCompareControls[b].name;
+      }
+    }
+  }
+}
+
+// The table is one stop of the tab order, and every stop is a control a player works with.
+TEST(CompareLayout, TheTabOrderHasEachStopOnce) {
+  std::vector<int> stops;
+  for (const CompareControl& c : kCompareControls) {
+    if (c.tab >= 0) stops.push_back(c.tab);
+    EXPECT_EQ(c.tab >= 0, c.kind != CompareKind::kLabel && c.kind != CompareKind::kPlot) << c.name;
+  }
+  std::sort(stops.begin(), stops.end());
+  for (std::size_t k = 0; k < stops.size(); ++k) EXPECT_EQ(stops[k], static_cast<int>(k));
+}
+
+}  // namespace
+}  // namespace tessaloom::layout

@@ -53,7 +53,7 @@ inline constexpr int kCompareGap = 90;         // twips between two controls of 
 inline constexpr int kCompareBarHeight = 330;  // twips
 // The least client size at which the bar's controls, the table's header with
 // a few rows and the plot's labels do not crowd (at 96 dpi).
-inline constexpr int kCompareLeastWidth = 10 * 1000;
+inline constexpr int kCompareLeastWidth = 11 * 1000;
 inline constexpr int kCompareLeastHeight = 7 * 1000;
 
 // The row of a comparison control by name, or null.

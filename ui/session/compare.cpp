@@ -18,8 +18,6 @@ constexpr std::string_view kDash = "—";
 constexpr std::string_view kTilde = "～";  // full width, as the calculator shows a range
 
 constexpr std::int32_t kStaminaTicks[] = {10, 50, 100, 150, 200, 250, kLastStamina};
-constexpr std::array<CompareColumn, kSideIncreases> kSideColumns = {kSwingPlus10, kSwingPlus20,
-                                                                    kSwingPlus30, kSwingAtCap};
 // The bonuses the damage columns read from their labels.
 constexpr std::array<Field, 3> kBonusLabels = {Field::lbl_myStrDMG, Field::lbl_myTACDMG,
                                                Field::lbl_myANADMG};
@@ -216,11 +214,7 @@ void Comparison::show_row(const FormState& form, int row) {
       all || speed_part(before->weapon) != speed_part(w) || before->stamina != stamina_;
   const bool per_second = damage || speed || before->weapon.per_second != w.per_second;
   if (!damage && !speed && !per_second) return;
-  if (!before) before.emplace();
-  before->weapon = w;
-  before->stale_bonus = stale;
-  before->cannot_wield = cannot_wield;
-  before->stamina = stamina_;
+  before = Shown{w, stale, cannot_wield, stamina_};
 
   // A weapon the character cannot wield is marked in every value it has.
   const std::string wield_mark =

@@ -8,6 +8,20 @@
 //
 // It is handed what it reads of the calculator window (FormState) at each
 // event, and never reaches back into that window's session.
+//
+// A comparison window, in either toolkit:
+// - makes one control per row of layout::kCompareControls, with the words of
+//   compare_control_words(row.name) and, for a list, group_filter_entries()
+//   or hands_filter_entries(); places them with layout::compare_rects; keeps
+//   the table one tab stop;
+// - calls Session::open_comparison(view), then hands on: the stamina box's
+//   text after each keystroke (type_stamina), its arrows (step_stamina), the
+//   box left or Enter (leave_stamina); a header click (sort_by); the filters
+//   (filter_name, filter_group, filter_hands, filter_wieldable); the
+//   selection (select); Ctrl+C (copy);
+// - shows what CompareView is told (rows in the order of show_rows), a
+//   cell's tooltip as Comparison::tooltip gives it, and draws
+//   session::picture(plot, width, height, dpi / 96, measure).
 #pragma once
 
 #include <array>
@@ -219,8 +233,8 @@ class Comparison {
   struct Shown {
     ComparedWeapon weapon;
     std::optional<Failure> stale_bonus;
-    bool cannot_wield = false;
-    std::int32_t stamina = 0;
+    bool cannot_wield;
+    std::int32_t stamina;
   };
   std::array<std::optional<Shown>, kWeaponCount> shown_before_{};
   std::optional<std::int16_t> strength_;  // the STR on screen, for "only what I can wield"

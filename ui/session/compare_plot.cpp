@@ -81,7 +81,8 @@ std::uint32_t line_colour(std::size_t n) {
 PlotPicture picture(const Plot& plot, double width, double height, double scale,
                     const MeasureText& measure) {
   PlotPicture out;
-  const auto [line, pad] = metrics(measure);
+  const Metrics m = metrics(measure);
+  const double line = m.line, pad = m.pad;
   const auto label = [&](std::string text, double left, double top, Ink ink = Ink::kText) {
     const double w = measure(text).width;
     out.labels.push_back({std::move(text), {left, top, w, line}, ink});
@@ -192,7 +193,8 @@ PlotPicture picture(const Plot& plot, double width, double height, double scale,
 }
 
 TextSize least_plot_size(double scale, const MeasureText& measure) {
-  const auto [line, pad] = metrics(measure);
+  const Metrics m = metrics(measure);
+  const double line = m.line, pad = m.pad;
   // The stamina labels 250 and 299 stand closest, 49 staminas apart, and must
   // not touch; the time labels need a line each, up to the most a plot has.
   const double label = measure("000").width + pad;
