@@ -623,7 +623,10 @@ bool CompareWindow::cell_marked(int position, int column) const {
 
 bool CompareWindow::translate(MSG& msg) {
   if (!hwnd_ || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
-  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+  // Escape closes an open filter list first, as it does anywhere.
+  const bool list_open = (msg.hwnd == control("cmp_group") || msg.hwnd == control("cmp_hands")) &&
+                         SendMessageW(msg.hwnd, CB_GETDROPPEDSTATE, 0, 0);
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && !list_open) {
     PostMessageW(hwnd_, WM_CLOSE, 0, 0);
     return true;
   }
