@@ -170,6 +170,25 @@ TEST_P(CompareFit, ThePlotIsDrawnOnTheWindowsBackgroundWithItsWords) {
   expect_drawn("a speed of 1, the katana selected");
 }
 
+TEST_P(CompareFit, EscapeClosesAnOpenFilterListBeforeTheWindow) {
+  open_comparison();
+  HWND groups = window->comparison_window()->control("cmp_group");
+  SetFocus(groups);
+  SendMessageW(groups, CB_SHOWDROPDOWN, TRUE, 0);
+  pump(window.get());
+  ASSERT_TRUE(SendMessageW(groups, CB_GETDROPPEDSTATE, 0, 0));
+  const auto escape = [&] {
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    pump(window.get());
+  };
+  escape();
+  ASSERT_NE(window->comparison_window(), nullptr) << "the list closed, the window stays";
+  EXPECT_FALSE(SendMessageW(groups, CB_GETDROPPEDSTATE, 0, 0));
+  escape();
+  EXPECT_EQ(window->comparison_window(), nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, CompareFit, ::testing::Values(96, 144, 192),
                          [](const auto& info) { return std::to_string(info.param); });
 
