@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/session/session.h"
+#include "ui/win32/compare_plot.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/geometry.h"
@@ -37,14 +38,6 @@ SIZE text_size(HDC dc, const std::wstring& text) {
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   return size;
-}
-
-// The plot's labels measured as they are drawn, in the font selected into dc.
-session::MeasureText measure_in(HDC dc) {
-  return [dc](std::string_view text) {
-    const SIZE size = text_size(dc, widen(text));
-    return session::TextSize{static_cast<double>(size.cx), static_cast<double>(size.cy)};
-  };
 }
 
 std::size_t index_of(std::string_view name) {
@@ -705,7 +698,7 @@ LRESULT CALLBACK CompareWindow::plot_proc(HWND hwnd, UINT message, WPARAM wparam
     HBITMAP bitmap =
         CreateCompatibleBitmap(dc, std::max<int>(1, area.right), std::max<int>(1, area.bottom));
     HGDIOBJ old_bitmap = SelectObject(memory, bitmap);
-    self->paint_plot(memory, area);
+    paint_plot(memory, area, self->plot_data_, self->font_, self->dpi_);
     BitBlt(dc, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old_bitmap);
     DeleteObject(bitmap);
@@ -716,66 +709,11 @@ LRESULT CALLBACK CompareWindow::plot_proc(HWND hwnd, UINT message, WPARAM wparam
   if (message == WM_PRINTCLIENT && self) {
     RECT area;
     GetClientRect(hwnd, &area);
-    self->paint_plot(reinterpret_cast<HDC>(wparam), area);
+    paint_plot(reinterpret_cast<HDC>(wparam), area, self->plot_data_, self->font_, self->dpi_);
     return 0;
   }
   if (message == WM_SIZE) InvalidateRect(hwnd, nullptr, FALSE);
   return DefWindowProcW(hwnd, message, wparam, lparam);
-}
-
-void CompareWindow::paint_plot(HDC dc, const RECT& client) const {
-  // The session says where everything goes; this only draws it.
-  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-  HGDIOBJ old_font = SelectObject(dc, font_);
-  SetBkMode(dc, TRANSPARENT);
-  const session::PlotPicture picture =
-      session::picture(plot_data_, client.right, client.bottom, dpi_ / 96.0, measure_in(dc));
-  const auto ink = [](session::Ink ink, std::uint32_t rgb) {
-    switch (ink) {
-      case session::Ink::kText:
-        return GetSysColor(COLOR_WINDOWTEXT);
-      case session::Ink::kGrid:
-        return GetSysColor(COLOR_BTNSHADOW);
-      case session::Ink::kMarker:
-        return GetSysColor(COLOR_HIGHLIGHT);
-      case session::Ink::kLine:
-        break;
-    }
-    return RGB((rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-  };
-  const auto at = [](double v) { return static_cast<int>(v + 0.5); };
-  for (const session::PlotStroke& stroke : picture.strokes) {
-    // A geometric pen: dashes stay dashes at every width.
-    LOGBRUSH brush{BS_SOLID, ink(stroke.ink, stroke.rgb), 0};
-    HPEN pen = ExtCreatePen(
-        PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | (stroke.dashed ? PS_DASH : PS_SOLID),
-        static_cast<DWORD>(std::max(1, at(stroke.width))), &brush, 0, nullptr);
-    HGDIOBJ old_pen = SelectObject(dc, pen);
-    std::vector<POINT> points;
-    for (const session::PlotPoint& p : stroke.points) points.push_back({at(p.x), at(p.y)});
-    Polyline(dc, points.data(), static_cast<int>(points.size()));
-    SelectObject(dc, old_pen);
-    DeleteObject(pen);
-  }
-  for (const session::PlotLabel& label : picture.labels) {
-    SetTextColor(dc, ink(label.ink, 0));
-    const std::wstring text = widen(label.text);
-    RECT box{at(label.box.left), at(label.box.top), at(label.box.left + label.box.width) + 1,
-             at(label.box.top + label.box.height)};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-  }
-  if (picture.frame.width > 0) {
-    HPEN grid = CreatePen(PS_SOLID, 1, ink(session::Ink::kGrid, 0));
-    HGDIOBJ old_pen = SelectObject(dc, grid);
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, at(picture.frame.left), at(picture.frame.top),
-              at(picture.frame.left + picture.frame.width) + 1,
-              at(picture.frame.top + picture.frame.height) + 1);
-    SelectObject(dc, old_pen);
-    DeleteObject(grid);
-  }
-  SelectObject(dc, old_font);
 }
 
 }  // namespace tessaloom::win32

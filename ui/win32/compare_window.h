@@ -75,7 +75,6 @@ class CompareWindow final : public session::CompareView {
   void selection_changed();
   std::vector<int> selected_rows() const;
   void reselect(const std::vector<int>& rows);
-  void paint_plot(HDC dc, const RECT& area) const;
   // The tooltip for where the pointer is over the list or its header.
   std::wstring tip_at(POINT screen) const;
   session::Comparison* comparison() const;
