@@ -125,7 +125,7 @@ class Session {
   std::vector<std::string> marks_;
   StaleResults stale_;
   std::bitset<kFieldCount> shown_stale_;
-  std::array<std::string_view, kFieldCount> shown_reasons_{};
+  std::array<std::optional<Failure>, kFieldCount> shown_causes_{};
   std::string note_;
   // The boxes that show kCutPasteHint now.
   std::bitset<kFieldCount> cut_;
