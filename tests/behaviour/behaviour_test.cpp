@@ -225,6 +225,28 @@ TEST_P(WeaponPicks, DownOnTheClosedBoxPicksEachEntryOnce) {
   expect_shows(reference);
 }
 
+// A pick in another box resets a box's caption, and the box is a fresh box
+// again: Down picks its first entry, whatever it had picked before, by the
+// list or by the keys; the next Down the entry after it.
+TEST_F(Behaviour, DownInABoxWhoseCaptionWasResetPicksItsFirstEntry) {
+  Calculator reference;
+  window_->pick("cmb_myWepon1", 5);
+  reference.choose_weapon(1, 5);
+  window_->pick("cmb_myWepon2", 2);
+  reference.choose_weapon(2, 2);
+  EXPECT_EQ(window_->shown("cmb_myWepon1"), reference.text("cmb_myWepon1")) << "its caption";
+  window_->key("cmb_myWepon1", Key::kStepDown);
+  reference.choose_weapon(1, 0);
+  expect_shows(reference);
+  window_->key(Key::kStepDown);
+  reference.choose_weapon(1, 1);
+  window_->key("cmb_myWepon3", Key::kStepDown);
+  reference.choose_weapon(3, 0);
+  window_->key("cmb_myWepon1", Key::kStepDown);
+  reference.choose_weapon(1, 0);
+  expect_shows(reference);
+}
+
 // A click on an entry of the open list is one pick.
 TEST_P(WeaponPicks, AClickInTheOpenListPicksOnce) {
   const PickCase& c = GetParam();

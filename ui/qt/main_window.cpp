@@ -281,9 +281,16 @@ void MainWindow::show_text(const layout::Control& c, std::string_view text) {
     case Kind::kTextBox:
       qt::show_text(static_cast<QLineEdit*>(widget), c, shown);
       break;
-    case Kind::kCombo:
-      qt::show_text(static_cast<QComboBox*>(widget), c, shown);
+    case Kind::kCombo: {
+      auto* combo = static_cast<QComboBox*>(widget);
+      if (combo->currentText() != shown) {
+        // Choosing none clears the edit: the text is set after it.
+        const int entry = session::chosen_entry(c, text);
+        if (combo->currentIndex() != entry) combo->setCurrentIndex(entry);
+      }
+      qt::show_text(combo, c, shown);
       break;
+    }
     case Kind::kSlider:
     case Kind::kFrame:
     case Kind::kButton:

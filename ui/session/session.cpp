@@ -85,6 +85,12 @@ std::size_t end_of_units(std::string_view text, std::size_t units) {
 
 }  // namespace
 
+int chosen_entry(const layout::Control& combo, std::string_view text) {
+  const std::vector<std::string_view> entries = layout::list_entries(combo);
+  const auto it = std::find(entries.begin(), entries.end(), text);
+  return it == entries.end() ? -1 : static_cast<int>(it - entries.begin());
+}
+
 Session::Session(View& view, std::unique_ptr<assist::Transport> transport)
     : view_(view),
       link_(transport ? std::move(transport) : std::make_unique<NoAssistant>()),
