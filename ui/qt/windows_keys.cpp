@@ -115,12 +115,18 @@ void ComboKeys::step_to(int row) {
 
 bool paste_first_line(QLineEdit* box, int max_length) {
   QString text = QGuiApplication::clipboard()->text();
-  const qsizetype end = text.indexOf(QLatin1Char('\n'));
+  // Cut to the room the box has before it is handed over: Qt's own insert
+  // copies the rest of a longer text once for each character it keeps, which
+  // made a long paste take a tenth of a second (QLineEdit's own paste does).
+  // The line's end is looked for only where the box has room.
+  const qsizetype kept = box->text().size() - box->selectedText().size();
+  const qsizetype limit =
+      max_length > 0 ? std::min(max_length, box->maxLength()) : box->maxLength();
+  const qsizetype room = std::max<qsizetype>(0, limit - kept);
+  const qsizetype end =
+      QStringView(text).first(std::min(text.size(), room + 1)).indexOf(QLatin1Char('\n'));
   if (end >= 0) text.truncate(end > 0 && text[end - 1] == QLatin1Char('\r') ? end - 1 : end);
-  if (max_length > 0) {
-    const qsizetype kept = box->text().size() - box->selectedText().size();
-    text.truncate(std::max<qsizetype>(0, max_length - kept));
-  }
+  text.truncate(room);
   if (!text.isEmpty() || box->hasSelectedText()) box->insert(text);
   return true;
 }
