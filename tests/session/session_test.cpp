@@ -177,24 +177,18 @@ TEST_F(SessionTest, FullWidthDigitsMarkEveryNumberBoxWithTheirHint) {
 TEST_F(SessionTest, ResultsAFailureLeftAreStaleUntilAnEventWritesThem) {
   session_.type(row("Combo1"), "x");
   session_.leave(row("Combo1"));
+  // "x" is no number at all.
   const std::string tip =
-      "再計算されていません：「速度増加」の値で止まりました。数値が -32768～32767 に収まりません\n"
-      "not recalculated: the swing speed increase (速度増加) box stopped it. The number does "
-      "not fit between -32768 and 32767.";
+      "再計算されていません：「速度増加」の値で止まりました。\n"
+      "数値ではありません：半角の数字で入力してください（符号・小数点・指数も使えます）\n"
+      "not recalculated: the swing speed increase (速度増加) box stopped it.\n"
+      "Not a number: use digits, with an optional sign, decimal point or exponent.";
   std::vector<std::string> expected = {"stale lbl_myWepSPD2 " + tip};
   for (int column = 0; column < 10; ++column) {
     expected.push_back("stale lbl_Spd(" + std::to_string(column) + ") " + tip);
   }
   for (int column = 0; column < 10; ++column) {
     expected.push_back("stale lbl_SPDat(" + std::to_string(column) + ") " + tip);
-  }
-  // "x" is no number at all.
-  for (std::string& call : expected) {
-    call.replace(
-        call.find("数値が"), call.find("\n") - call.find("数値が"),
-        "数値ではありません：半角の数字で入力してください（符号・小数点・指数も使えます）");
-    call.replace(call.find("The number"), std::string::npos,
-                 "Not a number: use digits, with an optional sign, decimal point or exponent.");
   }
   EXPECT_EQ(calls_of(view_.calls, "stale"), expected);
   EXPECT_TRUE(session_.stale().is_stale(Field::lbl_Spd9));
@@ -353,29 +347,29 @@ TEST(StaleTooltip, NamesTheBoxThatStoppedTheEvent) {
       {"strength beyond 16 bits",
        {{"txt_myStr", "1e9"}},
        0,
-       "「STR」の値で止まりました。" + out_of_range_ja,
-       "the STR box stopped it. " + out_of_range},
+       "「STR」の値で止まりました。\n" + out_of_range_ja,
+       "the STR box stopped it.\n" + out_of_range},
       {"Lumberjacking beyond 16 bits",
        {{"txt_myLBJ", "40000"}},
        0,
-       "「LBJ」の値で止まりました。" + out_of_range_ja,
-       "the LBJ box stopped it. " + out_of_range},
+       "「LBJ」の値で止まりました。\n" + out_of_range_ja,
+       "the LBJ box stopped it.\n" + out_of_range},
       {"a flat increase beyond 16 bits",
        {{"txt_myDMGup", "1e5"}},
        0,
-       "「DMG増加」の値で止まりました。" + out_of_range_ja,
-       "the flat damage increase (DMG増加) box stopped it. " + out_of_range},
+       "「DMG増加」の値で止まりました。\n" + out_of_range_ja,
+       "the flat damage increase (DMG増加) box stopped it.\n" + out_of_range},
       {"a flat increase too large for the crossbow",
        {{"txt_myDMGup", "1e4"}},
        1,
-       "「DMG増加」の値で止まりました。基本ダメージ×ダメージ増加率が -32768～32767 を超えます",
-       "the flat damage increase (DMG増加) box stopped it. Base damage times the total damage "
+       "「DMG増加」の値で止まりました。\n基本ダメージ×ダメージ増加率が -32768～32767 を超えます",
+       "the flat damage increase (DMG増加) box stopped it.\nBase damage times the total damage "
        "increase would leave the range -32768 to 32767."},
       {"a speed increase of -100",
        {{"Combo1", "-100"}, {"Combo1", ""}},
        0,
-       "「速度増加」の値で止まりました。速度増加が -100% に近すぎて、武器の速度が 0 になります",
-       "the swing speed increase (速度増加) box stopped it. A speed increase this close to "
+       "「速度増加」の値で止まりました。\n速度増加が -100% に近すぎて、武器の速度が 0 になります",
+       "the swing speed increase (速度増加) box stopped it.\nA speed increase this close to "
        "-100% makes the weapon speed 0."},
   };
   for (const Case& c : cases) {

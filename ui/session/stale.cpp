@@ -149,9 +149,10 @@ std::string_view japanese_reason(std::string_view reason) {
 
 std::string stale_tooltip(const Failure& cause) {
   const BoxName name = box_name(cause.field);
-  return "再計算されていません：「" + std::string(name.japanese) + "」の値で止まりました。" +
+  // A line for each sentence: a tooltip grows no wider than its longest.
+  return "再計算されていません：「" + std::string(name.japanese) + "」の値で止まりました。\n" +
          std::string(japanese_reason(cause.reason)) + "\nnot recalculated: the " +
-         std::string(name.english) + " box stopped it. " + std::string(cause.reason);
+         std::string(name.english) + " box stopped it.\n" + std::string(cause.reason);
 }
 
 }  // namespace tessaloom::session

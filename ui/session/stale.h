@@ -43,7 +43,7 @@ class StaleResults {
 std::bitset<kFieldCount> results_of(Step step);
 
 // The tooltip of a stale result: in Japanese, then in English, that it was
-// not recalculated, which box stopped the event and why.
+// not recalculated and which box stopped the event, and on a line of its own why.
 std::string stale_tooltip(const Failure& cause);
 
 // The reason of a failure in Japanese; the English one for a sentence it does not know.
