@@ -18,7 +18,7 @@ done
 . bench/fastest.sh
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j4 --target bench_calc bench_qt_slider bench_qt_startup_probe \
-  bench_assist tessaloom_standin bench_compare bench_qt_compare >/dev/null
+  bench_qt_paste bench_assist tessaloom_standin bench_compare bench_qt_compare >/dev/null
 build=build/bench
 begin='<!-- Written by bench/all.sh --write: run it again to replace. -->'
 end='<!-- End of what bench/all.sh wrote. -->'
@@ -58,6 +58,17 @@ pair "$work/qt" "Qt painted step / the same, painted (offscreen)" BM_WindowPaint
     --benchmark_filter='BM_WindowPaintedStep|BM_PaintedStepFloor' >"$work/xcb"
 )
 pair "$work/xcb" "Qt painted step / the same, painted (Xvfb, xcb)" BM_WindowPaintedStep BM_PaintedStepFloor ""
+
+# A long paste with Ctrl+V and a key after it, against a bare QLineEdit's own paste.
+QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$build/bench/qt/bench_qt_paste" >"$work/paste"
+for box in Total:total Weapon:weapon Speed:speed; do
+  for length in Million:1,000,000 FortyThousand:40,000; do
+    pair "$work/paste" "Qt paste of ${length#*:} characters into the ${box#*:} box / a bare QLineEdit's paste (offscreen)" \
+      "BM_Paste${length%:*}Into${box%:*}" "BM_BarePaste${length%:*}" "<= 100 ms, <= 1"
+  done
+done
+pair "$work/paste" "Qt paste of 1,000,000 characters into STR / a bare QLineEdit of 3 characters (offscreen)" \
+  BM_PasteMillionIntoStrength BM_BarePasteMillionIntoThree "<= 100 ms"
 
 BUILD_DIR=$build bench/qt/startup.sh "$repetitions" >"$work/startup"
 awk '/^window/ { w = $3 } /^bare/ { b = $3 } /^window/ { wr = $7 } /^bare/ { br = $7 }
@@ -111,6 +122,11 @@ What each floor is:
 - **Qt painted step**: the same pair, each until the window has painted it (posted events sent
   and processed), on the offscreen platform and on a private Xvfb through `xcb`, where sending
   the frame to the X server is part of both sides.
+- **Qt paste** (`bench/qt/bench_qt_paste`): Ctrl+A, Ctrl+V of a clipboard of 40,000 or
+  1,000,000 digits and a Backspace after it, through the window, into the total box (no limit
+  of its own), a weapon box, the speed box and the three-character strength box, checked to
+  keep what the box keeps and to show the cut hint; against the same keys in a bare
+  `QLineEdit` of the same limit, through its own paste.
 - **Qt start-up** (`bench/qt/startup.sh`): the program's own start path (`ui/qt/start.cpp`, what
   `main()` runs: names, fonts, window) to its first paint, against an empty window of the same
   size that draws a line in each of the window's fonts, runs alternating on one Xvfb; peak RSS

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # A real screenshot of the Qt window on a virtual X display, cropped to the
 # window, so fonts and layout can be checked as a player sees them:
-#   scripts/screenshot.sh [OUT.png] [BUILD_DIR] [--in-use | --stale | --stopped-press]
+#   scripts/screenshot.sh [OUT.png] [BUILD_DIR] [--in-use | --stale | --stale-tooltip | --stopped-press]
 # --in-use first types values in and picks a weapon; --stale leaves results of
-# a failed event greyed; --stopped-press presses "data get" against the
-# stand-in sending a reply that cannot be read. QT_SCALE_FACTOR=2 in the
-# environment gives the window at twice the size.
+# a failed event greyed, --stale-tooltip with the tooltip of one of them shown;
+# --stopped-press presses "data get" against the stand-in sending a reply
+# that cannot be read. A pose's crop takes in the windows it shows beside the
+# calculator (the note, the tooltip). QT_SCALE_FACTOR=2 in the environment
+# gives the window at twice the size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-docs/screenshot-qt.png}
@@ -15,7 +17,8 @@ app=$build/ui/qt/tessaloom
 command=("$app")
 pose=${3:-}
 case "$pose" in
-  --in-use | --stale | --stopped-press) command=("$build/ui/qt/tessaloom_screenshot" - "$pose") ;;
+  --in-use | --stale | --stale-tooltip | --stopped-press)
+    command=("$build/ui/qt/tessaloom_screenshot" - "$pose") ;;
   "") ;;
   *) echo "screenshot: unknown pose $pose" >&2; exit 2 ;;
 esac
@@ -39,7 +42,7 @@ if [ "$pose" = --stopped-press ]; then
   standin_pid=$!
   sleep 0.5
 fi
-QT_QPA_PLATFORM=xcb "${command[@]}" &
+QT_QPA_PLATFORM=xcb "${command[@]}" >"$work/out" &
 app_pid=$!
 # Wait until the window is mapped, then give it a moment to paint.
 for _ in $(seq 100); do
@@ -47,7 +50,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 sleep 1
-geometry=$(xwininfo -name "Tessaloom ver0.2" | awk '
+for _ in $(seq 50); do
+  geometry=$(sed -n 's/^crop //p' "$work/out")
+  [ -n "$geometry" ] || [ "$pose" = "" ] && break
+  sleep 0.1
+done
+[ -n "$geometry" ] || geometry=$(xwininfo -name "Tessaloom ver0.2" | awk '
   /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
   /Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h "+" x "+" y}')
 mkdir -p "$(dirname "$out")"

@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     }
     if (elapsed >= seconds) {
       std::printf("rss %ld %ld\nkeys %ld\n", elapsed, resident_kilobytes(), keys);
+      // Ended as a player ends it, also from inside a box the keys opened:
+      // what the window does as it closes is part of the run.
+      window.close();
       QApplication::exit(0);
       return;
     }

@@ -225,6 +225,28 @@ TEST_P(WeaponPicks, DownOnTheClosedBoxPicksEachEntryOnce) {
   expect_shows(reference);
 }
 
+// A pick in another box resets a box's caption, and the box is a fresh box
+// again: Down picks its first entry, whatever it had picked before, by the
+// list or by the keys; the next Down the entry after it.
+TEST_F(Behaviour, DownInABoxWhoseCaptionWasResetPicksItsFirstEntry) {
+  Calculator reference;
+  window_->pick("cmb_myWepon1", 5);
+  reference.choose_weapon(1, 5);
+  window_->pick("cmb_myWepon2", 2);
+  reference.choose_weapon(2, 2);
+  EXPECT_EQ(window_->shown("cmb_myWepon1"), reference.text("cmb_myWepon1")) << "its caption";
+  window_->key("cmb_myWepon1", Key::kStepDown);
+  reference.choose_weapon(1, 0);
+  expect_shows(reference);
+  window_->key(Key::kStepDown);
+  reference.choose_weapon(1, 1);
+  window_->key("cmb_myWepon3", Key::kStepDown);
+  reference.choose_weapon(3, 0);
+  window_->key("cmb_myWepon1", Key::kStepDown);
+  reference.choose_weapon(1, 0);
+  expect_shows(reference);
+}
+
 // A click on an entry of the open list is one pick.
 TEST_P(WeaponPicks, AClickInTheOpenListPicksOnce) {
   const PickCase& c = GetParam();
@@ -490,16 +512,16 @@ std::vector<std::string> with_columns(std::vector<std::string> names, int first)
 
 class StaleResults : public Behaviour, public ::testing::WithParamInterface<StaleCase> {
  protected:
-  // Every result the window shows: greyed with the reason exactly when listed.
-  void expect_stale(const std::vector<std::string>& stale, std::string_view reason) const {
+  // Every result the window shows: greyed, with the session's words for the
+  // failure as its tooltip, exactly when listed.
+  void expect_stale(const std::vector<std::string>& stale, const std::string& tooltip) const {
     for (const FieldInfo& info : kFields) {
       const bool result = info.kind == FieldKind::kResult || info.name == "txt_myTotalDMG";
       if (!result || !layout::find_control(info.name)->visible) continue;
       const bool listed = std::find(stale.begin(), stale.end(), info.name) != stale.end();
       EXPECT_EQ(window_->greyed(info.name), listed) << info.name;
       if (listed) {
-        EXPECT_EQ(window_->tooltip(info.name), "not recalculated: " + std::string(reason))
-            << info.name;
+        EXPECT_EQ(window_->tooltip(info.name), tooltip) << info.name;
       } else {
         EXPECT_EQ(window_->tooltip(info.name), layout::find_control(info.name)->hint) << info.name;
       }
@@ -514,7 +536,7 @@ TEST_P(StaleResults, AreGreyedUntilAnEventWritesThem) {
   ASSERT_TRUE(reference.failure());
   expect_shows(reference);
   EXPECT_EQ(window_->marked(), reference.failure()->control());
-  expect_stale(c.stale, reference.failure()->reason);
+  expect_stale(c.stale, session::stale_tooltip(*reference.failure()));
 
   c.mend(*window_, reference);
   ASSERT_FALSE(reference.failure());
@@ -597,6 +619,7 @@ TEST_F(Behaviour, TheCopiedSummaryMarksStaleValuesAndSaysWhy) {
   EXPECT_NE(copied.find("Special moves concussion blow / mortal strike\n"), std::string::npos)
       << copied;
   EXPECT_NE(copied.find("Damage 101?~4? (base 18~20)"), std::string::npos) << copied;
+  EXPECT_EQ(copied.find("-?"), std::string::npos) << "an empty column is no value: " << copied;
   Calculator reference;
   typed(reference, "txt_myDMGup", "1e4");
   reference.choose_weapon(8, 2);
@@ -612,7 +635,9 @@ TEST_F(Behaviour, TheCopiedSummaryMarksStaleValuesAndSaysWhy) {
 // Full-width digits read as no number; every box read as a number says so,
 // and the mark goes with them.
 TEST_F(Behaviour, FullWidthDigitsAreMarkedInEveryNumberBox) {
-  const std::string hint = "Full-width digits: type half-width digits";
+  const std::string hint =
+      "全角の数字は読めません：半角の数字で入力してください\nFull-width digits: type half-width "
+      "digits";
   for (const char* box : {"txt_myStr", "txt_myDex", "txt_myInt", "txt_myTAC", "txt_myANA",
                           "txt_myLBJ", "txt_myDMGup", "txt_myTotalDMG", "Combo1"}) {
     window_->type(box, "１２");
@@ -633,7 +658,9 @@ TEST_F(Behaviour, FullWidthDigitsComeBeforeTheFailureTheyCause) {
   window_->type("txt_myDMGup", "５");
   window_->pick("cmb_myWepon1", 5);
   EXPECT_EQ(window_->marked(), "txt_myDMGup");
-  EXPECT_EQ(window_->mark_of("txt_myDMGup"), "Full-width digits: type half-width digits");
+  EXPECT_EQ(window_->mark_of("txt_myDMGup"),
+            "全角の数字は読めません：半角の数字で入力してください\nFull-width digits: type "
+            "half-width digits");
   EXPECT_TRUE(window_->greyed("txt_myTotalDMG"));
 }
 

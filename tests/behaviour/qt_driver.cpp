@@ -220,11 +220,20 @@ class QtDriver final : public Driver {
     if (w->palette().color(role) == QApplication::palette(w).color(role)) return "";
     return w->toolTip().toStdString();
   }
+  // Greyed as the window draws it while it is active and while another
+  // window is: a text that stops greying when the window loses the focus
+  // would read as a fresh result.
   bool greyed(std::string_view control) const override {
     const QWidget* w = widget(control);
     const QPalette::ColorRole ink = w->foregroundRole();
-    return w->palette().color(QPalette::Active, ink) ==
-           QApplication::palette(w).color(QPalette::Disabled, ink);
+    const QColor grey = QApplication::palette(w).color(QPalette::Disabled, ink);
+    const bool active = w->palette().color(QPalette::Active, ink) == grey;
+    const bool inactive = w->palette().color(QPalette::Inactive, ink) == grey;
+    if (active != inactive) {
+      ADD_FAILURE() << control << " is greyed only while the window is "
+                    << (active ? "active" : "inactive");
+    }
+    return active && inactive;
   }
   std::string tooltip(std::string_view control) const override {
     return widget(control)->toolTip().toStdString();

@@ -2,6 +2,7 @@
 // message when no assistant was found at load.
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <optional>
 #include <vector>
@@ -100,6 +101,16 @@ TEST_F(StandinWindowTest, UndecodableReplyIsShownOnTheButtonWithoutADialog) {
   ASSERT_NE(window_->note_label(), nullptr);
   EXPECT_TRUE(window_->note_label()->isVisible());
   EXPECT_EQ(window_->note_label()->text().toStdString(), note);
+  // It covers nothing of the calculator: it hangs below it, or above it at
+  // the screen's foot, and follows the window as it moves.
+  const QRect screen = window_->screen()->availableGeometry();
+  for (const int top : {screen.top() + 100, screen.bottom() - window_->frameGeometry().height()}) {
+    window_->move(screen.left() + 100, top);
+    QApplication::processEvents();
+    const QRect at = window_->note_label()->frameGeometry();
+    EXPECT_FALSE(at.intersects(window_->frameGeometry())) << "window at " << top;
+    EXPECT_TRUE(screen.contains(at)) << "window at " << top;
+  }
   ExpectMirrors(ReferencePress(assist::PressOutcome::kUndecodable));
   // The next event takes the note away.
   Type("txt_myDex", "99");

@@ -1,7 +1,7 @@
 # The Qt window's tests: real widgets on the offscreen platform.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(test_qt_window qt_main.cpp window_test.cpp validator_test.cpp repaint_test.cpp
-               style_test.cpp)
+               style_test.cpp message_box_test.cpp)
 target_link_libraries(test_qt_window PRIVATE tessaloom_window Qt6::Test GTest::gtest)
 if(TARGET tessaloom_assist AND TARGET tessaloom_standin)
   target_sources(test_qt_window PRIVATE assist_window_test.cpp)
@@ -12,6 +12,11 @@ if(TARGET tessaloom_assist AND TARGET tessaloom_standin)
 endif()
 gtest_discover_tests(test_qt_window DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
                      PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+
+# The message box's place on a bare X server, as well as offscreen.
+add_test(NAME qt_message_box_on_x11
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_on_x11.sh $<TARGET_FILE:test_qt_window>
+                 "MessageBox.*")
 
 add_test(NAME qt_install COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_install.sh ${PROJECT_BINARY_DIR})
 
@@ -43,4 +48,13 @@ if(TARGET tessaloom_assist AND NOT WIN32)
                        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen
                                   SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                                   RESOURCE_LOCK uoassist_window)
+endif()
+
+# Under the sanitizers, the soak's random keys for a short while, ended by
+# closing the window: a report anywhere on the way, or at the close, fails it.
+if(TESSALOOM_SANITIZE)
+  add_executable(test_qt_soak_close ${PROJECT_SOURCE_DIR}/bench/qt/soak_probe.cpp)
+  target_link_libraries(test_qt_soak_close PRIVATE tessaloom_start Qt6::Test)
+  add_test(NAME qt_soak_close COMMAND test_qt_soak_close 20)
+  set_tests_properties(qt_soak_close PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
 endif()

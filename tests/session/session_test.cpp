@@ -154,7 +154,9 @@ TEST_F(SessionTest, AFailureMarksItsBoxOnceAndTheNextCleanEventTakesTheMarkAway)
 // Each box has one mark: full-width digits come before the failure that
 // such a text causes, in every box read as a number and in no other.
 TEST_F(SessionTest, FullWidthDigitsMarkEveryNumberBoxWithTheirHint) {
-  const std::string hint = "Full-width digits: type half-width digits";
+  const std::string hint =
+      "全角の数字は読めません：半角の数字で入力してください\n"
+      "Full-width digits: type half-width digits";
   session_.type(row("txt_myStr"), "１２０");
   session_.type(row("txt_myDMGup"), "５");
   session_.type(row("cmb_myWepon1"), "１");
@@ -175,18 +177,18 @@ TEST_F(SessionTest, FullWidthDigitsMarkEveryNumberBoxWithTheirHint) {
 TEST_F(SessionTest, ResultsAFailureLeftAreStaleUntilAnEventWritesThem) {
   session_.type(row("Combo1"), "x");
   session_.leave(row("Combo1"));
-  const std::string tip = "not recalculated: The number does not fit between -32768 and 32767.";
+  // "x" is no number at all.
+  const std::string tip =
+      "再計算されていません：「速度増加」の値で止まりました。\n"
+      "数値ではありません：半角の数字で入力してください（符号・小数点・指数も使えます）\n"
+      "not recalculated: the swing speed increase (速度増加) box stopped it.\n"
+      "Not a number: use digits, with an optional sign, decimal point or exponent.";
   std::vector<std::string> expected = {"stale lbl_myWepSPD2 " + tip};
   for (int column = 0; column < 10; ++column) {
     expected.push_back("stale lbl_Spd(" + std::to_string(column) + ") " + tip);
   }
   for (int column = 0; column < 10; ++column) {
     expected.push_back("stale lbl_SPDat(" + std::to_string(column) + ") " + tip);
-  }
-  // "x" is no number at all.
-  for (std::string& call : expected) {
-    call.replace(call.find("The number"), std::string::npos,
-                 "Not a number: use digits, with an optional sign, decimal point or exponent.");
   }
   EXPECT_EQ(calls_of(view_.calls, "stale"), expected);
   EXPECT_TRUE(session_.stale().is_stale(Field::lbl_Spd9));
@@ -330,6 +332,88 @@ TEST(ResultsSummary, ListsTheValuesTheWeaponAndTheTableInAlignedColumns) {
             "Seconds 3.5  3 2.5  2 1.5   1 - - - -\n");
 }
 
+// The tooltip of a result left behind names, in both languages, the box
+// whose value stopped the event, the box the player mends, and why.
+TEST(StaleTooltip, NamesTheBoxThatStoppedTheEvent) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> typed;  // box, text; "" leaves the box
+    int crossbow_picks;
+    std::string japanese, english;
+  };
+  const std::string out_of_range_ja = "数値が -32768～32767 に収まりません";
+  const std::string out_of_range = "The number does not fit between -32768 and 32767.";
+  const Case cases[] = {
+      {"strength beyond 16 bits",
+       {{"txt_myStr", "1e9"}},
+       0,
+       "「STR」の値で止まりました。\n" + out_of_range_ja,
+       "the STR box stopped it.\n" + out_of_range},
+      {"Lumberjacking beyond 16 bits",
+       {{"txt_myLBJ", "40000"}},
+       0,
+       "「LBJ」の値で止まりました。\n" + out_of_range_ja,
+       "the LBJ box stopped it.\n" + out_of_range},
+      {"a flat increase beyond 16 bits",
+       {{"txt_myDMGup", "1e5"}},
+       0,
+       "「DMG増加」の値で止まりました。\n" + out_of_range_ja,
+       "the flat damage increase (DMG増加) box stopped it.\n" + out_of_range},
+      {"a flat increase too large for the crossbow",
+       {{"txt_myDMGup", "1e4"}},
+       1,
+       "「DMG増加」の値で止まりました。\n基本ダメージ×ダメージ増加率が -32768～32767 を超えます",
+       "the flat damage increase (DMG増加) box stopped it.\nBase damage times the total damage "
+       "increase would leave the range -32768 to 32767."},
+      {"a speed increase of -100",
+       {{"Combo1", "-100"}, {"Combo1", ""}},
+       0,
+       "「速度増加」の値で止まりました。\n速度増加が -100% に近すぎて、武器の速度が 0 になります",
+       "the swing speed increase (速度増加) box stopped it.\nA speed increase this close to "
+       "-100% makes the weapon speed 0."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingView view;
+    Session session(view, nullptr);
+    session.load();
+    for (const auto& [box, text] : c.typed) {
+      if (*text == '\0') {
+        session.leave(row(box));
+      } else {
+        session.type(row(box), text);
+      }
+    }
+    if (c.crossbow_picks) session.pick(row("cmb_myWepon8"), 2);
+    ASSERT_TRUE(session.calculator().failure());
+    // Every result left behind says the same.
+    const std::vector<std::string> stale = calls_of(view.calls, "stale");
+    ASSERT_FALSE(stale.empty());
+    for (const std::string& call : stale) {
+      EXPECT_EQ(call.substr(call.find(' ', 6) + 1),
+                "再計算されていません：" + c.japanese + "\nnot recalculated: " + c.english);
+    }
+  }
+}
+
+// A filled table left behind is marked cell by cell; a column with nothing
+// in it has nothing to doubt.
+TEST(ResultsSummary, MarksAStaleTablesFilledCellsOnly) {
+  Calculator calc;
+  StaleResults stale;
+  calc.write_text(Field::txt_myDex, "100");
+  stale.take(calc.steps(), calc.failure());
+  calc.write_text(Field::Combo1, "x");
+  calc.validate_speed();
+  stale.take(calc.steps(), calc.failure());
+  ASSERT_TRUE(calc.failure());
+  const std::string summary = results_summary(calc, stale);
+  EXPECT_NE(summary.find("Stamina 10?  12? 34?  67? 123? 234? - - - -\n"), std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("Seconds  3? 2.5?  2? 1.5?   1? 0.5? - - - -\n"), std::string::npos)
+      << summary;
+}
+
 // A large flat increase, then a weapon whose high end overflows: the low end
 // is new, the rest is left from bare hands and says so.
 TEST(ResultsSummary, MarksWhatAFailureLeftAndSaysWhy) {
@@ -346,8 +430,8 @@ TEST(ResultsSummary, MarksWhatAFailureLeftAndSaysWhy) {
             "Weapon crossbow  Req 35  SPD 60? / 24\n"
             "Special moves concussion blow / mortal strike\n"
             "Total damage increase 10100%  Damage 101?~4? (base 18~20)\n"
-            "Stamina -? -? -? -? -? -? -? -? -? -?\n"
-            "Seconds -? -? -? -? -? -? -? -? -? -?\n"
+            "Stamina - - - - - - - - - -\n"
+            "Seconds - - - - - - - - - -\n"
             "Not recalculated: Base damage times the total damage increase would leave the "
             "range -32768 to 32767.\n");
 }

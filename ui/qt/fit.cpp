@@ -143,6 +143,8 @@ struct Quick {
   QHash<QString, QFont> fitted;
 };
 constexpr qsizetype kFittedKept = 1024;
+// Far more characters than the widest control holds in its smallest font.
+constexpr qsizetype kMeasuredFirst = 256;
 
 // Looked up for every text a step writes, so kept by widget, and forgotten
 // when the widget goes.
@@ -190,9 +192,21 @@ QFont fitting_font(const QWidget* widget, const layout::Control& control, const 
     font.setStretch(fit.stretch);
     return font;
   };
+  // A long text (a paste) is measured by its first characters first: where
+  // they are too wide already, so is the whole text, and a text of tens of
+  // thousands of characters is not laid out once for every candidate size.
+  const bool long_text = text.size() > kMeasuredFirst;
+  const QString first = long_text ? text.first(kMeasuredFirst) : QString();
   const layout::Fit fit = layout::fit_text(control, room.drawable, [&](layout::Fit candidate) {
-    return room.needed(room.widget, font_for(candidate), text);
+    const QFont font = font_for(candidate);
+    if (long_text) {
+      const double start = room.needed(room.widget, font, first);
+      if (start > room.drawable) return start;
+    }
+    return room.needed(room.widget, font, text);
   });
+  // Nor is such a text kept: the few a control shows again are short.
+  if (long_text) return font_for(fit);
   if (quick.fitted.size() >= kFittedKept) quick.fitted.clear();
   return *quick.fitted.insert(text, font_for(fit));
 }

@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -45,6 +47,35 @@ QPalette::ColorRole tint_role(const QWidget* widget) {
 
 // As wide as the Win32 window lets its tips grow before they wrap.
 constexpr int kNoteMaxWidth = 320;
+
+// A message box centred on the window it belongs to, with or without a
+// window manager. Qt places a dialog before the box has worked out its size
+// (it does that as it is shown), and without a window manager it guesses the
+// frame: the box came out off centre. Placed once its size is known, with
+// the calculator's own frame for the box's, and kept on the screen.
+class CentredMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    const QWidget* over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (over == nullptr) return;
+    const QRect outer = over->frameGeometry();
+    const QSize frame = size() + (outer.size() - over->geometry().size());
+    QPoint top_left(outer.x() + (outer.width() - frame.width()) / 2,
+                    outer.y() + (outer.height() - frame.height()) / 2);
+    if (const QScreen* where = over->screen()) {
+      const QRect room = where->availableGeometry();
+      top_left.setX(std::clamp(top_left.x(), room.left(),
+                               std::max(room.left(), room.right() + 1 - frame.width())));
+      top_left.setY(std::clamp(top_left.y(), room.top(),
+                               std::max(room.top(), room.bottom() + 1 - frame.height())));
+    }
+    move(top_left);
+  }
+};
 
 }  // namespace
 
@@ -250,9 +281,16 @@ void MainWindow::show_text(const layout::Control& c, std::string_view text) {
     case Kind::kTextBox:
       qt::show_text(static_cast<QLineEdit*>(widget), c, shown);
       break;
-    case Kind::kCombo:
-      qt::show_text(static_cast<QComboBox*>(widget), c, shown);
+    case Kind::kCombo: {
+      auto* combo = static_cast<QComboBox*>(widget);
+      if (combo->currentText() != shown) {
+        // Choosing none clears the edit: the text is set after it.
+        const int entry = session::chosen_entry(c, text);
+        if (combo->currentIndex() != entry) combo->setCurrentIndex(entry);
+      }
+      qt::show_text(combo, c, shown);
       break;
+    }
     case Kind::kSlider:
     case Kind::kFrame:
     case Kind::kButton:
@@ -311,15 +349,19 @@ void MainWindow::show_stale(const layout::Control& c, std::string_view tooltip) 
 
 void MainWindow::show_note(const layout::Control* beside, std::string_view note) {
   QWidget* widget = beside ? widget_of(*beside) : nullptr;
-  if (widget == nullptr || note.empty()) {
+  note_beside_ = note.empty() ? nullptr : widget;
+  if (note_beside_ == nullptr) {
     if (note_ != nullptr) note_->hide();
     return;
   }
   if (note_ == nullptr) {
-    // A balloon of the window's own, drawn like a tooltip but staying until
-    // the next event: a tooltip goes as soon as the pointer moves.
-    note_ = new QLabel(this);
+    // The platform's balloon, as the Win32 window shows it: a tip window of
+    // its own that hangs below the calculator, so that it covers no result,
+    // and stays until the next event (a tooltip goes as the pointer moves).
+    note_ = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
     note_->setObjectName("note");
+    note_->setWindowTitle(QStringLiteral("note"));
+    note_->setAttribute(Qt::WA_ShowWithoutActivating);
     note_->setWordWrap(true);
     note_->setFrameStyle(QFrame::Box | QFrame::Plain);
     note_->setLineWidth(1);
@@ -333,25 +375,58 @@ void MainWindow::show_note(const layout::Control* beside, std::string_view note)
     note_->setFont(font_for(layout::FontMark::kWindow));
   }
   note_->setText(to_qstring(note));
-  // As wide as the window allows, as high as the wrapped text needs: the
-  // whole note is drawn. It stands above the button when there is no room
-  // below it, and never leaves the window.
+  place_note();
+}
+
+void MainWindow::place_note() {
+  if (note_ == nullptr || note_beside_ == nullptr || !isVisible() || isMinimized()) {
+    if (note_ != nullptr) note_->hide();
+    return;
+  }
+  // As wide as the Win32 window's tips, as high as the wrapped text needs:
+  // the whole note is drawn. It hangs from the window's lower edge under the
+  // button, or from its upper edge when the screen has no room below, and
+  // never leaves the screen.
   const int frame = 2 * (note_->margin() + note_->frameWidth());
   const int natural = note_->fontMetrics().horizontalAdvance(note_->text()) + frame;
-  const int width = std::min({natural, kNoteMaxWidth, this->width() - 8});
+  const int width = std::min(natural, kNoteMaxWidth);
   const int height = note_->heightForWidth(width);
-  const QRect button(widget->mapTo(this, QPoint(0, 0)), widget->size());
-  int top = button.bottom() + 2;
-  if (top + height > this->height()) top = std::max(0, button.top() - 2 - height);
-  const int left = std::clamp(button.center().x() - width / 2, 4, this->width() - 4 - width);
+  const QRect outer = frameGeometry();
+  const QRect button(note_beside_->mapToGlobal(QPoint(0, 0)), note_beside_->size());
+  const QScreen* where = screen();
+  const QRect room =
+      where != nullptr ? where->availableGeometry() : outer.adjusted(0, 0, 0, height);
+  int top = outer.bottom() + 1;
+  if (top + height > room.bottom() + 1) top = std::max(room.top(), outer.top() - 1 - height);
+  const int left = std::clamp(button.center().x() - width / 2, room.left(),
+                              std::max(room.left(), room.right() + 1 - width));
   note_->setGeometry(left, top, width, height);
-  note_->raise();
   note_->show();
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  place_note();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  place_note();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (note_ != nullptr) note_->hide();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) place_note();
+}
+
 void MainWindow::show_message(std::string_view caption, std::string_view text) {
-  QMessageBox box(QMessageBox::NoIcon, to_qstring(caption), to_qstring(text), QMessageBox::Ok,
-                  this);
+  CentredMessageBox box(QMessageBox::NoIcon, to_qstring(caption), to_qstring(text), QMessageBox::Ok,
+                        this);
   box.exec();
 }
 

@@ -48,12 +48,17 @@ class MainWindow : public QWidget, private session::View {
   QWidget* marked() const;
   // What a marked widget's background is painted in.
   static constexpr QRgb kFailureTint = qRgb(255, 200, 200);
-  // The note beside "data get": shown at once and until the next event.
+  // The note beside "data get": shown at once and until the next event, in
+  // a tip window of its own below the calculator.
   const QLabel* note_label() const { return note_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void build();
@@ -62,6 +67,7 @@ class MainWindow : public QWidget, private session::View {
   QWidget* widget_of(const layout::Control& control) const;
   const layout::Control* control_of(const QWidget* widget) const;
   void on_focus_changed(QWidget* old, QWidget* now);
+  void place_note();
 
   // session::View
   void show_text(const layout::Control& control, std::string_view text) override;
@@ -94,6 +100,7 @@ class MainWindow : public QWidget, private session::View {
   void redraw(QWidget* widget, const Shown& shown);
   std::unordered_map<const QWidget*, Shown> shown_;
   QLabel* note_ = nullptr;
+  QWidget* note_beside_ = nullptr;  // the control the note is shown for; null while none
   QPointer<QWidget> busy_;
   QPointer<QWidget> help_;
   QPointer<CompareWindow> compare_;

@@ -9,18 +9,26 @@
 // the crossbow leaves results greyed; with --stopped-press "data get" is
 // pressed against an assistant that sends a reply it cannot read (the
 // stand-in, started with --raw 1227:1=1000000), and its note shows.
-// With --compare, the comparison window of the window in use, with two more
-// weapons selected for its plot.
+// With --stale-tooltip, the same failure with the tooltip of the greyed high
+// end of the damage shown. With --compare, the comparison window of the
+// window in use, with two more weapons selected for its plot.
+// With "-", once the window has painted, the one line "crop WxH+X+Y" on the
+// standard output gives the screen's pixels the window and the windows it
+// shows beside it (the note, a tooltip) cover together.
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -33,13 +41,15 @@ int main(int argc, char** argv) {
   const auto pose = [&](const char* name) { return argc == 3 && std::strcmp(argv[2], name) == 0; };
   const bool in_use = pose("--in-use");
   const bool help_page = pose("--help-page");
-  const bool stale = pose("--stale");
+  const bool stale_tooltip = pose("--stale-tooltip");
+  const bool stale = pose("--stale") || stale_tooltip;
   const bool stopped_press = pose("--stopped-press");
   const bool compare = pose("--compare");
   if (argc != 2 && !in_use && !help_page && !stale && !stopped_press && !compare) {
     std::fprintf(stderr,
                  "usage: tessaloom_screenshot FILE.png|- "
-                 "[--in-use | --help-page | --stale | --stopped-press | --compare]\n");
+                 "[--in-use | --help-page | --stale | --stale-tooltip | --stopped-press | "
+                 "--compare]\n");
     return 2;
   }
   tessaloom::qt::prepare_fonts();
@@ -98,7 +108,40 @@ int main(int argc, char** argv) {
     shown->resize(std::max(shown->width(), wide), shown->height());
     QApplication::processEvents();
   }
-  if (std::strcmp(argv[1], "-") == 0) return app.exec();
+  // Shown once the window stands where it is shown: as the pointer resting
+  // on the greyed high end of the damage would show it.
+  const auto show_tooltip = [&window] {
+    QWidget* high = window.control("lbl_myWepMaxDMG2");
+    // The pointer itself off the window: its arrival there must not end the tip.
+    if (const QScreen* screen = high->screen()) QCursor::setPos(screen->geometry().bottomRight());
+    QToolTip::showText(high->mapToGlobal(high->rect().center()), high->toolTip());
+  };
+  if (stale_tooltip) {
+    if (std::strcmp(argv[1], "-") == 0) {
+      // Once more after the window's first events, which at a scale of 2 took the first one away.
+      QTimer::singleShot(300, show_tooltip);
+      QTimer::singleShot(800, show_tooltip);
+    } else {
+      show_tooltip();
+      QApplication::processEvents();
+    }
+  }
+  if (std::strcmp(argv[1], "-") == 0) {
+    QTimer::singleShot(1400, [] {
+      QRect covered;
+      qreal ratio = 1;
+      for (const QWidget* shown : QApplication::topLevelWidgets()) {
+        if (!shown->isVisible()) continue;
+        covered |= shown->frameGeometry();
+        ratio = shown->devicePixelRatioF();
+      }
+      std::printf("crop %dx%d+%d+%d\n", qRound(covered.width() * ratio),
+                  qRound(covered.height() * ratio), qRound(covered.x() * ratio),
+                  qRound(covered.y() * ratio));
+      std::fflush(stdout);
+    });
+    return app.exec();
+  }
   QWidget* shown = help_page ? window.help_window()
                    : compare ? static_cast<QWidget*>(window.comparison_window())
                              : &window;

@@ -26,8 +26,15 @@ ComboKeys::ComboKeys(QComboBox* combo, std::function<void(int)> pick)
 }
 
 bool ComboKeys::eventFilter(QObject* watched, QEvent* event) {
+  // Only a shown list and keys matter. The box and its list send other events
+  // while they are destroyed, when a typed pointer to them must not be
+  // formed: read nothing before the event's type says they are whole.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::ShortcutOverride) {
+    return false;
+  }
   if (watched == nullptr || view_ == nullptr || list_ == nullptr) return false;
-  if (watched == list_ && event->type() == QEvent::Show) {
+  if (watched == list_ && type == QEvent::Show) {
     // Opened on the entry the text begins, as Windows' box opens.
     stepped_ = -1;
     // Ahead of the list's own filter, which the box installs again as it opens.
@@ -36,8 +43,8 @@ bool ComboKeys::eventFilter(QObject* watched, QEvent* event) {
     view_->setCurrentIndex(match < 0 ? QModelIndex() : combo_->model()->index(match, 0));
     return false;
   }
-  const bool shortcut = event->type() == QEvent::ShortcutOverride;
-  if (event->type() != QEvent::KeyPress && !shortcut) return false;
+  const bool shortcut = type == QEvent::ShortcutOverride;
+  if (type == QEvent::Show) return false;
   const auto* key = static_cast<const QKeyEvent*>(event);
   if (shortcut) {
     // The list chooses its entry on Return as the key is offered as a shortcut, before it is
@@ -108,12 +115,18 @@ void ComboKeys::step_to(int row) {
 
 bool paste_first_line(QLineEdit* box, int max_length) {
   QString text = QGuiApplication::clipboard()->text();
-  const qsizetype end = text.indexOf(QLatin1Char('\n'));
+  // Cut to the room the box has before it is handed over: Qt's own insert
+  // copies the rest of a longer text once for each character it keeps, which
+  // made a long paste take a tenth of a second (QLineEdit's own paste does).
+  // The line's end is looked for only where the box has room.
+  const qsizetype kept = box->text().size() - box->selectedText().size();
+  const qsizetype limit =
+      max_length > 0 ? std::min(max_length, box->maxLength()) : box->maxLength();
+  const qsizetype room = std::max<qsizetype>(0, limit - kept);
+  const qsizetype end =
+      QStringView(text).first(std::min(text.size(), room + 1)).indexOf(QLatin1Char('\n'));
   if (end >= 0) text.truncate(end > 0 && text[end - 1] == QLatin1Char('\r') ? end - 1 : end);
-  if (max_length > 0) {
-    const qsizetype kept = box->text().size() - box->selectedText().size();
-    text.truncate(std::max<qsizetype>(0, max_length - kept));
-  }
+  text.truncate(room);
   if (!text.isEmpty() || box->hasSelectedText()) box->insert(text);
   return true;
 }

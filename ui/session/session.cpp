@@ -31,7 +31,9 @@ class NoAssistant final : public assist::Transport {
   }
 };
 
-constexpr std::string_view kFullWidthHint = "Full-width digits: type half-width digits";
+constexpr std::string_view kFullWidthHint =
+    "全角の数字は読めません：半角の数字で入力してください\n"
+    "Full-width digits: type half-width digits";
 constexpr std::string_view kLookedUpOnce =
     "UOAssist is looked up once, when this window opens: start UOAssist, then open Tessaloom "
     "again.";
@@ -82,6 +84,12 @@ std::size_t end_of_units(std::string_view text, std::size_t units) {
 }
 
 }  // namespace
+
+int chosen_entry(const layout::Control& combo, std::string_view text) {
+  const std::vector<std::string_view> entries = layout::list_entries(combo);
+  const auto it = std::find(entries.begin(), entries.end(), text);
+  return it == entries.end() ? -1 : static_cast<int>(it - entries.begin());
+}
 
 Session::Session(View& view, std::unique_ptr<assist::Transport> transport)
     : view_(view),
@@ -269,14 +277,14 @@ void Session::show_stale_results() {
   stale_.take(calculator_.steps(), calculator_.failure());
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     const Field field = static_cast<Field>(i);
-    if (stale_.is_stale(field) == shown_stale_[i] && stale_.reason(field) == shown_reasons_[i]) {
+    if (stale_.is_stale(field) == shown_stale_[i] && stale_.cause(field) == shown_causes_[i]) {
       continue;
     }
     shown_stale_[i] = stale_.is_stale(field);
-    shown_reasons_[i] = stale_.reason(field);
+    shown_causes_[i] = stale_.cause(field);
     if (const layout::Control* control = field_controls_[i]) {
       view_.show_stale(*control,
-                       shown_stale_[i] ? stale_tooltip(shown_reasons_[i]) : std::string());
+                       shown_causes_[i] ? stale_tooltip(*shown_causes_[i]) : std::string());
     }
   }
 }

@@ -48,6 +48,12 @@ inline constexpr std::string_view kCutPasteHint =
     "Only the first 32767 characters of the paste were kept: the box takes no more.";
 static_assert(layout::kLongestBoxText == 32767, "the hint names the limit");
 
+// The entry a combo box has chosen once it shows text: the entry of that
+// text, or -1, none, for any other text. A box whose caption a pick in
+// another box has reset is a fresh box again: Down on it picks its first
+// entry, as in a box never used, not the entry after its old pick.
+int chosen_entry(const layout::Control& combo, std::string_view text);
+
 // The menu's entry for command.
 constexpr const MenuEntry& menu_entry(Command command) {
   for (const MenuEntry& entry : kMenu) {
@@ -125,7 +131,7 @@ class Session {
   std::vector<std::string> marks_;
   StaleResults stale_;
   std::bitset<kFieldCount> shown_stale_;
-  std::array<std::string_view, kFieldCount> shown_reasons_{};
+  std::array<std::optional<Failure>, kFieldCount> shown_causes_{};
   std::string note_;
   // The boxes that show kCutPasteHint now.
   std::bitset<kFieldCount> cut_;

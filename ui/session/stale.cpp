@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/reasons.h"
 #include "calc/speed.h"
 
 namespace tessaloom::session {
@@ -39,6 +40,34 @@ std::bitset<kFieldCount> left_from(Step stopped) {
     if (step == stopped) after = true;
   }
   return left;
+}
+
+// The box the player mends, as the form's caption beside it names it.
+struct BoxName {
+  std::string_view japanese, english;
+};
+BoxName box_name(Field field) {
+  // The six values' boxes are captioned with the game's own terms.
+  switch (field) {
+    case Field::txt_myStr:
+      return {"STR", "STR"};
+    case Field::txt_myDex:
+      return {"DEX", "DEX"};
+    case Field::txt_myInt:
+      return {"INT", "INT"};
+    case Field::txt_myTAC:
+      return {"TAC", "TAC"};
+    case Field::txt_myANA:
+      return {"ANA", "ANA"};
+    case Field::txt_myLBJ:
+      return {"LBJ", "LBJ"};
+    case Field::txt_myDMGup:
+      return {"DMG増加", "flat damage increase (DMG増加)"};
+    case Field::Combo1:
+      return {"速度増加", "swing speed increase (速度増加)"};
+    default:
+      return {info_of(field).name, info_of(field).name};
+  }
 }
 
 }  // namespace
@@ -81,27 +110,49 @@ void StaleResults::take(const StepRecord& steps, const std::optional<Failure>& f
   stale_ |= left;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (left[i]) {
-      reasons_[i] = failure->reason;
+      causes_[i] = failure;
     } else if (!stale_[i]) {
-      reasons_[i] = {};
+      causes_[i].reset();
     }
   }
 }
 
 void StaleResults::rewritten(Field field) {
   stale_.reset(index(field));
-  reasons_[index(field)] = {};
+  causes_[index(field)].reset();
 }
 
 std::string_view StaleResults::any_reason() const {
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (stale_[i]) return reasons_[i];
+    if (stale_[i]) return reason(static_cast<Field>(i));
   }
   return {};
 }
 
-std::string stale_tooltip(std::string_view reason) {
-  return "not recalculated: " + std::string(reason);
+std::string_view japanese_reason(std::string_view reason) {
+  struct Said {
+    std::string_view english, japanese;
+  };
+  static constexpr std::array<Said, 5> kSaid = {{
+      {reasons::kNotNumeric,
+       "数値ではありません：半角の数字で入力してください（符号・小数点・指数も使えます）"},
+      {reasons::kOutOfRange, "数値が -32768～32767 に収まりません"},
+      {reasons::kTotalOverflow, "ダメージ増加率の合計が -32768～32767 を超えます"},
+      {reasons::kDamageOverflow, "基本ダメージ×ダメージ増加率が -32768～32767 を超えます"},
+      {reasons::kSpeedZero, "速度増加が -100% に近すぎて、武器の速度が 0 になります"},
+  }};
+  for (const Said& said : kSaid) {
+    if (said.english == reason) return said.japanese;
+  }
+  return reason;
+}
+
+std::string stale_tooltip(const Failure& cause) {
+  const BoxName name = box_name(cause.field);
+  // A line for each sentence: a tooltip grows no wider than its longest.
+  return "再計算されていません：「" + std::string(name.japanese) + "」の値で止まりました。\n" +
+         std::string(japanese_reason(cause.reason)) + "\nnot recalculated: the " +
+         std::string(name.english) + " box stopped it.\n" + std::string(cause.reason);
 }
 
 }  // namespace tessaloom::session

@@ -23,8 +23,11 @@ class StaleResults {
   void rewritten(Field field);
 
   bool is_stale(Field field) const { return stale_[index(field)]; }
-  // The failure that left field behind, empty while it is fresh.
-  std::string_view reason(Field field) const { return reasons_[index(field)]; }
+  // The failure that left field behind, none while it is fresh.
+  const std::optional<Failure>& cause(Field field) const { return causes_[index(field)]; }
+  std::string_view reason(Field field) const {
+    return cause(field) ? cause(field)->reason : std::string_view();
+  }
   // The first reason in field order, for a summary that names one; empty when nothing is stale.
   std::string_view any_reason() const;
   const std::bitset<kFieldCount>& fields() const { return stale_; }
@@ -33,13 +36,17 @@ class StaleResults {
   static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
 
   std::bitset<kFieldCount> stale_;
-  std::array<std::string_view, kFieldCount> reasons_{};
+  std::array<std::optional<Failure>, kFieldCount> causes_{};
 };
 
 // The results a step writes, as a set of fields.
 std::bitset<kFieldCount> results_of(Step step);
 
-// "not recalculated: <reason>", the tooltip of a stale result.
-std::string stale_tooltip(std::string_view reason);
+// The tooltip of a stale result: in Japanese, then in English, that it was
+// not recalculated and which box stopped the event, and on a line of its own why.
+std::string stale_tooltip(const Failure& cause);
+
+// The reason of a failure in Japanese; the English one for a sentence it does not know.
+std::string_view japanese_reason(std::string_view reason);
 
 }  // namespace tessaloom::session

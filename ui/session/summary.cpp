@@ -8,12 +8,17 @@ namespace tessaloom::session {
 namespace {
 
 constexpr std::string_view kStaleMarker = "?";
+// What an empty column of the speed table holds: nothing in it to doubt.
+constexpr std::string_view kEmptyColumn = "-";
 
 }  // namespace
 
 std::string results_summary(const Calculator& c, const StaleResults& stale) {
   const auto result = [&](Field field) {
     return c.text(field) + std::string(stale.is_stale(field) ? kStaleMarker : "");
+  };
+  const auto cell = [&](Field field) {
+    return c.text(field) == kEmptyColumn ? std::string(kEmptyColumn) : result(field);
   };
   std::string out = "STR " + c.text(Field::txt_myStr) + "  DEX " + c.text(Field::txt_myDex) +
                     "  INT " + c.text(Field::txt_myInt) + "  TAC " + c.text(Field::txt_myTAC) +
@@ -33,8 +38,8 @@ std::string results_summary(const Calculator& c, const StaleResults& stale) {
   std::string stamina = "Stamina";
   std::string seconds = "Seconds";
   for (int column = 0; column < kBreakpointColumns; ++column) {
-    const std::string upper = result(spd_field(column));
-    const std::string lower = result(spd_at_field(column));
+    const std::string upper = cell(spd_field(column));
+    const std::string lower = cell(spd_at_field(column));
     const std::size_t width = std::max(upper.size(), lower.size());
     stamina += std::string(width - upper.size() + 1, ' ') + upper;
     seconds += std::string(width - lower.size() + 1, ' ') + lower;

@@ -15,7 +15,8 @@ class View {
 
   // A field's text or a slider's value, shown without raising any event. A
   // box that shows the text already (the one the player types into) keeps
-  // its caret where it is.
+  // its caret where it is. A combo box given another text chooses the entry
+  // chosen_entry (session.h) names for it, none for a reset caption.
   virtual void show_text(const layout::Control& control, std::string_view text) = 0;
   virtual void show_slider(const layout::Control& control, int value) = 0;
 

@@ -452,9 +452,11 @@ void MainWindow::show_text(const layout::Control& row, std::string_view text) {
   mirroring_ = true;
   if (row.kind == layout::Kind::kCombo) {
     // The chosen entry follows the text, so that picking the entry a reset
-    // caption replaced counts as a pick again.
-    const LRESULT entry = SendMessageW(hwnd, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                       reinterpret_cast<LPARAM>(wide.c_str()));
+    // caption replaced counts as a pick again. A box that chooses none is a
+    // fresh box: its list's caret goes back to the first entry too, where a
+    // Down with nothing chosen starts.
+    const int entry = session::chosen_entry(row, text);
+    if (entry < 0) SendMessageW(hwnd, CB_SETCURSEL, 0, 0);
     SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
     picks_.text_set(hwnd, static_cast<int>(entry));
   }
