@@ -21,6 +21,7 @@
 #include "tests/behaviour/driver.h"
 #include "ui/layout/layout.h"
 #include "ui/session/help.h"
+#include "ui/session/stale.h"
 #include "ui/session/summary.h"
 
 namespace tessaloom::test {
@@ -464,7 +465,7 @@ TEST_P(Failures, MarkTheirBoxUntilAnEventEndsCleanly) {
   }
   ASSERT_TRUE(reference.failure());
   EXPECT_EQ(window_->marked(), reference.failure()->control());
-  EXPECT_EQ(window_->marked_reason(), reference.failure()->reason);
+  EXPECT_EQ(window_->marked_reason(), session::failure_mark(reference.failure()->reason));
   expect_shows(reference);
 
   // Mending the box is the next event that ends cleanly.

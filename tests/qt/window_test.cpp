@@ -5,6 +5,7 @@
 
 #include "tests/qt/window_fixture.h"
 #include "ui/session/help.h"
+#include "ui/session/stale.h"
 
 namespace tessaloom::qt::testing {
 namespace {
@@ -100,7 +101,7 @@ TEST_F(WindowTest, AFailureMarkTintsItsControlUntilAnEventEndsCleanly) {
   ASSERT_TRUE(failure.has_value());
   QWidget* marked = window_->marked();
   ASSERT_EQ(marked, widget(failure->control()));
-  EXPECT_EQ(marked->toolTip().toStdString(), failure->reason);
+  EXPECT_EQ(marked->toolTip().toStdString(), session::failure_mark(failure->reason));
   EXPECT_NE(marked->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
 
   Type("txt_myTAC", "100");

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "calc/reasons.h"
 #include "tests/behaviour/assistant.h"
 #include "tests/support/snapshot.h"
+#include "ui/session/stale.h"
 #include "ui/session/summary.h"
 
 namespace tessaloom::session {
@@ -145,10 +147,22 @@ TEST_F(SessionTest, AFailureMarksItsBoxOnceAndTheNextCleanEventTakesTheMarkAway)
   session_.type(row("txt_myStr"), "1e9");
   session_.type(row("txt_myStr"), "1e8");
   session_.type(row("txt_myStr"), "90");
-  EXPECT_EQ(
-      calls_of(view_.calls, "mark"),
-      (std::vector<std::string>{"mark txt_myStr The number does not fit between -32768 and 32767.",
-                                "mark txt_myStr "}));
+  EXPECT_EQ(calls_of(view_.calls, "mark"),
+            (std::vector<std::string>{"mark txt_myStr 数値が -32768～32767 に収まりません\n"
+                                      "The number does not fit between -32768 and 32767.",
+                                      "mark txt_myStr "}));
+}
+
+// The mark says why in both languages, for every reason the core gives.
+TEST(FailureMark, SaysWhyInJapaneseThenInEnglish) {
+  for (const char* reason : {reasons::kNotNumeric, reasons::kOutOfRange, reasons::kTotalOverflow,
+                             reasons::kDamageOverflow, reasons::kSpeedZero}) {
+    const std::string mark = failure_mark(reason);
+    const std::size_t line = mark.find('\n');
+    ASSERT_NE(line, std::string::npos) << reason;
+    EXPECT_NE(mark.substr(0, line), reason) << "a Japanese line first";
+    EXPECT_EQ(mark.substr(line + 1), reason);
+  }
 }
 
 // Each box has one mark: full-width digits come before the failure that

@@ -18,6 +18,7 @@
 #include "tests/win32/pixels.h"
 #include "tests/win32/window_fixture.h"
 #include "ui/layout/layout.h"
+#include "ui/session/stale.h"
 #include "ui/session/summary.h"
 #include "ui/win32/fonts.h"
 #include "ui/win32/text.h"
@@ -329,7 +330,7 @@ TEST_F(WindowTest, AFailureMarksItsControlUntilAnEventEndsCleanly) {
   type("txt_myStr", L"1e5");  // 100000 is no 16-bit number
   ASSERT_TRUE(calculator().failure());
   EXPECT_EQ(window->marked_control(), control("txt_myStr"));
-  EXPECT_EQ(window->marked_reason(), widen(calculator().failure()->reason));
+  EXPECT_EQ(window->marked_reason(), widen(session::failure_mark(calculator().failure()->reason)));
   EXPECT_FALSE(window->marked_reason().empty());
   EXPECT_EQ(background_of(window->hwnd(), control("txt_myStr"), WM_CTLCOLOREDIT),
             Tooltips::kMarkBackground);

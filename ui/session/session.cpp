@@ -297,16 +297,16 @@ void Session::show_marks() {
   marked_ = failure ? field_controls_[static_cast<std::size_t>(failure->field)] : nullptr;
   for (std::size_t row = 0; row < layout::kControls.size(); ++row) {
     const layout::Control& control = layout::kControls[row];
-    std::string_view mark;
+    std::string mark;
     if (control.field && is_number_box(*control.field) &&
         has_full_width_digit(calculator_.text(*control.field))) {
       mark = kFullWidthHint;
     } else if (&control == marked_) {
-      mark = failure->reason;
+      mark = failure_mark(failure->reason);
     }
     if (mark == marks_[row]) continue;
-    marks_[row] = mark;
-    view_.show_mark(control, mark);
+    marks_[row] = std::move(mark);
+    view_.show_mark(control, marks_[row]);
   }
 }
 

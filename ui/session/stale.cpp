@@ -147,6 +147,12 @@ std::string_view japanese_reason(std::string_view reason) {
   return reason;
 }
 
+std::string failure_mark(std::string_view reason) {
+  const std::string_view japanese = japanese_reason(reason);
+  if (japanese == reason) return std::string(reason);
+  return std::string(japanese) + "\n" + std::string(reason);
+}
+
 std::string stale_tooltip(const Failure& cause) {
   const BoxName name = box_name(cause.field);
   // A line for each sentence: a tooltip grows no wider than its longest.
