@@ -76,8 +76,10 @@ class QtDriver final : public Driver {
 
   void key(Key key) override {
     QWidget* target = key_target();
-    const Qt::KeyboardModifiers modifiers =
-        key == Key::kCopy || key == Key::kPaste ? Qt::ControlModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers modifiers = key == Key::kCopy || key == Key::kPaste
+                                                ? Qt::ControlModifier
+                                            : key == Key::kBackTab ? Qt::ShiftModifier
+                                                                   : Qt::NoModifier;
     closing_boxes([&] { QTest::keyClick(target, qt_key(target, key), modifiers); });
   }
 
@@ -101,6 +103,7 @@ class QtDriver final : public Driver {
 
   void pick(std::string_view combo, int index) override {
     auto* box = as<QComboBox>(combo);
+    box->setFocus();  // as the click that opens the list gives it
     box->showPopup();
     QAbstractItemView* view = box->view();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
@@ -197,7 +200,9 @@ class QtDriver final : public Driver {
   std::string focused() const override { return name_of(QApplication::focusWidget()); }
 
   std::string selected(std::string_view box) const override {
-    return as<QLineEdit>(box)->selectedText().toStdString();
+    const QWidget* w = widget(box);
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) w = combo->lineEdit();
+    return qobject_cast<const QLineEdit*>(w)->selectedText().toStdString();
   }
 
   // Read from the widgets: the one whose palette paints its background in
@@ -338,6 +343,8 @@ class QtDriver final : public Driver {
         return Qt::Key_End;
       case Key::kTab:
         return Qt::Key_Tab;
+      case Key::kBackTab:
+        return Qt::Key_Backtab;
       case Key::kReturn:
         return Qt::Key_Return;
       case Key::kSpace:

@@ -72,6 +72,13 @@ class Win32Driver final : public Driver {
   }
 
   void key(Key key) override {
+    if (key == Key::kTab || key == Key::kBackTab) {
+      // Real keys, through the system's input queue and the window's message
+      // loop: which control the focus reaches and what it selects there are
+      // the dialog manager's rules, kept by the window.
+      press_for_real(VK_TAB, key == Key::kBackTab);
+      return;
+    }
     HWND target = GetFocus();
     const bool slider = is_class(target, TRACKBAR_CLASSW);
     const WPARAM vk = virtual_key(key, slider);
@@ -213,6 +220,9 @@ class Win32Driver final : public Driver {
 
   std::string selected(std::string_view box) const override {
     HWND edit = key_target(control(box));
+    // An edit draws its selection only while it has the focus, unless it
+    // was made to keep showing it (as a combo box's edit is).
+    if (GetFocus() != edit && !(GetWindowLongW(edit, GWL_STYLE) & ES_NOHIDESEL)) return "";
     DWORD from = 0;
     DWORD to = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
@@ -374,6 +384,7 @@ class Win32Driver final : public Driver {
       case Key::kEnd:
         return VK_END;
       case Key::kTab:
+      case Key::kBackTab:
         return VK_TAB;
       case Key::kReturn:
         return VK_RETURN;
@@ -393,6 +404,26 @@ class Win32Driver final : public Driver {
         return 'V';
     }
     return 0;
+  }
+
+  // Presses key (with Shift held) as the keyboard does, and delivers it.
+  void press_for_real(WORD key, bool shift) {
+    SetForegroundWindow(window_.hwnd());
+    INPUT keys[4] = {};
+    UINT count = 0;
+    auto add = [&](WORD vk, DWORD flags) {
+      keys[count].type = INPUT_KEYBOARD;
+      keys[count].ki.wVk = vk;
+      keys[count].ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+      keys[count].ki.dwFlags = flags;
+      ++count;
+    };
+    if (shift) add(VK_SHIFT, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
+    EXPECT_EQ(SendInput(count, keys, sizeof keys[0]), count);
+    pump();
   }
 
   // Delivers everything queued for this thread, as the message loop would.

@@ -137,10 +137,7 @@ bool MainWindow::create(HINSTANCE instance) {
 void MainWindow::show(int show_command) {
   ShowWindow(hwnd_, show_command);
   UpdateWindow(hwnd_);
-  if (first_focus_) {
-    SetFocus(first_focus_);
-    SendMessageW(first_focus_, EM_SETSEL, 0, -1);
-  }
+  if (first_focus_) focus_as_dialog(first_focus_);
   // A posted message is taken from the queue before any key or click, so
   // the lists and tips are there before the player can open a list or rest
   // the pointer on a control; the first frame, shown above, needs neither.
@@ -432,6 +429,8 @@ void MainWindow::on_focus_lost(const Control& c) {
   // another program.
   HWND now = GetFocus();
   if (!now || now == c.hwnd || IsChild(c.hwnd, now) || !IsChild(hwnd_, now)) return;
+  // Only the control with the focus shows a selection, as in a dialog box.
+  drop_selection(c.hwnd);
   session_.leave(*c.row);
 }
 
