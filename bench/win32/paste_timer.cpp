@@ -1,5 +1,5 @@
 // A long paste into the calculator's boxes against the same paste into a
-// bare system EDIT of the same limit, in turn in one process, under wine:
+// bare system EDIT of the same limit and font, in turn in one process, under wine:
 // from WM_PASTE until every message it caused is handled. Prints the median
 // of each and their ratio, and whether a key typed after the paste arrived
 // and the box says the paste was cut. Usage: paste_timer [RUNS]
@@ -68,7 +68,8 @@ LRESULT CALLBACK bare_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 }
 
 // The floor: a top-level window holding one EDIT as the calculator makes
-// its boxes, with the same font and limit.
+// its boxes, with the same limit; each paste is made in the font the box
+// showed the same paste in.
 HWND bare_edit(HINSTANCE instance, HFONT font) {
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = bare_proc;
@@ -108,6 +109,8 @@ int wmain(int argc, wchar_t** argv) {
       win32::put_on_clipboard(window.hwnd(), std::wstring(length, L'7'));
       for (int run = 0; run < runs; ++run) {
         own.push_back(paste(edit, &window));
+        // In the font the box shows the paste in.
+        SendMessageW(bare, WM_SETFONT, SendMessageW(edit, WM_GETFONT, 0, 0), FALSE);
         floor.push_back(paste(bare, &window));
       }
       // A key typed after the paste reaches the box: Backspace takes one
