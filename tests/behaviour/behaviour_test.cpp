@@ -937,6 +937,16 @@ TEST_P(LongPastes, AreCutAtTheLimitAndTheBoxSaysSo) {
   EXPECT_EQ(window_->shown(box), std::string(32767, '5'));
   EXPECT_EQ(window_->core().text(field), std::string(32767, '5'));
   EXPECT_EQ(window_->tooltip(box), own_hint);
+
+  // Keys typed after it arrive where the paste ended: one character more is
+  // cut again, a Backspace takes the last one off.
+  window_->type_here("6");
+  EXPECT_EQ(window_->shown(box), std::string(32767, '5'));
+  EXPECT_EQ(window_->tooltip(box), session::kCutPasteHint);
+  window_->type_here("\b");
+  EXPECT_EQ(window_->shown(box), std::string(32766, '5'));
+  EXPECT_EQ(window_->core().text(field), std::string(32766, '5'));
+  EXPECT_EQ(window_->tooltip(box), own_hint);
 }
 INSTANTIATE_TEST_SUITE_P(Boxes, LongPastes,
                          ::testing::Values("txt_myTotalDMG", "cmb_myWepon1", "Combo1"));

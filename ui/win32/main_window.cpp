@@ -490,7 +490,7 @@ void MainWindow::show_text(const layout::Control& row, std::string_view text) {
   const std::wstring shown = window_text(hwnd);
   if (shown == wide) return;
   mirroring_ = true;
-  bool kept = false;
+  bool edit_kept = false;  // the edit still holds the text shown
   if (row.kind == layout::Kind::kCombo) {
     // The chosen entry follows the text, so that picking the entry a reset
     // caption replaced counts as a pick again. Setting it rewrites the
@@ -500,16 +500,18 @@ void MainWindow::show_text(const layout::Control& row, std::string_view text) {
     if (SendMessageW(hwnd, CB_GETCURSEL, 0, 0) != entry) {
       SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
     } else {
-      kept = true;
+      edit_kept = true;
     }
     picks_.text_set(hwnd, static_cast<int>(entry));
   } else {
-    kept = true;
+    edit_kept = true;
   }
-  if (kept && shown.size() > wide.size() && shown.compare(0, wide.size(), wide) == 0) {
-    // A paste cut to its length: only the tail goes, and the caret stays at
-    // the end where the player was typing. Under wine an edit takes as long
-    // to be given a long text anew as to take the paste itself.
+  const bool cut = shown.size() > static_cast<std::size_t>(layout::kLongestBoxText) &&
+                   shown.compare(0, wide.size(), wide) == 0;
+  if (edit_kept && cut) {
+    // A text the session cut to the box's length: only the tail goes, and
+    // the caret stays at the end where the player was typing. Under wine an
+    // edit takes as long to be given a long text anew as to take a paste.
     HWND edit = text_part(hwnd);
     SendMessageW(edit, EM_SETSEL, wide.size(), -1);
     SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
