@@ -76,6 +76,11 @@ awk '/^window/ { w = $3 } /^bare/ { b = $3 } /^window/ { wr = $7 } /^bare/ { br 
         printf "Qt peak RSS at the first paint - bare window|%.1f MB|%.1f MB|+%.1f MB|<= +6 MB\n", wr, br, wr - br }' \
   "$work/startup" >>"$work/pairs"
 
+# The Win32 window's long pastes against a bare EDIT under wine (medians of five each).
+bench/win32/paste.sh 5 >"$work/paste"
+awk '/^paste / { printf "Win32 paste of %s characters into %s / bare EDIT (wine)|%.1f ms|%.1f ms|%.2f|<= 1.2\n", $2, $4, $6, $10, $6 / $10 }' \
+  "$work/paste" >>"$work/pairs"
+
 fastest_of "$repetitions" "$build/bench/assist/bench_assist" \
   --benchmark_filter='BM_PressOverSocket|BM_SixEchoRoundTrips' >"$work/press"
 pair "$work/press" "Press over the socket / six echo round trips" BM_PressOverSocket BM_SixEchoRoundTrips ""
@@ -148,6 +153,10 @@ What each floor is:
   chosen) against the same key with it closed; the comparison's own stamina arrow key against
   the closed damage key; and the new speed increase until painted, where the open side also
   redraws the table's changed columns and the plot.
+- **Win32 paste** (`bench/win32/paste.sh`, `bench/win32/paste_timer.cpp`): a paste over the
+  whole text of a box that held a short one, from `WM_PASTE` until every message it caused is
+  handled, against the same paste into a bare system `EDIT` of the same font and limit in a
+  window of its own, in turn in one process under wine; medians of five of each.
 - **Press** (`bench/assist/bench_assist`): one "data get" against the stand-in over the local
   socket (six queries, each with its write and recalculation) against six round trips of the
   same sizes to a process that only echoes, over a socket pair.

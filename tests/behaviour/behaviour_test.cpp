@@ -328,6 +328,78 @@ TEST_F(Behaviour, TabVisitsTheWholeWindowInOrder) {
   expect_shows(reference);
 }
 
+// Coming back to a box with the keyboard selects its whole text, every
+// time, so typing replaces it; the box left shows no selection.
+struct TabBackCase {
+  const char* name;
+  const char* box;
+  const char* first;  // typed into the box first
+  bool around;        // Tab all the way round instead of Shift+Tab, Tab
+  const char* typed;  // after coming back
+};
+void PrintTo(const TabBackCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TabBack : public Behaviour, public ::testing::WithParamInterface<TabBackCase> {};
+
+TEST_P(TabBack, SelectsTheWholeTextSoTypingReplacesIt) {
+  const TabBackCase& c = GetParam();
+  const std::string box = c.box;
+  const bool speed = box == "Combo1";
+  Calculator reference;
+  window_->type(box, c.first);
+  typed(reference, box, c.first);
+  for (int visit = 0; visit < 2; ++visit) {  // the second time too
+    if (c.around) {
+      for (std::size_t step = 0; step < layout::kTabOrder.size(); ++step) {
+        window_->key(Key::kTab);
+        if (step == 0) {
+          EXPECT_EQ(window_->selected(box), "") << "the box left";
+        }
+      }
+    } else {
+      window_->key(Key::kBackTab);
+      EXPECT_EQ(window_->selected(box), "") << "the box left";
+      window_->key(Key::kTab);
+    }
+    // Leaving the speed box validates it, also on the way round.
+    if (speed || c.around) reference.validate_speed();
+    ASSERT_EQ(window_->focused(), box);
+    EXPECT_EQ(window_->selected(box), window_->shown(box)) << "visit " << visit;
+  }
+  window_->type_here(c.typed);
+  typed(reference, box, c.typed);
+  EXPECT_EQ(window_->shown(box), c.typed);
+  if (speed) {
+    window_->key(Key::kTab);
+    reference.validate_speed();
+  }
+  expect_shows(reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TabBack,
+    ::testing::Values(TabBackCase{"SpeedBoxShiftTabTab", "Combo1", "24", false, "23"},
+                      TabBackCase{"SpeedBoxAround", "Combo1", "24", true, "23"},
+                      TabBackCase{"TacticsShiftTabTab", "txt_myTAC", "24", false, "23"},
+                      TabBackCase{"TotalAround", "txt_myTotalDMG", "24", true, "23"},
+                      TabBackCase{"WeaponBoxShiftTabTab", "cmb_myWepon4", "kry", false, "axe"},
+                      TabBackCase{"WeaponBoxAround", "cmb_myWepon6", "club", true, "axe"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Behaviour, TabBackIntoAWeaponBoxAfterAPickSelectsThePick) {
+  window_->pick("cmb_myWepon4", 2);
+  window_->key(Key::kBackTab);
+  window_->key(Key::kTab);
+  EXPECT_EQ(window_->selected("cmb_myWepon4"), window_->shown("cmb_myWepon4"));
+  window_->type_here("axe");
+  Calculator reference;
+  reference.choose_weapon(4, 2);
+  typed(reference, "cmb_myWepon4", "axe");
+  expect_shows(reference);
+}
+
 // The combo boxes' keys as Windows' own drop-down box takes them; the other
 // window does the same (docs/windows.md lists what it cannot).
 
@@ -892,6 +964,16 @@ TEST_P(LongPastes, AreCutAtTheLimitAndTheBoxSaysSo) {
   window_->paste(box, std::string(32767, '5'));
   EXPECT_EQ(window_->shown(box), std::string(32767, '5'));
   EXPECT_EQ(window_->core().text(field), std::string(32767, '5'));
+  EXPECT_EQ(window_->tooltip(box), own_hint);
+
+  // Keys typed after it arrive where the paste ended: one character more is
+  // cut again, a Backspace takes the last one off.
+  window_->type_here("6");
+  EXPECT_EQ(window_->shown(box), std::string(32767, '5'));
+  EXPECT_EQ(window_->tooltip(box), session::kCutPasteHint);
+  window_->type_here("\b");
+  EXPECT_EQ(window_->shown(box), std::string(32766, '5'));
+  EXPECT_EQ(window_->core().text(field), std::string(32766, '5'));
   EXPECT_EQ(window_->tooltip(box), own_hint);
 }
 INSTANTIATE_TEST_SUITE_P(Boxes, LongPastes,

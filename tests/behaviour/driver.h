@@ -25,6 +25,7 @@ enum class Key {
   kHome,
   kEnd,
   kTab,
+  kBackTab,  // Shift+Tab
   kReturn,
   kSpace,
   kCopy,      // Ctrl+C
@@ -85,6 +86,8 @@ class Driver {
   virtual int position(std::string_view slider) const = 0;
   // The control that has the keyboard focus (a combo box for its edit).
   virtual std::string focused() const = 0;
+  // The text the box shows selected: none in a box that draws no selection
+  // without the focus.
   virtual std::string selected(std::string_view box) const = 0;
   // The control painted as the cause of the last failure, and its tooltip;
   // empty when nothing is marked.

@@ -105,6 +105,7 @@ class QtDriver final : public Driver {
 
   void pick(std::string_view combo, int index) override {
     auto* box = as<QComboBox>(combo);
+    box->setFocus();  // as the click that opens the list gives it
     box->showPopup();
     QAbstractItemView* view = box->view();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(view->window()));
@@ -201,7 +202,9 @@ class QtDriver final : public Driver {
   std::string focused() const override { return name_of(QApplication::focusWidget()); }
 
   std::string selected(std::string_view box) const override {
-    return as<QLineEdit>(box)->selectedText().toStdString();
+    const QWidget* w = widget(box);
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) w = combo->lineEdit();
+    return qobject_cast<const QLineEdit*>(w)->selectedText().toStdString();
   }
 
   // Read from the widgets: the one whose palette paints its background in
@@ -452,6 +455,8 @@ class QtDriver final : public Driver {
         return Qt::Key_End;
       case Key::kTab:
         return Qt::Key_Tab;
+      case Key::kBackTab:
+        return Qt::Key_Backtab;
       case Key::kReturn:
         return Qt::Key_Return;
       case Key::kSpace:

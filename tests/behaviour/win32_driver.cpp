@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 
 #include "tests/behaviour/driver.h"
 #include "tests/win32/message_box_closer.h"
@@ -73,6 +75,13 @@ class Win32Driver final : public Driver {
   }
 
   void key(Key key) override {
+    if (key == Key::kTab || key == Key::kBackTab) {
+      // Real keys, through the system's input queue and the window's message
+      // loop: which control the focus reaches and what it selects there are
+      // the dialog manager's rules, kept by the window.
+      press_for_real(VK_TAB, key == Key::kBackTab);
+      return;
+    }
     HWND target = GetFocus();
     const bool slider = is_class(target, TRACKBAR_CLASSW);
     const WPARAM vk = virtual_key(key, slider);
@@ -217,6 +226,9 @@ class Win32Driver final : public Driver {
 
   std::string selected(std::string_view box) const override {
     HWND edit = key_target(control(box));
+    // An edit draws its selection only while it has the focus, unless it
+    // was made to keep showing it (as a combo box's edit is).
+    if (GetFocus() != edit && !(GetWindowLongW(edit, GWL_STYLE) & ES_NOHIDESEL)) return "";
     DWORD from = 0;
     DWORD to = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
@@ -235,14 +247,42 @@ class Win32Driver final : public Driver {
     return control.empty() ? "" : mark_of(control);
   }
   std::string mark_of(std::string_view control_name) const override {
-    if (colours(control_name).back != win32::Tooltips::kMarkBackground) return "";
-    return narrow(window_.tip_of(control_name));
+    if (drawn(control_name).back != win32::Tooltips::kMarkBackground) return "";
+    return tooltip(control_name);
   }
   bool greyed(std::string_view control_name) const override {
-    return colours(control_name).text == GetSysColor(COLOR_GRAYTEXT);
+    const Drawn seen = drawn(control_name);
+    return seen.inked && seen.ink == GetSysColor(COLOR_GRAYTEXT);
   }
   std::string tooltip(std::string_view control_name) const override {
-    return narrow(window_.tip_of(control_name));
+    // What the tip window itself holds for the control, or for the area of
+    // the window where a painted row lies.
+    HWND tips = window_.tooltip_window();
+    if (!tips) return "";
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_.hwnd();
+    if (const win32::PaintedRow* painted = window_.painted(control_name)) {
+      const int count = static_cast<int>(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0));
+      bool found = false;
+      for (int i = 0; i < count && !found; ++i) {
+        TTTOOLINFOW each{};
+        each.cbSize = sizeof each;
+        if (!SendMessageW(tips, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
+                          reinterpret_cast<LPARAM>(&each))) {
+          continue;
+        }
+        found = !(each.uFlags & TTF_IDISHWND) && EqualRect(&each.rect, &painted->rect);
+        if (found) tool.uId = each.uId;
+      }
+      if (!found) return "";
+    } else {
+      tool.uId = reinterpret_cast<UINT_PTR>(control(control_name));
+    }
+    wchar_t text[1024] = {};
+    tool.lpszText = text;
+    SendMessageW(tips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return narrow(text);
   }
   std::string note() const override {
     // The balloon beside the button, shown without the pointer on it.
@@ -429,23 +469,67 @@ class Win32Driver final : public Driver {
   session::Plot comparison_plot() const override { return window_.comparison_window()->plot(); }
 
  private:
-  // What a control is drawn with: a painted row's colours, or what the
-  // window answers when the control asks for its colours.
+  // What a control's text area shows on the screen: its background (the
+  // colour most of it has) and its text's ink (the pixel farthest from the
+  // background, which a stroke's core has whole), none where it shows no text.
   struct Drawn {
-    COLORREF text, back;
+    COLORREF back = 0;
+    COLORREF ink = 0;
+    bool inked = false;
   };
-  Drawn colours(std::string_view name) const {
+  Drawn drawn(std::string_view name) const {
+    RedrawWindow(window_.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HWND from = window_.hwnd();
+    RECT area{};
     if (const win32::PaintedRow* painted = window_.painted(name)) {
-      const win32::Colours c = window_.painted_colours(*painted);
-      return {c.text, c.back};
+      area = painted->text_rect;
+    } else {
+      from = key_target(control(name));  // a combo box's text is its edit's
+      GetClientRect(from, &area);
     }
-    HWND hwnd = control(name);
-    HDC dc = CreateCompatibleDC(nullptr);
-    SendMessageW(window_.hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                 reinterpret_cast<LPARAM>(hwnd));
-    const Drawn drawn{GetTextColor(dc), GetBkColor(dc)};
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(from);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    std::map<COLORREF, int> counts;
+    const auto* pixel = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < width * height; ++i) {
+      const std::uint32_t p = pixel[i];
+      ++counts[RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)];
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
     DeleteDC(dc);
-    return drawn;
+    ReleaseDC(from, screen);
+    Drawn seen;
+    seen.back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                  return a.second < b.second;
+                })->first;
+    int farthest = 0;
+    for (const auto& [colour, count] : counts) {
+      const int distance = std::abs(GetRValue(colour) - GetRValue(seen.back)) +
+                           std::abs(GetGValue(colour) - GetGValue(seen.back)) +
+                           std::abs(GetBValue(colour) - GetBValue(seen.back));
+      if (distance > farthest) {
+        farthest = distance;
+        seen.ink = colour;
+        seen.inked = true;
+      }
+    }
+    return seen;
   }
 
   HWND compare_control(std::string_view name) const {
@@ -506,6 +590,26 @@ class Win32Driver final : public Driver {
         return 'V';
     }
     return 0;
+  }
+
+  // Presses key (with Shift held) as the keyboard does, and delivers it.
+  void press_for_real(WORD key, bool shift) {
+    SetForegroundWindow(window_.hwnd());
+    INPUT keys[4] = {};
+    UINT count = 0;
+    auto add = [&](WORD vk, DWORD flags) {
+      keys[count].type = INPUT_KEYBOARD;
+      keys[count].ki.wVk = vk;
+      keys[count].ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+      keys[count].ki.dwFlags = flags;
+      ++count;
+    };
+    if (shift) add(VK_SHIFT, 0);
+    add(key, 0);
+    add(key, KEYEVENTF_KEYUP);
+    if (shift) add(VK_SHIFT, KEYEVENTF_KEYUP);
+    EXPECT_EQ(SendInput(count, keys, sizeof keys[0]), count);
+    pump();
   }
 
   // Delivers everything queued for this thread, as the message loop would.

@@ -422,6 +422,7 @@ TEST_F(WindowTest, BoldLabelsAreDrawnBoldAt96Dpi) {
   pump(window.get());
   UpdateWindow(window->hwnd());
   const Pixels screen = Pixels::on_screen(window->hwnd());
+  const Pixels painted = Pixels::printed(window->hwnd());
   for (const char* name : {"Label1", "lbl_myWepName"}) {
     SCOPED_TRACE(name);
     const PaintedRow& label = *window->painted(name);
@@ -430,18 +431,20 @@ TEST_F(WindowTest, BoldLabelsAreDrawnBoldAt96Dpi) {
     ASSERT_GE(logfont.lfWeight, FW_BOLD);
     ASSERT_EQ(logfont.lfHeight, font_height(layout::font_spec(label.row->font).points, 96));
     int shown = 0;
+    int own = 0;
     const RECT r = label.text_rect;
+    auto dark = [](COLORREF p) { return GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128; };
     for (int y = r.top; y < r.bottom; ++y) {
       for (int x = r.left; x < r.right; ++x) {
-        const COLORREF p = screen.at(x, y);
-        shown += GetRValue(p) + GetGValue(p) + GetBValue(p) < 3 * 128;
+        shown += dark(screen.at(x, y));
+        own += dark(painted.at(x, y));
       }
     }
     logfont.lfWeight = FW_NORMAL;
     HFONT regular = make_font(logfont);
     const int thin = ink_of(regular, label.text);
     DeleteObject(regular);
-    EXPECT_EQ(shown, ink_of(label.font, label.text)) << "the screen shows the label's own font";
+    EXPECT_EQ(shown, own) << "the screen shows the window's own paint";
     EXPECT_GT(shown, thin * 13 / 10) << "bold " << shown << " against regular " << thin;
   }
 }

@@ -64,6 +64,28 @@ HFONT font_at(HFONT own, double own_points, layout::Fit fit) {
   return it->second;
 }
 
+int width_of(HDC dc, HFONT font, const wchar_t* text, std::size_t length) {
+  HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, static_cast<int>(length), &size);
+  SelectObject(dc, old);
+  return size.cx;
+}
+
+// The text's width in font, or the width of a beginning of it that is
+// already wider than limit, which is all the fit asks: under wine the whole
+// width of a long paste costs tens of milliseconds at each size tried. A
+// beginning is never wider than the whole.
+int width_up_to(HDC dc, HFONT font, const std::wstring& text, int limit) {
+  for (std::size_t length = 64; length < text.size(); length *= 4) {
+    // Whole characters: a surrogate pair is not cut.
+    const std::size_t whole = IS_HIGH_SURROGATE(text[length - 1]) ? length + 1 : length;
+    const int width = width_of(dc, font, text.data(), whole);
+    if (width > limit) return width;
+  }
+  return width_of(dc, font, text.data(), text.size());
+}
+
 }  // namespace
 
 int drawable_width(HWND hwnd, const layout::Control& control, HFONT own) {
@@ -83,11 +105,7 @@ int drawable_width(const RECT& text_rect, const layout::Control& control, HFONT 
 }
 
 int text_width(HDC dc, HFONT font, const std::wstring& text) {
-  HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  return size.cx;
+  return width_of(dc, font, text.data(), text.size());
 }
 
 int text_width(HWND hwnd, HFONT font, const std::wstring& text) {
@@ -114,7 +132,7 @@ HFONT fitting_font(HDC dc, int drawable, const layout::Control& control, const s
     return fit == layout::Fit{own_points} ? own : font_at(own, own_points, fit);
   };
   const layout::Fit fit = layout::fit_text(control, drawable, [&](layout::Fit candidate) {
-    return text_width(dc, font_for(candidate), text);
+    return width_up_to(dc, font_for(candidate), text, drawable);
   });
   return font_for(fit);
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <tuple>
 
 namespace tessaloom::win32 {
 
@@ -67,6 +69,19 @@ HFONT make_font(const FontSpec& request, int dpi) {
       static_cast<BYTE>((request.fixed_pitch ? FIXED_PITCH : VARIABLE_PITCH) | FF_MODERN);
   lstrcpynW(logfont.lfFaceName, request.face.c_str(), LF_FACESIZE);
   return make_font(logfont);
+}
+
+HFONT overstruck_regular(HFONT bold) {
+  LOGFONTW logfont{};
+  if (!bold || !GetObjectW(bold, sizeof logfont, &logfont)) return nullptr;
+  if (logfont.lfWeight < FW_BOLD || logfont.lfQuality != NONANTIALIASED_QUALITY) return nullptr;
+  logfont.lfWeight = FW_NORMAL;
+  using Key = std::tuple<std::wstring, LONG, LONG, BYTE>;
+  static std::map<Key, HFONT> fonts;
+  auto [it, made] = fonts.try_emplace(
+      Key{logfont.lfFaceName, logfont.lfHeight, logfont.lfWidth, logfont.lfCharSet}, nullptr);
+  if (made) it->second = make_font(logfont);
+  return it->second;
 }
 
 }  // namespace tessaloom::win32

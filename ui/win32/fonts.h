@@ -24,6 +24,14 @@ HFONT make_font(const FontSpec& request, int dpi);
 // asks for smoothing at its size and unsmoothed where the face asks for none.
 HFONT make_font(LOGFONTW logfont);
 
+// For a bold font that is drawn unsmoothed (its face asks for no smoothing
+// at its size), the same font in the regular weight, made once and kept;
+// null for any other font. Wine's synthesized bold grows every stroke
+// upwards too, and unsmoothed that fills the gap under the dot of an "i":
+// such text is drawn in the regular weight struck twice, a pixel apart, as
+// Windows synthesizes bold itself, which keeps every gap.
+HFONT overstruck_regular(HFONT bold);
+
 // Owns the fonts of one DPI; the window builds a new set when the DPI changes.
 class FontSet {
  public:

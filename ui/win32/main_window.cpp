@@ -12,6 +12,7 @@
 #include "ui/win32/controls.h"
 #include "ui/win32/fit.h"
 #include "ui/win32/geometry.h"
+#include "ui/win32/long_paste.h"
 #include "ui/win32/resources.h"
 #include "ui/win32/tab_order.h"
 #include "ui/win32/text.h"
@@ -80,6 +81,13 @@ class CentredOnOwner {
   static inline HHOOK hook_ = nullptr;
 };
 
+// The edit a control's text is typed into: a combo box's own, or the control.
+HWND text_part(HWND control) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  return GetComboBoxInfo(control, &info) && info.hwndItem ? info.hwndItem : control;
+}
+
 }  // namespace
 
 MainWindow::MainWindow() : MainWindow(assist::make_platform_transport()) {}
@@ -137,10 +145,7 @@ bool MainWindow::create(HINSTANCE instance) {
 void MainWindow::show(int show_command) {
   ShowWindow(hwnd_, show_command);
   UpdateWindow(hwnd_);
-  if (first_focus_) {
-    SetFocus(first_focus_);
-    SendMessageW(first_focus_, EM_SETSEL, 0, -1);
-  }
+  if (first_focus_) focus_as_dialog(first_focus_);
   // A posted message is taken from the queue before any key or click, so
   // the lists and tips are there before the player can open a list or rest
   // the pointer on a control; the first frame, shown above, needs neither.
@@ -239,6 +244,12 @@ void MainWindow::create_child(const layout::Control& row) {
                              dpi_, instance_);
   controls_.push_back({&row, hwnd});
   by_row_[layout::row_index(row)] = hwnd;
+  const bool takes_long_texts =
+      row.field && row.max_length == 0 &&
+      (row.kind == layout::Kind::kTextBox || row.kind == layout::Kind::kCombo);
+  if (takes_long_texts) {
+    SetWindowSubclass(text_part(hwnd), paste_subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
   if (!row.hint.empty()) tooltips_->set_hint(Tool::of(hwnd), widen(row.hint));
 }
 
@@ -408,7 +419,33 @@ void MainWindow::on_command(HWND from, int code) {
 }
 
 void MainWindow::on_entry_changed(const Control& c) {
-  session_.type(*c.row, narrow(window_text(c.hwnd)));
+  session_.type(*c.row, narrow(pasting_into_ == c.hwnd ? pasted_ : window_text(c.hwnd)));
+}
+
+LRESULT CALLBACK MainWindow::paste_subclass(HWND edit, UINT message, WPARAM wparam, LPARAM lparam,
+                                            UINT_PTR, DWORD_PTR self) {
+  if (message == WM_PASTE)
+    return reinterpret_cast<MainWindow*>(self)->on_paste(edit, wparam, lparam);
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(edit, paste_subclass, 1);
+  return DefSubclassProc(edit, message, wparam, lparam);
+}
+
+LRESULT MainWindow::on_paste(HWND edit, WPARAM wparam, LPARAM lparam) {
+  const Control* c = find(edit);
+  if (!c) c = find(GetParent(edit));
+  std::optional<std::wstring> after = text_after_paste(edit);
+  if (!c || mirroring_ || !after) return DefSubclassProc(edit, WM_PASTE, wparam, lparam);
+  // The font the text needs, while the edit still holds its short text.
+  fit_font(c->hwnd, *c->row, *after, fonts_[font_index(c->row->font)]);
+  pasting_into_ = c->hwnd;
+  pasted_ = std::move(*after);
+  // The edit cuts the paste where the session will: nothing is rewritten.
+  SendMessageW(edit, EM_SETLIMITTEXT, layout::kLongestBoxText, 0);
+  const LRESULT result = DefSubclassProc(edit, WM_PASTE, wparam, lparam);
+  SendMessageW(edit, EM_SETLIMITTEXT, layout::kBoxLimitForToolkit, 0);
+  pasting_into_ = nullptr;
+  pasted_.clear();
+  return result;
 }
 
 void MainWindow::on_scroll(HWND from, int code) {
@@ -432,6 +469,8 @@ void MainWindow::on_focus_lost(const Control& c) {
   // another program.
   HWND now = GetFocus();
   if (!now || now == c.hwnd || IsChild(c.hwnd, now) || !IsChild(hwnd_, now)) return;
+  // Only the control with the focus shows a selection, as in a dialog box.
+  drop_selection(c.hwnd);
   session_.leave(*c.row);
 }
 
@@ -448,19 +487,39 @@ void MainWindow::show_text(const layout::Control& row, std::string_view text) {
   const std::wstring wide = widen(text);
   fit_font(hwnd, row, wide, fonts_[font_index(row.font)]);
   // Rewriting an unchanged text would move the caret under the player's fingers.
-  if (window_text(hwnd) == wide) return;
+  const std::wstring shown = window_text(hwnd);
+  if (shown == wide) return;
   mirroring_ = true;
+  bool edit_kept = false;  // the edit still holds the text shown
   if (row.kind == layout::Kind::kCombo) {
     // The chosen entry follows the text, so that picking the entry a reset
     // caption replaced counts as a pick again. A box that chooses none is a
     // fresh box: its list's caret goes back to the first entry too, where a
-    // Down with nothing chosen starts.
+    // Down with nothing chosen starts. Setting it rewrites the box's edit, so
+    // only where it changes.
     const int entry = session::chosen_entry(row, text);
-    if (entry < 0) SendMessageW(hwnd, CB_SETCURSEL, 0, 0);
-    SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    if (SendMessageW(hwnd, CB_GETCURSEL, 0, 0) != entry) {
+      if (entry < 0) SendMessageW(hwnd, CB_SETCURSEL, 0, 0);
+      SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    } else {
+      kept = true;
+    }
     picks_.text_set(hwnd, static_cast<int>(entry));
+  } else {
+    edit_kept = true;
   }
-  SetWindowTextW(hwnd, wide.c_str());
+  const bool cut = shown.size() > static_cast<std::size_t>(layout::kLongestBoxText) &&
+                   shown.compare(0, wide.size(), wide) == 0;
+  if (edit_kept && cut) {
+    // A text the session cut to the box's length: only the tail goes, and
+    // the caret stays at the end where the player was typing. Under wine an
+    // edit takes as long to be given a long text anew as to take a paste.
+    HWND edit = text_part(hwnd);
+    SendMessageW(edit, EM_SETSEL, wide.size(), -1);
+    SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
+  } else {
+    SetWindowTextW(hwnd, wide.c_str());
+  }
   mirroring_ = false;
 }
 

@@ -109,6 +109,10 @@ class MainWindow : public session::View {
   void on_scroll(HWND from, int code);
   void on_combo_pick(const Control& control);
   void on_focus_lost(const Control& control);
+  // A paste into a box that takes long texts (long_paste.h).
+  static LRESULT CALLBACK paste_subclass(HWND edit, UINT message, WPARAM wparam, LPARAM lparam,
+                                         UINT_PTR id, DWORD_PTR self);
+  LRESULT on_paste(HWND edit, WPARAM wparam, LPARAM lparam);
   LRESULT on_colour(HDC dc, HWND from, UINT message);
   // Every painted row that meets area, beneath first.
   void paint(HDC dc, const RECT& area) const;
@@ -145,6 +149,10 @@ class MainWindow : public session::View {
   // Set while the window copies the session's texts into its controls, so
   // that the change notifications those writes send are not taken for the player's.
   bool mirroring_ = false;
+  // While a box's edit takes a paste: the box, and its text as the paste
+  // gives it before the edit's limit cuts it.
+  HWND pasting_into_ = nullptr;
+  std::wstring pasted_;
   HWND busy_ = nullptr;
   PickPairing picks_;
   HelpWindow help_;

@@ -72,10 +72,22 @@ void paint(HDC dc, const PaintedRow& painted, const Colours& colours) {
   FillRect(dc, &painted.text_rect, colours.brush);
   SetTextColor(dc, colours.text);
   SetBkColor(dc, colours.back);
-  HGDIOBJ old = SelectObject(dc, painted.font);
+  HFONT overstruck = overstruck_regular(painted.font);
+  HGDIOBJ old = SelectObject(dc, overstruck ? overstruck : painted.font);
   RECT text = painted.text_rect;
-  DrawTextW(dc, painted.text.c_str(), static_cast<int>(painted.text.size()), &text,
-            text_format(*painted.row));
+  const int length = static_cast<int>(painted.text.size());
+  if (!overstruck) {
+    DrawTextW(dc, painted.text.c_str(), length, &text, text_format(*painted.row));
+  } else {
+    // The bold font's own extent, which the fit measured, holds the second
+    // stroke a pixel to the right.
+    text.right -= 1;
+    DrawTextW(dc, painted.text.c_str(), length, &text, text_format(*painted.row));
+    OffsetRect(&text, 1, 0);
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, painted.text.c_str(), length, &text, text_format(*painted.row));
+    SetBkMode(dc, mode);
+  }
   SelectObject(dc, old);
 }
 

@@ -2,8 +2,9 @@
 # The Win32 window as wine draws it on a private Xvfb display, cropped to the
 # window, for the README:  ui/win32/screenshot.sh [OUT.png] [POSE] [DPI]
 # POSE --in-use puts values in and picks a weapon first; --stale leaves the
-# results of a failed event greyed; --stopped-press presses "data get"
-# against the stand-in sending a reply that cannot be read. A DPI of 192
+# results of a failed event greyed (--stale-tip with one's tooltip shown);
+# --stopped-press presses "data get" against the stand-in sending a reply
+# that cannot be read. A DPI of 192
 # draws the window at twice its size.
 # POSE --compare does as --in-use and takes the comparison window instead.
 set -euo pipefail
@@ -54,6 +55,10 @@ sleep "${SCREENSHOT_WAIT:-$wait}"
 below=0
 right=0
 [ "$pose" = --stopped-press ] && below=80 && right=60
+# The tooltip beside the pointer on the greyed damage reaches past the right edge.
+[ "$pose" = --stale-tip ] && right=240
+below=$((below * dpi / 96))
+right=$((right * dpi / 96))
 geometry=$(xwininfo -id "$id" | awk -v below="$below" -v right="$right" '
   /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
   /Width:/ {w=$2} /Height:/ {h=$2} END {printf "%dx%d+%d+%d", w + right, h + below, x, y}')

@@ -2,7 +2,8 @@
 // a player would: values typed in, a large flat increase, the longest axe
 // name picked and a three-character speed increase typed.
 // ui/win32/screenshot.sh --in-use runs it. With --stale a flat increase too
-// large for the crossbow leaves results greyed; with --stopped-press "data
+// large for the crossbow leaves results greyed (with --stale-tip the pointer
+// then rests on one, so that its tooltip shows); with --stopped-press "data
 // get" is pressed (against a stand-in that sends a reply the window cannot read).
 // With --compare it does as --in-use, then opens the comparison window and
 // selects the katana there.
@@ -63,10 +64,17 @@ int wmain(int argc, wchar_t** argv) {
   RECT client;
   GetClientRect(window, &client);
   const int dpi = MulDiv(client.right, 1440, layout::kClientWidth);
-  if (pose == L"--stale") {
+  if (pose == L"--stale" || pose == L"--stale-tip") {
     type(control_at(window, "txt_myDMGup", dpi), L"1e4");
     HWND bows = control_at(window, "cmb_myWepon8", dpi);
     for (int i = 0; i < 3; ++i) press(bows, VK_DOWN);  // "crossbow"
+    if (pose == L"--stale") return 0;
+    // The pointer rests on the greyed high end of the damage, until its tip shows.
+    const RECT r =
+        win32::twips_to_pixels(layout::client_rect(*layout::find_control("lbl_myWepMaxDMG2")), dpi);
+    POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(window, &middle);
+    for (int step = 0; step < 3; ++step, Sleep(300)) SetCursorPos(middle.x + step, middle.y);
     return 0;
   }
   if (pose == L"--stopped-press") {

@@ -23,6 +23,26 @@ bool can_take_focus(HWND hwnd) {
 
 }  // namespace
 
+void focus_as_dialog(HWND target) {
+  SetFocus(target);
+  // The window that took the focus: a combo box hands it to its edit, and
+  // EM_SETSEL sent to the combo box itself selects nothing.
+  HWND now = GetFocus();
+  if (now && (now == target || IsChild(target, now)) &&
+      (SendMessageW(now, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)) {
+    SendMessageW(now, EM_SETSEL, 0, -1);
+  }
+}
+
+void drop_selection(HWND control) {
+  for (HWND part = GetWindow(control, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT)) {
+    // -1 keeps the caret where the selection ended and selects nothing.
+    if (SendMessageW(part, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+      SendMessageW(part, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    }
+  }
+}
+
 bool move_focus_on_tab(HWND window, const MSG& msg,
                        const std::function<HWND(std::string_view)>& control_of) {
   if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
@@ -37,11 +57,7 @@ bool move_focus_on_tab(HWND window, const MSG& msg,
     const std::size_t next = back ? (at + count - step) % count : (at + step) % count;
     HWND target = control_of(layout::kTabOrder[next]);
     if (!can_take_focus(target)) continue;
-    SetFocus(target);
-    // As the dialog manager does: an edit reached by Tab has its text selected.
-    if (SendMessageW(target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
-      SendMessageW(target, EM_SETSEL, 0, -1);
-    }
+    focus_as_dialog(target);
     return true;
   }
   return false;
