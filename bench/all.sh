@@ -25,15 +25,38 @@ end='<!-- End of what bench/all.sh wrote. -->'
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One "figure floor unit" line per benchmark pair, into $work/pairs.
-pair() {  # FILE LABEL FIGURE FLOOR TARGET
-  awk -v label="$2" -v fig="$3" -v floor="$4" -v target="$5" '
+# One line per benchmark pair, into $work/pairs: the label, both times, their
+# ratio, both instruction counts (callgrind, bench/instructions.sh: the
+# program and the iterations to count over; none without them) and their
+# ratio, and the aim.
+pair() {  # FILE LABEL FIGURE FLOOR AIM [PROGRAM ITERATIONS]
+  local counts=
+  if [ $# -ge 7 ]; then
+    counts="$(bench/instructions.sh "$6" "$3" "$7" | cut -d' ' -f2) $(bench/instructions.sh "$6" "$4" "$7" | cut -d' ' -f2)"
+  fi
+  awk -v label="$2" -v fig="$3" -v floor="$4" -v target="$5" -v counts="$counts" '
     $1 == fig { f = $2; unit = $3 } $1 == floor { b = $2 }
-    END { if (f == "" || b == "") exit 1; printf "%s|%.1f %s|%.1f %s|%.2f|%s\n", label, f, unit, b, unit, f / b, target }' "$1" >>"$work/pairs"
+    END {
+      if (f == "" || b == "") exit 1
+      split(counts, c, " ")
+      instructions = counts == "" ? "|||" : sprintf("|%d|%d|%.2f", c[1], c[2], c[1] / c[2])
+      printf "%s|%.1f %s|%.1f %s|%.2f%s|%s\n", label, f, unit, b, unit, f / b, instructions, target
+    }' "$1" >>"$work/pairs"
+}
+# A figure with no floor of its own, for the table beside the pairs.
+single() {  # FILE LABEL FIGURE NOTE [PROGRAM ITERATIONS]
+  local count=
+  [ $# -ge 6 ] && count=$(bench/instructions.sh "$5" "$3" "$6" | cut -d' ' -f2)
+  awk -v label="$2" -v fig="$3" -v note="$4" -v count="$count" '
+    $1 == fig { f = $2; unit = $3 }
+    END { if (f == "") exit 1; printf "%s|%.1f %s|||%s|||%s\n", label, f, unit, count, note }' "$1" >>"$work/pairs"
 }
 
-fastest_of "$repetitions" "$build/bench/bench_calc" --benchmark_filter='BM_Recalc|BM_TightFloor' >"$work/calc"
-pair "$work/calc" "Recalc / tight floor" BM_Recalc BM_TightFloor "<= 2"
+calc=$build/bench/bench_calc
+fastest_of "$repetitions" "$calc" --benchmark_filter='BM_Recalc|BM_TightFloor' >"$work/calc"
+pair "$work/calc" "Recalc of changed texts (a mix of keys, picks, speeds) / tight floor" \
+  BM_Recalc BM_TightFloor "<= 2" "$calc" 2000
+single "$work/calc" "Recalc with nothing changed" BM_RecalcNoChange "(reported beside it)" "$calc" 2000
 
 slider=$build/bench/qt/bench_qt_slider
 QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$slider" \
@@ -51,8 +74,8 @@ pair "$work/xcb" "Qt painted step / the same, painted (Xvfb, xcb)" BM_WindowPain
 
 BUILD_DIR=$build bench/qt/startup.sh "$repetitions" >"$work/startup"
 awk '/^window/ { w = $3 } /^bare/ { b = $3 } /^window/ { wr = $7 } /^bare/ { br = $7 }
-  END { printf "Qt start-up to the first paint / bare window, same fonts (Xvfb)|%.1f ms|%.1f ms|%.2f|<= 1.15\n", w, b, w / b
-        printf "Qt peak RSS at the first paint - bare window|%.1f MB|%.1f MB|+%.1f MB|<= +6 MB\n", wr, br, wr - br }' \
+  END { printf "Qt start-up to the first paint / bare window, same fonts (Xvfb)|%.1f ms|%.1f ms|%.2f||||<= 1.15\n", w, b, w / b
+        printf "Qt peak RSS at the first paint - bare window|%.1f MB|%.1f MB|+%.1f MB||||<= +6 MB\n", wr, br, wr - br }' \
   "$work/startup" >>"$work/pairs"
 
 fastest_of "$repetitions" "$build/bench/assist/bench_assist" \
@@ -60,9 +83,9 @@ fastest_of "$repetitions" "$build/bench/assist/bench_assist" \
 pair "$work/press" "Press over the socket / six echo round trips" BM_PressOverSocket BM_SixEchoRoundTrips ""
 
 {
-  echo "| figure / floor | figure | floor | ratio | aim |"
-  echo "|---|---|---|---|---|"
-  awk -F'|' '{ printf "| %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5 }' "$work/pairs"
+  echo "| figure / floor | figure | floor | ratio | instructions | floor's | ratio | aim |"
+  echo "|---|---|---|---|---|---|---|---|"
+  awk -F'|' '{ printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, $7, $8 }' "$work/pairs"
 } >"$work/table"
 cat "$work/table"
 

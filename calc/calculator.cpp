@@ -359,6 +359,14 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   const std::optional<std::int16_t> fitted = detail::narrowed<std::int16_t>(adjusted_speed);
   if (!fitted) throw StepFailure{Field::Combo1, kOutOfRange};
   const std::int16_t speed = *fitted;
+  // Nothing but this table writes its cells, so after a solved fill at the
+  // same speed every cell already holds the text it would be given again.
+  if (speed == solved_speed_ && stamina_counter_ == kFirstStamina) {
+    stamina_counter_ = solved_end_stamina_;
+    end(Step::kBreakpoints);
+    return;
+  }
+  solved_speed_ = kNotSolved;
   const bool filled = fill_breakpoint_table(
       speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
         const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
@@ -371,6 +379,12 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
     steps_.columns_cleared =
         std::min(stamina_counter_ - kFirstStamina + 1, std::int32_t{kBreakpointColumns});
     throw StepFailure{Field::Combo1, kSpeedZero};
+  }
+  // Only a positive speed is solved (the loop, for any other, may stop
+  // part-way); every cell was then written.
+  if (speed > 0) {
+    solved_speed_ = speed;
+    solved_end_stamina_ = stamina_counter_;
   }
   end(Step::kBreakpoints);
 }

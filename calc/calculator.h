@@ -148,6 +148,12 @@ class Calculator {
   std::int32_t axe_flag_ = 0;
   std::int32_t stamina_counter_ = 0;
   std::uint64_t recalc_runs_ = 0;
+  // The positive speed the table's cells were last all filled for, and where
+  // that fill left the stamina counter; kNotSolved (no 16-bit speed) when the
+  // cells hold anything else.
+  static constexpr std::int32_t kNotSolved = INT32_MIN;
+  std::int32_t solved_speed_ = kNotSolved;
+  std::int32_t solved_end_stamina_ = 0;
   std::optional<Failure> failure_;
   StepRecord steps_;
   Step current_step_ = Step::kSlider;
