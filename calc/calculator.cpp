@@ -161,9 +161,12 @@ void Calculator::notify() {
   // and refilled) is no change for anyone who shows it.
   Changes changed = touched_;
   touched_ = {};
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (changed.fields[i] && same_text(texts_[i], texts_before_[i])) changed.fields.reset(i);
+  // Only the fields touched, not every field: an event touches a few.
+  for (std::size_t k = 0; k < touched_count_; ++k) {
+    const std::size_t i = touched_order_[k];
+    if (same_text(texts_[i], texts_before_[i])) changed.fields.reset(i);
   }
+  touched_count_ = 0;
   for (std::size_t i = 0; i < kSliderCount; ++i) {
     if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
   }
@@ -234,8 +237,10 @@ void Calculator::write(Field field, std::string_view text) {
   std::string& stored = texts_[i];
   if (!same_text(stored, text)) {
     if (!touched_.fields[i]) {
-      texts_before_[i].swap(stored);
+      // A copy: swapping two short strings copies three times.
+      texts_before_[i].assign(stored);
       touched_.fields.set(i);
+      touched_order_[touched_count_++] = static_cast<std::uint8_t>(i);
     }
     stored.assign(text);
     read_[i] = kNotRead;

@@ -9,6 +9,7 @@
 // failure().
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -160,6 +161,10 @@ class Calculator {
   // What the current event call touched, with each touched value as it was
   // before, so that a text written away and back again is no change.
   Changes touched_;
+  // The fields of touched_ in the order touched, each once.
+  static_assert(kFieldCount <= 256, "a field index fits a byte");
+  std::array<std::uint8_t, kFieldCount> touched_order_{};
+  std::size_t touched_count_ = 0;
   std::array<std::string, kFieldCount> texts_before_;
   std::array<std::int32_t, kSliderCount> sliders_before_{};
   // Shared, so that an observer that replaces itself stays alive until it returns.
