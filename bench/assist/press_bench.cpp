@@ -1,7 +1,9 @@
 // One full press of "data get" against the stand-in over the socket: six
-// round trips, each with its write, change handling and recalculation,
-// against the same six writes with no assistant at all, and against six bare
-// round trips to an echo process.
+// round trips, each with its write, change handling and recalculation, as the
+// player's press makes them (through the session and the platform's own
+// transport) and through the bare link; against the same six writes with no
+// assistant at all, and against six bare round trips of the frames' sizes to
+// an echo process.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -14,9 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "assist/framing.h"
 #include "assist/link.h"
+#include "assist/platform_transport.h"
+#include "bench/fixed_iterations.h"
 #include "calc/calculator.h"
 #include "tests/support/standin_process.h"
+#include "ui/layout/layout.h"
+#include "ui/session/session.h"
+#include "ui/session/view.h"
 
 namespace {
 
@@ -70,7 +78,46 @@ void BM_PressOverSocket(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
 }
-BENCHMARK(BM_PressOverSocket)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_PressOverSocket)->Unit(benchmark::kMicrosecond);
+
+// A window that draws nothing: what is left is the session's own work.
+struct BlankView : tessaloom::session::View {
+  void show_text(const tessaloom::layout::Control&, std::string_view) override {}
+  void show_slider(const tessaloom::layout::Control&, int) override {}
+  void show_mark(const tessaloom::layout::Control&, std::string_view) override {}
+  void show_stale(const tessaloom::layout::Control&, std::string_view) override {}
+  void show_note(const tessaloom::layout::Control*, std::string_view) override {}
+  void show_message(std::string_view, std::string_view) override { ++messages; }
+  void show_busy(const tessaloom::layout::Control&, bool) override {}
+  void focus_and_select(const tessaloom::layout::Control&) override {}
+  void show_hint(const tessaloom::layout::Control&, std::string_view) override {}
+  void put_on_clipboard(std::string_view) override {}
+  void show_on_top(bool) override {}
+  void show_help(std::string_view, std::string_view) override {}
+  void show_comparison() override {}
+  int messages = 0;
+};
+
+// The press a Linux player makes with the assistant on the socket: the
+// button through Session::press, the platform's own transport choosing the
+// socket, each answer written and shown as the window's session does.
+void BM_SessionPressOverSocket(benchmark::State& state) {
+  Standin standin;
+  if (!standin.ready()) {
+    state.SkipWithError("the stand-in did not start");
+    return;
+  }
+  BlankView view;
+  tessaloom::session::Session session(view, tessaloom::assist::make_platform_transport());
+  session.load();
+  const tessaloom::layout::Control& button = *tessaloom::layout::find_control("Command1");
+  for (auto _ : state) session.press(button);
+  // A press that did not finish tells the player so in a message box.
+  if (view.messages != 0 || session.calculator().text(Field::txt_myStr) == "") {
+    state.SkipWithError("a press did not finish");
+  }
+}
+TESSALOOM_BENCHMARK(BM_SessionPressOverSocket)->Unit(benchmark::kMicrosecond);
 
 // What the press costs without its round trips: the six writes alone.
 void BM_SixWrites(benchmark::State& state) {
@@ -83,11 +130,15 @@ void BM_SixWrites(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
 }
-BENCHMARK(BM_SixWrites)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SixWrites)->Unit(benchmark::kMicrosecond);
 
-// The floor of a press: six round trips of a query's and a reply's size to a
-// process that only echoes, over the same kind of socket. What a press costs
+// The floor of a press: six round trips of a query's and a reply's size
+// (the frames' own) to a process that only answers, over the same kind of
+// socket, each a blocking write and read. What a press costs
 // above it is the link's and the calculator's own work.
+constexpr std::size_t kQuery = tessaloom::assist::local::kRequestSize;
+constexpr std::size_t kReply = tessaloom::assist::local::kReplySize;
+
 void BM_SixEchoRoundTrips(benchmark::State& state) {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
@@ -97,15 +148,15 @@ void BM_SixEchoRoundTrips(benchmark::State& state) {
   const pid_t echo = fork();
   if (echo == 0) {
     close(ends[0]);
-    std::array<char, 16> query{};
+    std::array<char, kQuery> query{};
     while (read(ends[1], query.data(), query.size()) == static_cast<ssize_t>(query.size())) {
-      if (write(ends[1], query.data(), 8) != 8) break;
+      if (write(ends[1], query.data(), kReply) != static_cast<ssize_t>(kReply)) break;
     }
     _exit(0);
   }
   close(ends[1]);
-  std::array<char, 16> query{};
-  std::array<char, 8> reply{};
+  std::array<char, kQuery> query{};
+  std::array<char, kReply> reply{};
   bool failed = echo < 0;
   for (auto _ : state) {
     for (int trip = 0; trip < 6 && !failed; ++trip) {
@@ -120,7 +171,7 @@ void BM_SixEchoRoundTrips(benchmark::State& state) {
   close(ends[0]);
   if (echo > 0) waitpid(echo, nullptr, 0);
 }
-BENCHMARK(BM_SixEchoRoundTrips)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SixEchoRoundTrips)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
