@@ -5,6 +5,7 @@
 // assistant at all, and against six bare round trips of the frames' sizes to
 // an echo process.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -19,12 +20,13 @@
 #include "assist/framing.h"
 #include "assist/link.h"
 #include "assist/platform_transport.h"
+#include "assist/posix/choosing_transport.h"
+#include "bench/blank_view.h"
 #include "bench/fixed_iterations.h"
 #include "calc/calculator.h"
 #include "tests/support/standin_process.h"
 #include "ui/layout/layout.h"
 #include "ui/session/session.h"
-#include "ui/session/view.h"
 
 namespace {
 
@@ -80,24 +82,6 @@ void BM_PressOverSocket(benchmark::State& state) {
 }
 TESSALOOM_BENCHMARK(BM_PressOverSocket)->Unit(benchmark::kMicrosecond);
 
-// A window that draws nothing: what is left is the session's own work.
-struct BlankView : tessaloom::session::View {
-  void show_text(const tessaloom::layout::Control&, std::string_view) override {}
-  void show_slider(const tessaloom::layout::Control&, int) override {}
-  void show_mark(const tessaloom::layout::Control&, std::string_view) override {}
-  void show_stale(const tessaloom::layout::Control&, std::string_view) override {}
-  void show_note(const tessaloom::layout::Control*, std::string_view) override {}
-  void show_message(std::string_view, std::string_view) override { ++messages; }
-  void show_busy(const tessaloom::layout::Control&, bool) override {}
-  void focus_and_select(const tessaloom::layout::Control&) override {}
-  void show_hint(const tessaloom::layout::Control&, std::string_view) override {}
-  void put_on_clipboard(std::string_view) override {}
-  void show_on_top(bool) override {}
-  void show_help(std::string_view, std::string_view) override {}
-  void show_comparison() override {}
-  int messages = 0;
-};
-
 // The press a Linux player makes with the assistant on the socket: the
 // button through Session::press, the platform's own transport choosing the
 // socket, each answer written and shown as the window's session does.
@@ -107,13 +91,13 @@ void BM_SessionPressOverSocket(benchmark::State& state) {
     state.SkipWithError("the stand-in did not start");
     return;
   }
-  BlankView view;
+  tessaloom::bench::BlankView view;
   tessaloom::session::Session session(view, tessaloom::assist::make_platform_transport());
   session.load();
   const tessaloom::layout::Control& button = *tessaloom::layout::find_control("Command1");
   for (auto _ : state) session.press(button);
-  // A press that did not finish tells the player so in a message box.
-  if (view.messages != 0 || session.calculator().text(Field::txt_myStr) == "") {
+  // A press that did not finish tells the player so, in a message box or a note.
+  if (view.messages != 0 || !session.note().empty()) {
     state.SkipWithError("a press did not finish");
   }
 }
@@ -172,6 +156,93 @@ void BM_SixEchoRoundTrips(benchmark::State& state) {
   if (echo > 0) waitpid(echo, nullptr, 0);
 }
 TESSALOOM_BENCHMARK(BM_SixEchoRoundTrips)->Unit(benchmark::kMicrosecond);
+
+// The press of a Linux player whose assistant runs under wine: the same
+// press through the relay (the Windows build's, started under wine in the
+// running session) to the Win32 stand-in's window. Needs the wine session
+// that bench/all.sh starts; without one it says so.
+void BM_SessionPressOverRelay(benchmark::State& state) {
+  if (!getenv("WINEPREFIX")) {
+    state.SkipWithError("needs a running wine session (bench/all.sh starts one)");
+    return;
+  }
+  // An empty runtime directory: nothing on the socket to take first.
+  std::string pattern = std::filesystem::temp_directory_path() / "tessaloom-bench-XXXXXX";
+  const std::string dir = mkdtemp(pattern.data()) ? pattern : "";
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  {
+    tessaloom::test::StandinProcess standin({}, {.program = {"wine", TESSALOOM_WIN32_STANDIN}});
+    if (!standin.wait_ready()) {
+      state.SkipWithError("the Win32 stand-in did not start under wine");
+    } else {
+      tessaloom::bench::BlankView view;
+      tessaloom::session::Session session(
+          view, std::make_unique<tessaloom::assist::ChoosingTransport>(TESSALOOM_RELAY_EXE));
+      session.load();
+      const tessaloom::layout::Control& button = *tessaloom::layout::find_control("Command1");
+      if (!session.link().found()) {
+        state.SkipWithError("the relay found no assistant");
+      } else {
+        session.press(button);  // the first press says where it was found
+        for (auto _ : state) session.press(button);
+        if (view.messages != 0 || !session.note().empty())
+          state.SkipWithError("a press did not finish");
+      }
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+TESSALOOM_BENCHMARK(BM_SessionPressOverRelay)->Unit(benchmark::kMicrosecond);
+
+// Its floor: six round trips of the frames' sizes over the same channel (pipes
+// to a program under wine, which asks the stand-in's window one message for
+// each), to a program that does only that (bench/win32/relay_floor.cpp).
+void BM_SixRelayRoundTrips(benchmark::State& state) {
+  if (!getenv("WINEPREFIX")) {
+    state.SkipWithError("needs a running wine session (bench/all.sh starts one)");
+    return;
+  }
+  tessaloom::test::StandinProcess standin({}, {.program = {"wine", TESSALOOM_WIN32_STANDIN}});
+  if (!standin.wait_ready()) {
+    state.SkipWithError("the Win32 stand-in did not start under wine");
+    return;
+  }
+  int down[2], up[2];
+  if (pipe(down) != 0 || pipe(up) != 0) {
+    state.SkipWithError("no pipes");
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, down[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, up[1], 1);
+  posix_spawn_file_actions_addclose(&actions, down[1]);
+  posix_spawn_file_actions_addclose(&actions, up[0]);
+  std::string wine = "wine", program = TESSALOOM_RELAY_FLOOR;
+  char* argv[] = {wine.data(), program.data(), nullptr};
+  pid_t floor = -1;
+  const bool spawned = posix_spawnp(&floor, "wine", &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(down[0]);
+  close(up[1]);
+  std::array<char, kQuery> query{};
+  std::array<char, kReply> reply{};
+  // It says it found the window with one frame, as the relay does.
+  bool failed = !spawned || read(up[0], reply.data(), reply.size()) != static_cast<ssize_t>(kReply);
+  for (auto _ : state) {
+    for (int trip = 0; trip < 6 && !failed; ++trip) {
+      failed = write(down[1], query.data(), query.size()) != static_cast<ssize_t>(query.size()) ||
+               read(up[0], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size());
+    }
+    if (failed) break;
+  }
+  if (failed) state.SkipWithError("the floor program did not answer");
+  close(down[1]);
+  close(up[0]);
+  if (floor > 0) waitpid(floor, nullptr, 0);
+}
+TESSALOOM_BENCHMARK(BM_SixRelayRoundTrips)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
