@@ -246,6 +246,7 @@ void Session::mirror(const Changes& changed) {
   // Every event call of the core comes here when it changed something; a
   // press makes several. The record of its steps is the call's own.
   stale_.take(calculator_.steps(), calculator_.failure());
+  changed_since_marks_ |= changed.fields;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (!changed.fields[i]) continue;
     // Also the box the player types into: it shows its text already, but the
@@ -265,6 +266,8 @@ void Session::mirror(const Changes& changed) {
 void Session::show_stale_results() {
   // Also an event that changed nothing can rewrite a stale result.
   stale_.take(calculator_.steps(), calculator_.failure());
+  // Nothing stale now, nothing shown stale: nothing to compare.
+  if (stale_.fields().none() && shown_stale_.none()) return;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     const Field field = static_cast<Field>(i);
     if (stale_.is_stale(field) == shown_stale_[i] && stale_.reason(field) == shown_reasons_[i]) {
@@ -285,6 +288,17 @@ void Session::show_stale_results() {
 void Session::show_marks() {
   const std::optional<Failure>& failure = calculator_.failure();
   marked_ = failure ? field_controls_[static_cast<std::size_t>(failure->field)] : nullptr;
+  const std::bitset<kFieldCount> changed = std::exchange(changed_since_marks_, {});
+  // Nearly every event: nothing failed, nothing marked. Only a text the
+  // event changed can have brought a full-width digit.
+  if (!failure && marks_shown_ == 0) {
+    bool any = false;
+    for (std::size_t i = 0; i < kFieldCount && !any; ++i) {
+      any = changed[i] && is_number_box(static_cast<Field>(i)) &&
+            has_full_width_digit(calculator_.text(static_cast<Field>(i)));
+    }
+    if (!any) return;
+  }
   for (std::size_t row = 0; row < layout::kControls.size(); ++row) {
     const layout::Control& control = layout::kControls[row];
     std::string_view mark;
@@ -295,6 +309,7 @@ void Session::show_marks() {
       mark = failure->reason;
     }
     if (mark == marks_[row]) continue;
+    marks_shown_ += (marks_[row].empty() ? 1 : 0) - (mark.empty() ? 1 : 0);
     marks_[row] = mark;
     view_.show_mark(control, mark);
   }
