@@ -19,6 +19,11 @@ done
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j4 --target bench_calc bench_qt_slider bench_qt_startup_probe \
   bench_assist tessaloom_standin >/dev/null
+# The Windows side of the press: the relay, the stand-in, and the programs
+# that time a press over window messages and give the relay's floor.
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw -j4 --target bench_win32_press bench_win32_relay_floor tessaloom_relay \
+  tessaloom_standin >/dev/null
 build=build/bench
 begin='<!-- Written by bench/all.sh --write: run it again to replace. -->'
 end='<!-- End of what bench/all.sh wrote. -->'
@@ -29,17 +34,21 @@ trap 'rm -rf "$work"' EXIT
 # ratio, both instruction counts (callgrind, bench/instructions.sh: the
 # program and the iterations to count over; none without them) and their
 # ratio, and the aim.
-pair() {  # FILE LABEL FIGURE FLOOR AIM [PROGRAM ITERATIONS]
-  local counts=
+# COUNTER is bench/instructions.sh unless given: bench/syscalls.sh counts the
+# system calls instead, for the pairs that mostly wait on another process.
+pair() {  # FILE LABEL FIGURE FLOOR AIM [PROGRAM ITERATIONS [COUNTER]]
+  local counts= counter=${8:-bench/instructions.sh} suffix=
+  [ "$counter" = bench/instructions.sh ] || suffix=" calls"
   if [ $# -ge 7 ]; then
-    counts="$(bench/instructions.sh "$6" "$3" "$7" | cut -d' ' -f2) $(bench/instructions.sh "$6" "$4" "$7" | cut -d' ' -f2)"
+    counts="$("$counter" "$6" "$3" "$7" | cut -d' ' -f2) $("$counter" "$6" "$4" "$7" | cut -d' ' -f2)"
   fi
-  awk -v label="$2" -v fig="$3" -v floor="$4" -v target="$5" -v counts="$counts" '
+  awk -v label="$2" -v fig="$3" -v floor="$4" -v target="$5" -v counts="$counts" -v suffix="$suffix" '
     $1 == fig { f = $2; unit = $3 } $1 == floor { b = $2 }
     END {
       if (f == "" || b == "") exit 1
       split(counts, c, " ")
-      instructions = counts == "" ? "|||" : sprintf("|%d|%d|%.2f", c[1], c[2], c[1] / c[2])
+      form = suffix == "" ? "%.0f" : "%.1f"
+      instructions = counts == "" ? "|||" : sprintf("|" form "%s|" form "%s|%.2f", c[1], suffix, c[2], suffix, c[1] / c[2])
       printf "%s|%.1f %s|%.1f %s|%.2f%s|%s\n", label, f, unit, b, unit, f / b, instructions, target
     }' "$1" >>"$work/pairs"
 }
@@ -61,8 +70,12 @@ single "$work/calc" "Recalc with nothing changed" BM_RecalcNoChange "(reported b
 slider=$build/bench/qt/bench_qt_slider
 QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$slider" \
   --benchmark_filter='BM_WindowSliderStep|BM_KeyStepFloor|BM_WindowPaintedStep|BM_PaintedStepFloor' >"$work/qt"
-pair "$work/qt" "Qt key step / texts set straight + slider key (offscreen)" BM_WindowSliderStep BM_KeyStepFloor "<= 1.3"
-pair "$work/qt" "Qt painted step / the same, painted (offscreen)" BM_WindowPaintedStep BM_PaintedStepFloor ""
+export QT_QPA_PLATFORM=offscreen
+pair "$work/qt" "Qt key step / texts set straight + slider key (offscreen)" BM_WindowSliderStep \
+  BM_KeyStepFloor "<= 1.2 in instructions" "$slider" 300
+pair "$work/qt" "Qt painted step / the same, painted (offscreen)" BM_WindowPaintedStep \
+  BM_PaintedStepFloor "" "$slider" 100
+unset QT_QPA_PLATFORM
 
 (
   . scripts/xvfb.sh
@@ -73,17 +86,46 @@ pair "$work/qt" "Qt painted step / the same, painted (offscreen)" BM_WindowPaint
 pair "$work/xcb" "Qt painted step / the same, painted (Xvfb, xcb)" BM_WindowPaintedStep BM_PaintedStepFloor ""
 
 BUILD_DIR=$build bench/qt/startup.sh "$repetitions" >"$work/startup"
-awk '/^window/ { w = $3 } /^bare/ { b = $3 } /^window/ { wr = $7 } /^bare/ { br = $7 }
-  END { printf "Qt start-up to the first paint / bare window, same fonts (Xvfb)|%.1f ms|%.1f ms|%.2f||||<= 1.15\n", w, b, w / b
+# The instructions of each probe to its first paint (it ends there), on a
+# private Xvfb: the largest process's count, the probe's own.
+(
+  . scripts/xvfb.sh
+  xvfb_start 640x360x24
+  export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime
+  mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+  for mode in window bare; do
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/bench/qt/bench_qt_startup_probe" \
+      "$mode" 2>&1 >/dev/null | awk -v mode="$mode" '/Collected :/ { if ($4 > n) n = $4 } END { print mode, n }'
+  done
+) >"$work/startup-instructions"
+awk 'FILENAME ~ /instructions$/ { i[$1] = $2; next }
+  /^window/ { w = $3; wr = $7 } /^bare/ { b = $3; br = $7 }
+  END { printf "Qt start-up to the first paint / bare window drawing the same texts (Xvfb)|%.1f ms|%.1f ms|%.2f|%d|%d|%.2f|<= 1.1\n", w, b, w / b, i["window"], i["bare"], i["window"] / i["bare"]
         printf "Qt peak RSS at the first paint - bare window|%.1f MB|%.1f MB|+%.1f MB||||<= +6 MB\n", wr, br, wr - br }' \
-  "$work/startup" >>"$work/pairs"
+  "$work/startup" "$work/startup-instructions" >>"$work/pairs"
 
-fastest_of "$repetitions" "$build/bench/assist/bench_assist" \
-  --benchmark_filter='BM_PressOverSocket|BM_SixEchoRoundTrips' >"$work/press"
-pair "$work/press" "Press over the socket / six echo round trips" BM_PressOverSocket BM_SixEchoRoundTrips ""
+# The press, through Session::press, on each channel against six round trips
+# of the frames' sizes over that channel.
+assist=$build/bench/assist/bench_assist
+fastest_of "$repetitions" "$assist" \
+  --benchmark_filter='BM_SessionPressOverSocket|BM_SixEchoRoundTrips' >"$work/press"
+pair "$work/press" "Press over the socket (Linux) / six round trips over a socket pair" \
+  BM_SessionPressOverSocket BM_SixEchoRoundTrips "<= 1.1" "$assist" 200 bench/syscalls.sh
+(
+  . scripts/wine-env.sh
+  wine_env_start >/dev/null
+  fastest_of "$repetitions" "$assist" --benchmark_filter='BM_SessionPressOverRelay|BM_SixRelayRoundTrips' \
+    >"$work/relay"
+  # Its own timing: the fastest of REPETITIONS rounds, both in turn.
+  wine build/mingw/bench/win32/bench_win32_press.exe "$repetitions" >"$work/messages"
+)
+pair "$work/relay" "Press over the relay under wine (Linux) / six round trips through a bare relay" \
+  BM_SessionPressOverRelay BM_SixRelayRoundTrips "<= 1.1"
+pair "$work/messages" "Press over window messages under wine (Windows) / six SendMessage round trips" \
+  BM_SessionPressOverMessages BM_SixMessageRoundTrips "<= 1.1"
 
 {
-  echo "| figure / floor | figure | floor | ratio | instructions | floor's | ratio | aim |"
+  echo "| figure / floor | time | floor's | ratio | instructions | floor's | ratio | aim |"
   echo "|---|---|---|---|---|---|---|---|"
   awk -F'|' '{ printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n", $1, $2, $3, $4, $5, $6, $7, $8 }' "$work/pairs"
 } >"$work/table"

@@ -80,7 +80,7 @@ void BM_PressOverSocket(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
 }
-TESSALOOM_BENCHMARK(BM_PressOverSocket)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_PressOverSocket)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The press a Linux player makes with the assistant on the socket: the
 // button through Session::press, the platform's own transport choosing the
@@ -101,7 +101,7 @@ void BM_SessionPressOverSocket(benchmark::State& state) {
     state.SkipWithError("a press did not finish");
   }
 }
-TESSALOOM_BENCHMARK(BM_SessionPressOverSocket)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SessionPressOverSocket)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What the press costs without its round trips: the six writes alone.
 void BM_SixWrites(benchmark::State& state) {
@@ -114,7 +114,7 @@ void BM_SixWrites(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
 }
-TESSALOOM_BENCHMARK(BM_SixWrites)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SixWrites)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The floor of a press: six round trips of a query's and a reply's size
 // (the frames' own) to a process that only answers, over the same kind of
@@ -155,7 +155,7 @@ void BM_SixEchoRoundTrips(benchmark::State& state) {
   close(ends[0]);
   if (echo > 0) waitpid(echo, nullptr, 0);
 }
-TESSALOOM_BENCHMARK(BM_SixEchoRoundTrips)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SixEchoRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The press of a Linux player whose assistant runs under wine: the same
 // press through the relay (the Windows build's, started under wine in the
@@ -193,7 +193,7 @@ void BM_SessionPressOverRelay(benchmark::State& state) {
   std::error_code ignored;
   std::filesystem::remove_all(dir, ignored);
 }
-TESSALOOM_BENCHMARK(BM_SessionPressOverRelay)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SessionPressOverRelay)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Its floor: six round trips of the frames' sizes over the same channel (pipes
 // to a program under wine, which asks the stand-in's window one message for
@@ -242,7 +242,7 @@ void BM_SixRelayRoundTrips(benchmark::State& state) {
   close(up[0]);
   if (floor > 0) waitpid(floor, nullptr, 0);
 }
-TESSALOOM_BENCHMARK(BM_SixRelayRoundTrips)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SixRelayRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
