@@ -147,25 +147,39 @@ if [ -n "$out" ]; then
     cat "$work/table"
     cat <<'NOTES'
 
-What each floor is:
+Instructions are callgrind's count of one iteration (`bench/instructions.sh`: the difference of
+two runs of N and 2N iterations, which cancels the set-up); for the press over the socket,
+strace's count of the system calls of the calculator's own process (`bench/syscalls.sh`). The
+press under wine has no count: wine's programs do not run under valgrind.
 
-- **Recalc / tight floor** (`bench/bench_calc`): a full recalculation from the field texts
-  against the same breakpoint table solved per column with the 25 texts Recalc writes put into
-  fixed buffers, checked against the calculator's texts before it is timed.
-- **Qt key step** (`bench/qt/bench_qt_slider`): a Right or Left key on the Tactics slider
-  through the window, until every changed widget shows its text, against the same key on the
-  same slider with its signals blocked and the three texts the step changes set straight into
-  the same widgets with `setText`.
-- **Qt painted step**: the same pair, each until the window has painted it (posted events sent
-  and processed), on the offscreen platform and on a private Xvfb through `xcb`, where sending
-  the frame to the X server is part of both sides.
-- **Qt start-up** (`bench/qt/startup.sh`): the program's own start path (`ui/qt/start.cpp`, what
-  `main()` runs: names, fonts, window) to its first paint, against an empty window of the same
-  size that draws a line in each of the window's fonts, runs alternating on one Xvfb; peak RSS
-  as `getrusage` reports it at the first paint.
-- **Press** (`bench/assist/bench_assist`): one "data get" against the stand-in over the local
-  socket (six queries, each with its write and recalculation) against six round trips of the
-  same sizes to a process that only echoes, over a socket pair.
+Why each floor is the least work:
+
+- **Tight floor** (`bench/tight_floor.h`): the texts of one event of the same mix (four
+  bonuses, total, damage range, adjusted speed, twenty table cells) from the inputs as
+  integers, each number written by `std::to_chars` into a fixed buffer and the ten columns
+  copied from a table worked out before `main()` for every adjusted speed the lists give. Nothing
+  is parsed, nothing remembered, nothing compared; `tests/tight_floor_test.cpp` holds its texts
+  to the calculator's for every weapon at every speed increase of the list, for five characters.
+  What Recalc does above it is the window's contract: texts kept as strings, the text before
+  each write kept to tell the observer only what changed, the entry and the pick's own texts.
+- **Recalc with nothing changed** has no floor of its own: it is reported so that the
+  changed-texts figure hides no skipped work.
+- **Qt key step**: the same key on the same slider, its signals blocked, and the three texts
+  the step changes set straight into the same widgets with `setText` from strings made
+  beforehand: what any window must do to show that step, with no session, core or fitting.
+- **Qt painted step**: the same pair until the window has painted it; both paint the same widgets.
+- **Qt start-up**: a plain `QWidget` of the window's size with one plain `QLabel` for every
+  text the window draws in its first frame, in the same font at the same place, after the same
+  font preparation; both programs stop their clock at the end of the first paint and end there
+  (`bench/qt/startup_probe.cpp`), so neither counts its teardown.
+- **Press over the socket**: six blocking write-and-read round trips of a query's 16 bytes and a
+  reply's 12 over a socket pair to a process that only answers: no framing, no deadline, no
+  decoding, no writes.
+- **Press over the relay**: six round trips of the same sizes over the same pipes to a program
+  under wine (`bench/win32/relay_floor.cpp`) that asks the stand-in's window one `SendMessage`
+  for each and writes back a reply's bytes: the relay's channel with none of its checks.
+- **Press over window messages**: six `SendMessage` calls with the press's own messages to the
+  same stand-in window (`bench/win32/press_bench.cpp`, which times both in turn).
 NOTES
     echo "$end"
   } >"$work/section"
