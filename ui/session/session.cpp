@@ -42,6 +42,15 @@ bool is_number_box(Field field) {
          field == Field::txt_myTotalDMG;
 }
 
+// The same boxes as a list, for the one check that runs at every event.
+const std::vector<Field> kNumberBoxes = [] {
+  std::vector<Field> boxes;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (is_number_box(static_cast<Field>(i))) boxes.push_back(static_cast<Field>(i));
+  }
+  return boxes;
+}();
+
 // Digits typed with a Japanese input method: U+FF10 to U+FF19, in UTF-8
 // EF BC 90 to EF BC 99. They read as no number at all.
 bool has_full_width_digit(std::string_view text) {
@@ -293,9 +302,9 @@ void Session::show_marks() {
   // event changed can have brought a full-width digit.
   if (!failure && marks_shown_ == 0) {
     bool any = false;
-    for (std::size_t i = 0; i < kFieldCount && !any; ++i) {
-      any = changed[i] && is_number_box(static_cast<Field>(i)) &&
-            has_full_width_digit(calculator_.text(static_cast<Field>(i)));
+    for (const Field box : kNumberBoxes) {
+      any = any ||
+            (changed[static_cast<std::size_t>(box)] && has_full_width_digit(calculator_.text(box)));
     }
     if (!any) return;
   }
