@@ -4,11 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <random>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "bench/fixed_iterations.h"
+#include "bench/tight_floor.h"
 #include "calc/calculator.h"
+#include "calc/catalogue.h"
 #include "calc/compare.h"
 
 namespace {
@@ -25,15 +32,146 @@ Calculator SetUpCharacter() {
   return calc;
 }
 
-// A full recalculation from the field texts: what every event ends with.
-void BM_Recalc(benchmark::State& state) {
+// A fixed mix of the events a player makes whose texts change: a key in each
+// box, a pick in each group, a new speed increase, drawn from a seeded
+// generator (its own arithmetic on mt19937's numbers, the same everywhere),
+// each with what the character is after it, for the floor.
+struct MixEvent {
+  enum class Kind { kKey, kPick, kSpeed } kind;
+  tessaloom::Field box;
+  std::string text;
+  int group, position, speed_index;
+  tessaloom::bench::FloorInputs after;
+};
+
+int number_of(std::string_view text) {
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+std::vector<MixEvent> make_mix() {
+  using tessaloom::Field;
+  std::mt19937 random(32);
+  const auto below = [&random](int end) {
+    return static_cast<int>(random() % static_cast<unsigned>(end));
+  };
+  struct Box {
+    Field field;
+    int tessaloom::bench::FloorInputs::*value;
+    int low, high;
+  };
+  const Box boxes[] = {{Field::txt_myStr, &tessaloom::bench::FloorInputs::str, 10, 160},
+                       {Field::txt_myTAC, &tessaloom::bench::FloorInputs::tac, 0, 120},
+                       {Field::txt_myANA, &tessaloom::bench::FloorInputs::ana, 0, 120},
+                       {Field::txt_myLBJ, &tessaloom::bench::FloorInputs::lbj, 0, 100},
+                       {Field::txt_myDMGup, &tessaloom::bench::FloorInputs::flat, 0, 100}};
+  // SetUpCharacter's state.
+  tessaloom::bench::FloorInputs now{100, 100, 100, 100, 0, 13, 15, 36, 0, false};
+  int group = 1, position = 0, speed_index = 0;
+  std::vector<MixEvent> mix;
+  while (mix.size() < 96) {
+    MixEvent event{};
+    switch (below(3)) {
+      case 0: {
+        const Box& box = boxes[below(5)];
+        int value = now.*box.value;
+        while (value == now.*box.value) value = box.low + below(box.high - box.low + 1);
+        now.*box.value = value;
+        event.kind = MixEvent::Kind::kKey;
+        event.box = box.field;
+        event.text = std::to_string(value);
+        break;
+      }
+      case 1: {
+        const int new_group = 1 + below(tessaloom::kGroupCount);
+        const int size = tessaloom::category_of(new_group).size;
+        int new_position = position;
+        while (new_group == group && new_position == position) new_position = below(size);
+        if (new_group != group) new_position = below(size);
+        group = new_group;
+        position = new_position;
+        const tessaloom::WeaponRow row = tessaloom::lookup_row(group, position);
+        now.low = number_of(row.min_dmg);
+        now.high = number_of(row.max_dmg);
+        now.base = number_of(row.speed);
+        now.axe = tessaloom::category_of(group).axe_flag == 1;
+        event.kind = MixEvent::Kind::kPick;
+        event.group = group;
+        event.position = position;
+        break;
+      }
+      default: {
+        int index = speed_index;
+        while (index == speed_index)
+          index = below(static_cast<int>(tessaloom::kSpeedIncreaseList.size()));
+        speed_index = index;
+        now.increase = number_of(tessaloom::kSpeedIncreaseList[static_cast<std::size_t>(index)]);
+        event.kind = MixEvent::Kind::kSpeed;
+        event.speed_index = index;
+        break;
+      }
+    }
+    event.after = now;
+    mix.push_back(std::move(event));
+  }
+  return mix;
+}
+
+const std::vector<MixEvent>& recalc_mix() {
+  static const std::vector<MixEvent> mix = make_mix();
+  return mix;
+}
+
+void play(Calculator& calc, const MixEvent& event) {
+  switch (event.kind) {
+    case MixEvent::Kind::kKey:
+      calc.write_text(event.box, event.text);
+      break;
+    case MixEvent::Kind::kPick:
+      calc.choose_weapon(event.group, event.position);
+      break;
+    case MixEvent::Kind::kSpeed:
+      calc.choose_speed(event.speed_index);
+      break;
+  }
+}
+
+// A recalculation in which nothing changes: every write is skipped as
+// unchanged. Reported beside the real one so that neither hides the other.
+void BM_RecalcNoChange(benchmark::State& state) {
   Calculator calc = SetUpCharacter();
   for (auto _ : state) {
     calc.validate_speed();
     benchmark::DoNotOptimize(calc.text(tessaloom::Field::lbl_SPDat8));
   }
 }
-BENCHMARK(BM_Recalc);
+TESSALOOM_BENCHMARK(BM_RecalcNoChange);
+
+// The events a player makes, each one changing texts: one event per iteration,
+// from the mix in turn.
+void BM_Recalc(benchmark::State& state) {
+  const std::vector<MixEvent>& mix = recalc_mix();
+  Calculator calc = SetUpCharacter();
+  // Every event of the mix must change what the window shows, in every round
+  // (the observer hears only of calls that changed something).
+  int changed = 0;
+  calc.set_observer([&changed](const tessaloom::Changes&) { ++changed; });
+  for (int round = 0; round < 2; ++round)
+    for (const MixEvent& event : mix) play(calc, event);
+  calc.set_observer(nullptr);
+  if (changed != 2 * static_cast<int>(mix.size())) {
+    state.SkipWithError("an event of the mix changed nothing");
+    return;
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    play(calc, mix[next]);
+    next = next + 1 == mix.size() ? 0 : next + 1;
+    benchmark::DoNotOptimize(calc.text(tessaloom::Field::lbl_SPDat8));
+  }
+}
+TESSALOOM_BENCHMARK(BM_Recalc);
 
 // All 52 rows of the weapon comparison after a key that left the speed
 // increase and the stamina as they were (here the flat damage increase,
@@ -53,7 +191,7 @@ void BM_CompareWeapons(benchmark::State& state) {
     benchmark::DoNotOptimize(comparison.rows()[51].low);
   }
 }
-BENCHMARK(BM_CompareWeapons);
+TESSALOOM_BENCHMARK(BM_CompareWeapons);
 
 // A new stamina in the comparison window: the swing times and next steps of
 // every row again, the adjusted speeds kept.
@@ -67,7 +205,7 @@ void BM_CompareWeaponsNewStamina(benchmark::State& state) {
     benchmark::DoNotOptimize(comparison.rows()[51].next);
   }
 }
-BENCHMARK(BM_CompareWeaponsNewStamina);
+TESSALOOM_BENCHMARK(BM_CompareWeaponsNewStamina);
 
 // Every column of every row, as after a new speed increase: two characters
 // that differ in it, taken in turn.
@@ -83,7 +221,7 @@ void BM_CompareWeaponsNewSpeeds(benchmark::State& state) {
     benchmark::DoNotOptimize(comparison.rows()[51].next);
   }
 }
-BENCHMARK(BM_CompareWeaponsNewSpeeds);
+TESSALOOM_BENCHMARK(BM_CompareWeaponsNewSpeeds);
 
 // The same bonuses, total, damage range and breakpoint table from integers,
 // with no texts at all: the least any recalculation can cost.
@@ -130,144 +268,22 @@ void BM_Floor(benchmark::State& state) {
                                    inputs[6], inputs[7], inputs[8]));
   }
 }
-BENCHMARK(BM_Floor);
+TESSALOOM_BENCHMARK(BM_Floor);
 
-// The same results with the table solved per column and every text Recalc
-// writes put into fixed buffers: the least work that still yields the texts.
-struct TightTexts {
-  // Total, low, high, speed, the twenty cells, the Lumberjacking bonus.
-  std::array<std::array<char, 8>, 25> text;
-  std::array<std::uint8_t, 25> size;
-};
-
-int put_digits(char* out, int value) {
-  char reversed[8];
-  int count = 0;
-  const bool negative = value < 0;
-  unsigned magnitude = negative ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  int size = 0;
-  if (negative) out[size++] = '-';
-  while (count > 0) out[size++] = reversed[--count];
-  return size;
-}
-
-void put(TightTexts& t, int slot, int value) {
-  t.size[slot] = static_cast<std::uint8_t>(put_digits(t.text[slot].data(), value));
-}
-
-void put_dash(TightTexts& t, int slot) {
-  t.text[slot][0] = '-';
-  t.size[slot] = 1;
-}
-
-// Half seconds h as seconds: "3", "2.5".
-void put_halves(TightTexts& t, int slot, int halves) {
-  int size = put_digits(t.text[slot].data(), halves / 2);
-  if (halves % 2 != 0) {
-    t.text[slot][size++] = '.';
-    t.text[slot][size++] = '5';
-  }
-  t.size[slot] = static_cast<std::uint8_t>(size);
-}
-
-// Only for positive speeds, which is all this floor is run with.
-int halves_at(int load) {
-  return std::max((40'000'000 / load + 1) / 1000, 1);
-}
-
-// The time at a load known to be at most h half seconds, by products alone.
-int halves_at_most(int load, int halves) {
-  while (halves > 1 && std::int64_t{1000 * halves - 1} * load > 40'000'000) --halves;
-  return halves;
-}
-
-// Index h: the largest speed × (stamina + 100) whose time is above h half seconds.
-constexpr auto kLoadAbove = [] {
-  std::array<int, 200> loads{};
-  for (int half = 0; half < 200; ++half) loads[half] = 40'000'000 / (1000 * half + 999);
-  return loads;
-}();
-
-void tight_floor(TightTexts& t, int str, int tac, int ana, int lbj, int flat, int low, int high,
-                 int base, int increase, bool axe) {
-  const int lbj_bonus = axe ? bonus(lbj, 0.2, 10) : 0;
-  put(t, 24, lbj_bonus);
-  const int total =
-      100 + bonus(str, 0.3, 5) + bonus(tac, 0.62, 6) + bonus(ana, 0.49, 5) + lbj_bonus + flat;
-  const int speed = static_cast<int>(std::nearbyint(base * (1.0 + increase / 100.0) * 10.0)) / 10;
-  put(t, 0, total);
-  put(t, 1, low * total / 100);
-  put(t, 2, high * total / 100);
-  put(t, 3, speed);
-  // Division by the speed as a product with its rounded-up inverse (exact for
-  // the table's dividends).
-  const std::uint64_t inverse = (std::uint64_t{1} << 32) / static_cast<unsigned>(speed) + 1;
-  const auto first_at_most = [&](int halves) {
-    return static_cast<int>((static_cast<std::uint64_t>(kLoadAbove[halves]) * inverse) >> 32) - 99;
-  };
-  int stamina = 10;
-  int halves = halves_at(speed * (stamina + 100));
-  if (halves > 199) {
-    stamina = first_at_most(199);
-    halves = halves_at_most(speed * (stamina + 100), 199);
-  }
-  std::array<int, 10> staminas{}, times{};
-  int columns = 0;
-  while (stamina < 300 && columns < 10) {
-    staminas[columns] = stamina;
-    times[columns] = halves;
-    ++columns;
-    if (halves == 1) break;
-    stamina = first_at_most(halves - 1);
-    halves = halves_at_most(speed * (stamina + 100), halves - 1);
-  }
-  for (int column = 0; column < 10; ++column) {
-    if (column < columns) {
-      put(t, 4 + column, staminas[column]);
-      put_halves(t, 14 + column, times[column]);
-    } else {
-      put_dash(t, 4 + column);
-      put_dash(t, 14 + column);
-    }
-  }
-}
-
-std::string_view text_of(const TightTexts& t, int slot) {
-  return {t.text[slot].data(), t.size[slot]};
-}
-
+// The same texts as each event of the mix by the least work that yields
+// them (bench/tight_floor.h; tests/tight_floor_test.cpp holds it to the
+// calculator's texts).
 void BM_TightFloor(benchmark::State& state) {
-  int inputs[] = {100, 100, 100, 100, 0, 13, 15, 36, 0, 0};
-  TightTexts texts{};
-  // The floor must give the calculator's texts, or it measures something else.
-  tight_floor(texts, inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6],
-              inputs[7], inputs[8], inputs[9] != 0);
-  const Calculator calc = SetUpCharacter();
-  using tessaloom::Field;
-  const Field slots[4] = {Field::txt_myTotalDMG, Field::lbl_myWepMinDMG2, Field::lbl_myWepMaxDMG2,
-                          Field::lbl_myWepSPD2};
-  for (int slot = 0; slot < 25; ++slot) {
-    const Field field = slot < 4    ? slots[slot]
-                        : slot < 14 ? tessaloom::spd_field(slot - 4)
-                        : slot < 24 ? tessaloom::spd_at_field(slot - 14)
-                                    : Field::lbl_myLBJDMG;
-    if (text_of(texts, slot) != calc.text(field)) {
-      state.SkipWithError("the tight floor's texts differ from the calculator's");
-      return;
-    }
-  }
+  const std::vector<MixEvent>& mix = recalc_mix();
+  tessaloom::bench::FloorTexts texts{};
+  std::size_t next = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(inputs);
-    tight_floor(texts, inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], inputs[5], inputs[6],
-                inputs[7], inputs[8], inputs[9] != 0);
+    tessaloom::bench::tight_floor(mix[next].after, texts);
+    next = next + 1 == mix.size() ? 0 : next + 1;
     benchmark::DoNotOptimize(texts);
   }
 }
-BENCHMARK(BM_TightFloor);
+TESSALOOM_BENCHMARK(BM_TightFloor);
 
 // A player's slider step: the scroll, the box's change handling and Recalc.
 void BM_SliderStep(benchmark::State& state) {
@@ -278,7 +294,7 @@ void BM_SliderStep(benchmark::State& state) {
     value = value == 160 ? 10 : value + 1;
   }
 }
-BENCHMARK(BM_SliderStep);
+TESSALOOM_BENCHMARK(BM_SliderStep);
 
 // Typing a three-character value, one keystroke at a time.
 void BM_TypeValue(benchmark::State& state) {
@@ -288,7 +304,7 @@ void BM_TypeValue(benchmark::State& state) {
       calc.write_text(tessaloom::Field::txt_myTAC, text);
   }
 }
-BENCHMARK(BM_TypeValue);
+TESSALOOM_BENCHMARK(BM_TypeValue);
 
 }  // namespace
 

@@ -8,8 +8,8 @@ fastest_of() {
   local repetitions=$1
   shift
   "$@" --benchmark_repetitions="$repetitions" --benchmark_format=csv 2>/dev/null | awk -F, '
-    $1 ~ /^"BM_[A-Za-z]+"$/ {
-      name = $1; gsub(/"/, "", name)
+    $1 ~ /^"BM_[A-Za-z]+(\/real_time)?"$/ {
+      name = $1; gsub(/"/, "", name); sub(/\/real_time$/, "", name)
       if ($9 == "true") { print name ": " $10 > "/dev/stderr"; failed = 1; next }
       if (!(name in best) || $3 + 0 < best[name]) { best[name] = $3 + 0; unit[name] = $5 }
     }

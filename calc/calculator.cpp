@@ -161,9 +161,12 @@ void Calculator::notify() {
   // and refilled) is no change for anyone who shows it.
   Changes changed = touched_;
   touched_ = {};
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    if (changed.fields[i] && same_text(texts_[i], texts_before_[i])) changed.fields.reset(i);
+  // Only the fields touched, not every field: an event touches a few.
+  for (std::size_t k = 0; k < touched_count_; ++k) {
+    const std::size_t i = touched_order_[k];
+    if (same_text(texts_[i], texts_before_[i])) changed.fields.reset(i);
   }
+  touched_count_ = 0;
   for (std::size_t i = 0; i < kSliderCount; ++i) {
     if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
   }
@@ -234,8 +237,10 @@ void Calculator::write(Field field, std::string_view text) {
   std::string& stored = texts_[i];
   if (!same_text(stored, text)) {
     if (!touched_.fields[i]) {
-      texts_before_[i].swap(stored);
+      // A copy: swapping two short strings copies three times.
+      texts_before_[i].assign(stored);
       touched_.fields.set(i);
+      touched_order_[touched_count_++] = static_cast<std::uint8_t>(i);
     }
     stored.assign(text);
     read_[i] = kNotRead;
@@ -359,6 +364,14 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   const std::optional<std::int16_t> fitted = detail::narrowed<std::int16_t>(adjusted_speed);
   if (!fitted) throw StepFailure{Field::Combo1, kOutOfRange};
   const std::int16_t speed = *fitted;
+  // Nothing but this table writes its cells, so after a solved fill at the
+  // same speed every cell already holds the text it would be given again.
+  if (speed == solved_speed_ && stamina_counter_ == kFirstStamina) {
+    stamina_counter_ = solved_end_stamina_;
+    end(Step::kBreakpoints);
+    return;
+  }
+  solved_speed_ = kNotSolved;
   const bool filled = fill_breakpoint_table(
       speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
         const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
@@ -371,6 +384,12 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
     steps_.columns_cleared =
         std::min(stamina_counter_ - kFirstStamina + 1, std::int32_t{kBreakpointColumns});
     throw StepFailure{Field::Combo1, kSpeedZero};
+  }
+  // Only a positive speed is solved (the loop, for any other, may stop
+  // part-way); every cell was then written.
+  if (speed > 0) {
+    solved_speed_ = speed;
+    solved_end_stamina_ = stamina_counter_;
   }
   end(Step::kBreakpoints);
 }

@@ -9,6 +9,7 @@
 // failure().
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
@@ -148,12 +149,22 @@ class Calculator {
   std::int32_t axe_flag_ = 0;
   std::int32_t stamina_counter_ = 0;
   std::uint64_t recalc_runs_ = 0;
+  // The positive speed the table's cells were last all filled for, and where
+  // that fill left the stamina counter; kNotSolved (no 16-bit speed) when the
+  // cells hold anything else.
+  static constexpr std::int32_t kNotSolved = INT32_MIN;
+  std::int32_t solved_speed_ = kNotSolved;
+  std::int32_t solved_end_stamina_ = 0;
   std::optional<Failure> failure_;
   StepRecord steps_;
   Step current_step_ = Step::kSlider;
   // What the current event call touched, with each touched value as it was
   // before, so that a text written away and back again is no change.
   Changes touched_;
+  // The fields of touched_ in the order touched, each once.
+  static_assert(kFieldCount <= 256, "a field index fits a byte");
+  std::array<std::uint8_t, kFieldCount> touched_order_{};
+  std::size_t touched_count_ = 0;
   std::array<std::string, kFieldCount> texts_before_;
   std::array<std::int32_t, kSliderCount> sliders_before_{};
   // Shared, so that an observer that replaces itself stays alive until it returns.

@@ -373,6 +373,21 @@ TEST(SpeedTable, StaminaCounterKeepsWhereTheLoopStopped) {
   EXPECT_EQ(WithSpeed("60", "0").stamina_counter(), 300);
 }
 
+// A run at the speed of the last one writes no cell, yet leaves the counter
+// where the loop would: the same table and 221 again, after a negative speed's
+// one-column table as well.
+TEST(SpeedTable, TheSameSpeedAgainLeavesTableAndCounterAsTheLoopWould) {
+  Calculator calc = WithSpeed("25", "0");
+  const std::string table = Table(calc);
+  for (const char* increase : {"0", "-102", "0"}) {
+    calc.write_text("Combo1", increase);
+    calc.validate_speed();
+  }
+  calc.validate_speed();
+  EXPECT_EQ(Table(calc), table);
+  EXPECT_EQ(calc.stamina_counter(), 221);
+}
+
 TEST(SpeedTable, ARunWithFewerColumnsClearsTheRest) {
   Calculator calc = WithSpeed("25", "0");
   calc.write_text("Combo1", "75");

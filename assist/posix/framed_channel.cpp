@@ -26,21 +26,17 @@ FramedChannel::~FramedChannel() {
 FramedChannel::Exchange FramedChannel::ask(const Query& query, std::int32_t wait_ms,
                                            Deadline deadline) {
   // Bytes nobody asked for mean the stream cannot be trusted to line up.
-  bool unread = false;
-  Io io = pending(&unread);
-  if (io == Io::kDone && unread) return {Reply::unreadable(), true};
-
+  // They are not looked for apart (two more reads a query): any that came
+  // before the query, or with its reply, make the reply's read longer than a
+  // reply, and any that come later the next reply's; a peer that has closed
+  // fails the write or the read.
   const std::uint32_t sequence = ++sequence_;
-  if (io == Io::kDone) {
-    const auto request = local::encode_request({sequence, query.message, query.wparam, wait_ms});
-    io = write_all(request.data(), request.size(), deadline);
-  }
-  unsigned char bytes[local::kReplySize];
+  const auto request = local::encode_request({sequence, query.message, query.wparam, wait_ms});
+  Io io = write_all(request.data(), request.size(), deadline);
+  unsigned char bytes[local::kReplySize + 1];
   std::size_t got = 0;
-  if (io == Io::kDone) io = read_exactly(bytes, sizeof bytes, &got, deadline);
-  // Surplus bytes after the reply; the other end closing after it has
-  // answered is for the next query to find.
-  if (io == Io::kDone) pending(&unread);
+  if (io == Io::kDone) io = read_reply(bytes, &got, deadline);
+  const bool unread = got > local::kReplySize;
   if (io == Io::kClosed && closed_ == Closed::kWindowGone) {
     // A reply cut off by the assistant's end is no reply; a clean close
     // between replies is the assistant gone.
@@ -95,6 +91,24 @@ FramedChannel::Io FramedChannel::read_exactly(unsigned char* bytes, std::size_t 
       const Wait wait = wait_for(in_, POLLIN, deadline, poll_, wake_fd_);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
+      return n < 0 && !other_end_closed(errno) ? Io::kFailed : Io::kClosed;
+    }
+  }
+  return Io::kDone;
+}
+
+// Waits before each read (a reply is never there the moment its query has
+// gone), and reads as much as a reply and one byte more, so that a surplus
+// already there shows in got.
+FramedChannel::Io FramedChannel::read_reply(unsigned char* bytes, std::size_t* got,
+                                            Deadline deadline) {
+  while (*got < local::kReplySize) {
+    const Wait wait = wait_for(in_, POLLIN, deadline, poll_, wake_fd_);
+    if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
+    const long n = static_cast<long>(read(in_, bytes + *got, local::kReplySize + 1 - *got));
+    if (n > 0) {
+      *got += static_cast<std::size_t>(n);
+    } else if (n == 0 || !would_block(errno)) {
       return n < 0 && !other_end_closed(errno) ? Io::kFailed : Io::kClosed;
     }
   }

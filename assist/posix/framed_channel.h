@@ -51,6 +51,8 @@ class FramedChannel {
  private:
   Io write_all(const unsigned char* bytes, std::size_t size, Deadline deadline);
   Io read_exactly(unsigned char* bytes, std::size_t size, std::size_t* got, Deadline deadline);
+  // A reply into bytes (room for one byte more than a reply).
+  Io read_reply(unsigned char* bytes, std::size_t* got, Deadline deadline);
   // Whether bytes wait that no query asked for; kClosed when the other end
   // has closed with nothing before it.
   Io pending(bool* unread);

@@ -5,8 +5,10 @@
 namespace tessaloom::assist::win32 {
 
 Reply ask_window(HWND window, const Query& query, std::chrono::milliseconds wait) {
-  if (window == nullptr || !IsWindow(window)) return Reply::window_gone();
-  if (wait.count() <= 0) return Reply::no_answer();
+  // A window gone fails the message, and is told apart only then: asked
+  // first, under wine it would cost each query another trip to the server.
+  if (window == nullptr) return Reply::window_gone();
+  if (wait.count() <= 0) return IsWindow(window) ? Reply::no_answer() : Reply::window_gone();
   std::int32_t scratch = 0;
   const LPARAM lparam = query.lparam_is_zeroed_int ? reinterpret_cast<LPARAM>(&scratch) : 0;
   DWORD_PTR result = 0;

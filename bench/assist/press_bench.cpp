@@ -1,8 +1,11 @@
 // One full press of "data get" against the stand-in over the socket: six
-// round trips, each with its write, change handling and recalculation,
-// against the same six writes with no assistant at all, and against six bare
-// round trips to an echo process.
+// round trips, each with its write, change handling and recalculation, as the
+// player's press makes them (through the session and the platform's own
+// transport) and through the bare link; against the same six writes with no
+// assistant at all, and against six bare round trips of the frames' sizes to
+// an echo process.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -14,9 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "assist/framing.h"
 #include "assist/link.h"
+#include "assist/platform_transport.h"
+#include "assist/posix/choosing_transport.h"
+#include "bench/blank_view.h"
+#include "bench/fixed_iterations.h"
 #include "calc/calculator.h"
 #include "tests/support/standin_process.h"
+#include "ui/layout/layout.h"
+#include "ui/session/session.h"
 
 namespace {
 
@@ -70,7 +80,28 @@ void BM_PressOverSocket(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
 }
-BENCHMARK(BM_PressOverSocket)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_PressOverSocket)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The press a Linux player makes with the assistant on the socket: the
+// button through Session::press, the platform's own transport choosing the
+// socket, each answer written and shown as the window's session does.
+void BM_SessionPressOverSocket(benchmark::State& state) {
+  Standin standin;
+  if (!standin.ready()) {
+    state.SkipWithError("the stand-in did not start");
+    return;
+  }
+  tessaloom::bench::BlankView view;
+  tessaloom::session::Session session(view, tessaloom::assist::make_platform_transport());
+  session.load();
+  const tessaloom::layout::Control& button = *tessaloom::layout::find_control("Command1");
+  for (auto _ : state) session.press(button);
+  // A press that did not finish tells the player so, in a message box or a note.
+  if (view.messages != 0 || !session.note().empty()) {
+    state.SkipWithError("a press did not finish");
+  }
+}
+TESSALOOM_BENCHMARK(BM_SessionPressOverSocket)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // What the press costs without its round trips: the six writes alone.
 void BM_SixWrites(benchmark::State& state) {
@@ -83,11 +114,15 @@ void BM_SixWrites(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(calc.text(Field::lbl_SPDat0));
 }
-BENCHMARK(BM_SixWrites)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SixWrites)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The floor of a press: six round trips of a query's and a reply's size to a
-// process that only echoes, over the same kind of socket. What a press costs
+// The floor of a press: six round trips of a query's and a reply's size
+// (the frames' own) to a process that only answers, over the same kind of
+// socket, each a blocking write and read. What a press costs
 // above it is the link's and the calculator's own work.
+constexpr std::size_t kQuery = tessaloom::assist::local::kRequestSize;
+constexpr std::size_t kReply = tessaloom::assist::local::kReplySize;
+
 void BM_SixEchoRoundTrips(benchmark::State& state) {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
@@ -97,15 +132,15 @@ void BM_SixEchoRoundTrips(benchmark::State& state) {
   const pid_t echo = fork();
   if (echo == 0) {
     close(ends[0]);
-    std::array<char, 16> query{};
+    std::array<char, kQuery> query{};
     while (read(ends[1], query.data(), query.size()) == static_cast<ssize_t>(query.size())) {
-      if (write(ends[1], query.data(), 8) != 8) break;
+      if (write(ends[1], query.data(), kReply) != static_cast<ssize_t>(kReply)) break;
     }
     _exit(0);
   }
   close(ends[1]);
-  std::array<char, 16> query{};
-  std::array<char, 8> reply{};
+  std::array<char, kQuery> query{};
+  std::array<char, kReply> reply{};
   bool failed = echo < 0;
   for (auto _ : state) {
     for (int trip = 0; trip < 6 && !failed; ++trip) {
@@ -120,7 +155,94 @@ void BM_SixEchoRoundTrips(benchmark::State& state) {
   close(ends[0]);
   if (echo > 0) waitpid(echo, nullptr, 0);
 }
-BENCHMARK(BM_SixEchoRoundTrips)->Unit(benchmark::kMicrosecond);
+TESSALOOM_BENCHMARK(BM_SixEchoRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The press of a Linux player whose assistant runs under wine: the same
+// press through the relay (the Windows build's, started under wine in the
+// running session) to the Win32 stand-in's window. Needs the wine session
+// that bench/all.sh starts; without one it says so.
+void BM_SessionPressOverRelay(benchmark::State& state) {
+  if (!getenv("WINEPREFIX")) {
+    state.SkipWithError("needs a running wine session (bench/all.sh starts one)");
+    return;
+  }
+  // An empty runtime directory: nothing on the socket to take first.
+  std::string pattern = std::filesystem::temp_directory_path() / "tessaloom-bench-XXXXXX";
+  const std::string dir = mkdtemp(pattern.data()) ? pattern : "";
+  setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  {
+    tessaloom::test::StandinProcess standin({}, {.program = {"wine", TESSALOOM_WIN32_STANDIN}});
+    if (!standin.wait_ready()) {
+      state.SkipWithError("the Win32 stand-in did not start under wine");
+    } else {
+      tessaloom::bench::BlankView view;
+      tessaloom::session::Session session(
+          view, std::make_unique<tessaloom::assist::ChoosingTransport>(TESSALOOM_RELAY_EXE));
+      session.load();
+      const tessaloom::layout::Control& button = *tessaloom::layout::find_control("Command1");
+      if (!session.link().found()) {
+        state.SkipWithError("the relay found no assistant");
+      } else {
+        session.press(button);  // the first press says where it was found
+        for (auto _ : state) session.press(button);
+        if (view.messages != 0 || !session.note().empty())
+          state.SkipWithError("a press did not finish");
+      }
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+TESSALOOM_BENCHMARK(BM_SessionPressOverRelay)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Its floor: six round trips of the frames' sizes over the same channel (pipes
+// to a program under wine, which asks the stand-in's window one message for
+// each), to a program that does only that (bench/win32/relay_floor.cpp).
+void BM_SixRelayRoundTrips(benchmark::State& state) {
+  if (!getenv("WINEPREFIX")) {
+    state.SkipWithError("needs a running wine session (bench/all.sh starts one)");
+    return;
+  }
+  tessaloom::test::StandinProcess standin({}, {.program = {"wine", TESSALOOM_WIN32_STANDIN}});
+  if (!standin.wait_ready()) {
+    state.SkipWithError("the Win32 stand-in did not start under wine");
+    return;
+  }
+  int down[2], up[2];
+  if (pipe(down) != 0 || pipe(up) != 0) {
+    state.SkipWithError("no pipes");
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, down[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, up[1], 1);
+  posix_spawn_file_actions_addclose(&actions, down[1]);
+  posix_spawn_file_actions_addclose(&actions, up[0]);
+  std::string wine = "wine", program = TESSALOOM_RELAY_FLOOR;
+  char* argv[] = {wine.data(), program.data(), nullptr};
+  pid_t floor = -1;
+  const bool spawned = posix_spawnp(&floor, "wine", &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(down[0]);
+  close(up[1]);
+  std::array<char, kQuery> query{};
+  std::array<char, kReply> reply{};
+  // It says it found the window with one frame, as the relay does.
+  bool failed = !spawned || read(up[0], reply.data(), reply.size()) != static_cast<ssize_t>(kReply);
+  for (auto _ : state) {
+    for (int trip = 0; trip < 6 && !failed; ++trip) {
+      failed = write(down[1], query.data(), query.size()) != static_cast<ssize_t>(query.size()) ||
+               read(up[0], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size());
+    }
+    if (failed) break;
+  }
+  if (failed) state.SkipWithError("the floor program did not answer");
+  close(down[1]);
+  close(up[0]);
+  if (floor > 0) waitpid(floor, nullptr, 0);
+}
+TESSALOOM_BENCHMARK(BM_SixRelayRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "bench/fixed_iterations.h"
 #include "calc/calculator.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/main_window.h"
@@ -29,22 +30,30 @@ void BM_WindowSliderStep(benchmark::State& state) {
   auto* bonus = window.findChild<QLabel*>("lbl_myTACDMG");
   auto* total = window.findChild<QLineEdit*>("txt_myTotalDMG");
   slider->setFocus();
+  // The mirror is synchronous: the texts are in place when the key returns.
+  // Checked after a step and after the last, outside the loop: the floor
+  // checks nothing while it runs either.
+  const auto in_step = [&] {
+    const Calculator& core = window.calculator();
+    return box->text().toStdString() == core.text(tessaloom::Field::txt_myTAC) &&
+           bonus->text().toStdString() == core.text(tessaloom::Field::lbl_myTACDMG) &&
+           total->text().toStdString() == core.text(tessaloom::Field::txt_myTotalDMG) &&
+           slider->value() == core.slider(Slider::sld_myTAC);
+  };
+  QTest::keyClick(slider, Qt::Key_Right);
+  QTest::keyClick(slider, Qt::Key_Left);
+  if (!in_step()) {
+    state.SkipWithError("a widget lags behind the core");
+    return;
+  }
   bool up = true;
   for (auto _ : state) {
     QTest::keyClick(slider, up ? Qt::Key_Right : Qt::Key_Left);
     up = !up;
-    const Calculator& core = window.calculator();
-    // The mirror is synchronous: the texts are in place when the key returns.
-    if (box->text().toStdString() != core.text("txt_myTAC") ||
-        bonus->text().toStdString() != core.text("lbl_myTACDMG") ||
-        total->text().toStdString() != core.text("txt_myTotalDMG") ||
-        slider->value() != core.slider(Slider::sld_myTAC)) {
-      state.SkipWithError("a widget lags behind the core");
-      break;
-    }
   }
+  if (!in_step()) state.SkipWithError("a widget lags behind the core");
 }
-BENCHMARK(BM_WindowSliderStep);
+TESSALOOM_BENCHMARK(BM_WindowSliderStep);
 
 // The same step until the window has painted it: only the widgets it changed
 // are redrawn.
@@ -62,7 +71,7 @@ void BM_WindowPaintedStep(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
-BENCHMARK(BM_WindowPaintedStep);
+TESSALOOM_BENCHMARK(BM_WindowPaintedStep);
 
 // The floor of a painted step: one label of the same window repainted, with
 // the same event round trip. What a step costs above it is its own painting.
@@ -77,7 +86,7 @@ void BM_WindowOneLabelPainted(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
-BENCHMARK(BM_WindowOneLabelPainted);
+TESSALOOM_BENCHMARK(BM_WindowOneLabelPainted);
 
 // The floors of a step: what any window must do to show it. The slider,
 // its signals blocked, takes the same key and moves as a bare one does, and
@@ -132,12 +141,12 @@ void run_step_floor(benchmark::State& state, bool painted) {
 void BM_KeyStepFloor(benchmark::State& state) {
   run_step_floor(state, false);
 }
-BENCHMARK(BM_KeyStepFloor);
+TESSALOOM_BENCHMARK(BM_KeyStepFloor);
 
 void BM_PaintedStepFloor(benchmark::State& state) {
   run_step_floor(state, true);
 }
-BENCHMARK(BM_PaintedStepFloor);
+TESSALOOM_BENCHMARK(BM_PaintedStepFloor);
 
 // Also counts the fields each step reports changed: the window redraws those.
 void BM_CoreSliderStep(benchmark::State& state) {
@@ -158,7 +167,7 @@ void BM_CoreSliderStep(benchmark::State& state) {
       "fields notified per step: " +
       std::to_string(static_cast<double>(notified) / static_cast<double>(state.iterations())));
 }
-BENCHMARK(BM_CoreSliderStep);
+TESSALOOM_BENCHMARK(BM_CoreSliderStep);
 
 }  // namespace
 

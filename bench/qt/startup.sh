@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up to the first painted window, and peak memory, of the calculator
-# against a bare Qt window, alternating runs on one virtual X display:
+# Start-up to the first painted window, and peak memory at it, of the
+# calculator against a bare Qt window drawing the same texts, alternating
+# runs on one virtual X display:
 #   bench/qt/startup.sh [RUNS]
 # The median of each is compared; the medians resist a busy neighbour.
 set -euo pipefail
@@ -22,12 +23,11 @@ export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work
 chmod 700 "$work"
 
 "$probe" window >/dev/null && "$probe" bare >/dev/null  # warm the file cache
+# Each run says how long it took from its launch to its first paint (the
+# clock stops there, and the program ends without its teardown).
 for _ in $(seq "$runs"); do
   for mode in window bare; do
-    start=$(date +%s%N)
-    rss=$("$probe" "$mode")
-    end=$(date +%s%N)
-    echo "$mode $(((end - start) / 1000)) $rss" >>"$work/runs"
+    echo "$mode $(TESSALOOM_LAUNCHED_NS=$(date +%s%N) "$probe" "$mode")" >>"$work/runs"
   done
 done
 
@@ -49,6 +49,6 @@ awk -v runs="$runs" '
       m = k == 1 ? "window" : "bare"
       printf "%-7s start-up %7.1f ms   peak RSS %6.1f MB   (median of %d)\n", m, t[m] / 1000, r[m] / 1024, runs
     }
-    printf "start-up ratio window/bare: %.2f (target <= 1.15)\n", t["window"] / t["bare"]
+    printf "start-up ratio window/bare: %.2f (target <= 1.1)\n", t["window"] / t["bare"]
     printf "peak RSS difference:        %.1f MB (target <= 6)\n", (r["window"] - r["bare"]) / 1024
   }' "$work/runs"

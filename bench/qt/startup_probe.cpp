@@ -1,15 +1,22 @@
-// Starts, shows one window and quits once it has been painted, then prints
-// its peak resident memory. "window" is the program's own start path, as
-// main() runs it; "bare" is an empty QWidget of the same size that draws a
-// line in each of the window's fonts, so the two differ only in what the
-// window adds to any window that shows its texts.
+// Starts, shows one window and stops at its first paint: prints the time
+// since it was launched (TESSALOOM_LAUNCHED_NS, the launcher's clock just
+// before it started the program, in nanoseconds since the epoch) and its peak
+// resident memory, then ends at once, so that neither the clock nor an
+// instruction count under callgrind sees the teardown or what the program
+// does after that frame. "window" is the program's own start path, as main()
+// runs it; "bare" is a plain QWidget of the same size with one plain QLabel
+// for every text the window draws in its first frame, in the same font and
+// place: the least any window that shows those texts must do.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
-#include <QPainter>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -19,36 +26,49 @@
 
 namespace {
 
-class QuitAfterPaint : public QObject {
+[[noreturn]] void report_and_end() {
+  const char* launched = std::getenv("TESSALOOM_LAUNCHED_NS");
+  const long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::system_clock::now().time_since_epoch())
+                            .count();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  // Microseconds since the launch, and kilobytes.
+  std::printf("%lld %ld\n", launched ? (now - std::atoll(launched)) / 1000 : 0LL, usage.ru_maxrss);
+  std::fflush(stdout);
+  _exit(0);
+}
+
+class EndAfterPaint : public QObject {
  public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) {
-      // The children paint in the same pass; quit once it is over.
-      QTimer::singleShot(0, qApp, &QApplication::quit);
-      watched->removeEventFilter(this);
-    }
+  bool eventFilter(QObject*, QEvent* event) override {
+    // The children paint in the same pass; it is over once the events
+    // already queued have run.
+    if (event->type() == QEvent::Paint) QTimer::singleShot(0, qApp, &report_and_end);
     return false;
   }
 };
 
-constexpr tessaloom::layout::FontMark kMarks[] = {
-    tessaloom::layout::FontMark::kWindow, tessaloom::layout::FontMark::G9,
-    tessaloom::layout::FontMark::G12,     tessaloom::layout::FontMark::G15B,
-    tessaloom::layout::FontMark::P9B,     tessaloom::layout::FontMark::P11B,
-    tessaloom::layout::FontMark::P14B};
+int to_pixels(int twips) {
+  return (twips + tessaloom::layout::kTwipsPerPixel / 2) / tessaloom::layout::kTwipsPerPixel;
+}
 
-class BareWindow : public QWidget {
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    int top = 0;
-    for (const auto mark : kMarks) {
-      painter.setFont(tessaloom::qt::font_for(mark));
-      top += painter.fontMetrics().height();
-      painter.drawText(4, top, QStringLiteral("筋力 100 2.5 ﾀﾞﾒｰｼﾞ"));
-    }
+std::unique_ptr<QWidget> bare_window() {
+  tessaloom::qt::prepare_fonts();
+  auto window = std::make_unique<QWidget>();
+  window->resize(to_pixels(tessaloom::layout::kClientWidth),
+                 to_pixels(tessaloom::layout::kClientHeight));
+  for (const tessaloom::layout::Control& c : tessaloom::layout::kControls) {
+    if (!c.visible || c.text.empty()) continue;
+    auto* label =
+        new QLabel(QString::fromUtf8(c.text.data(), static_cast<int>(c.text.size())), window.get());
+    label->setFont(tessaloom::qt::font_for(c.font));
+    label->setGeometry(to_pixels(c.rect.left), to_pixels(c.rect.top), to_pixels(c.rect.width),
+                       to_pixels(c.rect.height));
   }
-};
+  window->show();
+  return window;
+}
 
 }  // namespace
 
@@ -59,20 +79,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  std::unique_ptr<QWidget> shown;
-  if (bare) {
-    tessaloom::qt::prepare_fonts();
-    shown = std::make_unique<BareWindow>();
-    shown->resize(444, 218);
-    shown->show();
-  } else {
-    shown = tessaloom::qt::start_window();
-  }
-  QuitAfterPaint quit;
-  shown->installEventFilter(&quit);
-  QApplication::exec();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%ld\n", usage.ru_maxrss);  // kilobytes
-  return 0;
+  const std::unique_ptr<QWidget> shown = bare ? bare_window() : tessaloom::qt::start_window();
+  EndAfterPaint end;
+  shown->installEventFilter(&end);
+  return QApplication::exec();
 }

@@ -107,7 +107,16 @@ QWidget* make_combo(const Control& c, QWidget* parent) {
   // dropped below. The box makes that completer only for an edit without
   // one, so the edit comes with an empty one, far cheaper, that stays unused.
   auto* edit = new QLineEdit(combo);
-  edit->setCompleter(new QCompleter(edit));
+  // The empty completer is only there while the box takes the edit, and is
+  // taken away again below: one serves every box of the window.
+  QWidget* window = parent->window();
+  auto* placeholder = window->findChild<QCompleter*>(QStringLiteral("completer placeholder"),
+                                                     Qt::FindDirectChildrenOnly);
+  if (!placeholder) {
+    placeholder = new QCompleter(window);
+    placeholder->setObjectName(QStringLiteral("completer placeholder"));
+  }
+  edit->setCompleter(placeholder);
   combo->setLineEdit(edit);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);

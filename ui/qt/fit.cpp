@@ -180,7 +180,11 @@ int certain_chars(Quick& quick, const QWidget* widget, const layout::Control& co
 
 QFont fitting_font(const QWidget* widget, const layout::Control& control, const QString& text) {
   Quick& quick = quick_for(widget, control);
-  if (number_text(text) && text.size() <= certain_chars(quick, widget, control)) {
+  // Not before the window is first shown: working out what a font certainly
+  // holds measures thirteen glyphs, which the first frame mostly never draws,
+  // while the window's opening texts are measured once each anyway.
+  if (widget->isVisible() && number_text(text) &&
+      text.size() <= certain_chars(quick, widget, control)) {
     return quick.own;
   }
   if (const auto it = quick.fitted.constFind(text); it != quick.fitted.constEnd()) return *it;

@@ -301,6 +301,8 @@ void MainWindow::show_text(const layout::Control& c, std::string_view text) {
 
 void MainWindow::show_slider(const layout::Control& c, int value) {
   auto* slider = static_cast<QSlider*>(widget_of(c));
+  // Mostly the slider the player moved, already there.
+  if (slider->value() == value) return;
   const QSignalBlocker quiet(slider);
   slider->setValue(value);
 }

@@ -44,6 +44,15 @@ bool is_number_box(Field field) {
          field == Field::txt_myTotalDMG;
 }
 
+// The same boxes as a list, for the one check that runs at every event.
+const std::vector<Field> kNumberBoxes = [] {
+  std::vector<Field> boxes;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (is_number_box(static_cast<Field>(i))) boxes.push_back(static_cast<Field>(i));
+  }
+  return boxes;
+}();
+
 // Digits typed with a Japanese input method: U+FF10 to U+FF19, in UTF-8
 // EF BC 90 to EF BC 99. They read as no number at all.
 bool has_full_width_digit(std::string_view text) {
@@ -256,6 +265,7 @@ void Session::mirror(const Changes& changed) {
   // Every event call of the core comes here when it changed something; a
   // press makes several. The record of its steps is the call's own.
   stale_.take(calculator_.steps(), calculator_.failure());
+  changed_since_marks_ |= changed.fields;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     if (!changed.fields[i]) continue;
     // Also the box the player types into: it shows its text already, but the
@@ -275,6 +285,8 @@ void Session::mirror(const Changes& changed) {
 void Session::show_stale_results() {
   // Also an event that changed nothing can rewrite a stale result.
   stale_.take(calculator_.steps(), calculator_.failure());
+  // Nothing stale now, nothing shown stale: nothing to compare.
+  if (stale_.fields().none() && shown_stale_.none()) return;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
     const Field field = static_cast<Field>(i);
     if (stale_.is_stale(field) == shown_stale_[i] && stale_.cause(field) == shown_causes_[i]) {
@@ -295,6 +307,17 @@ void Session::show_stale_results() {
 void Session::show_marks() {
   const std::optional<Failure>& failure = calculator_.failure();
   marked_ = failure ? field_controls_[static_cast<std::size_t>(failure->field)] : nullptr;
+  const std::bitset<kFieldCount> changed = std::exchange(changed_since_marks_, {});
+  // Nearly every event: nothing failed, nothing marked. Only a text the
+  // event changed can have brought a full-width digit.
+  if (!failure && marks_shown_ == 0) {
+    bool any = false;
+    for (const Field box : kNumberBoxes) {
+      any = any ||
+            (changed[static_cast<std::size_t>(box)] && has_full_width_digit(calculator_.text(box)));
+    }
+    if (!any) return;
+  }
   for (std::size_t row = 0; row < layout::kControls.size(); ++row) {
     const layout::Control& control = layout::kControls[row];
     std::string mark;
@@ -305,6 +328,7 @@ void Session::show_marks() {
       mark = failure_mark(failure->reason);
     }
     if (mark == marks_[row]) continue;
+    marks_shown_ += (marks_[row].empty() ? 1 : 0) - (mark.empty() ? 1 : 0);
     marks_[row] = std::move(mark);
     view_.show_mark(control, marks_[row]);
   }

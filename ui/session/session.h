@@ -129,6 +129,10 @@ class Session {
   const layout::Control* marked_ = nullptr;
   // The mark each control of the layout shows now, by row; empty for none.
   std::vector<std::string> marks_;
+  // How many of them are not empty, and the fields changed since they were
+  // last worked out.
+  int marks_shown_ = 0;
+  std::bitset<kFieldCount> changed_since_marks_;
   StaleResults stale_;
   std::bitset<kFieldCount> shown_stale_;
   std::array<std::optional<Failure>, kFieldCount> shown_causes_{};

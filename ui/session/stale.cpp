@@ -99,6 +99,9 @@ std::bitset<kFieldCount> results_of(Step step) {
 }
 
 void StaleResults::take(const StepRecord& steps, const std::optional<Failure>& failure) {
+  // Nearly every event: nothing stale before, nothing failed now. A result
+  // has a reason only while it is stale, so there is nothing to clear.
+  if (!failure && stale_.none()) return;
   std::bitset<kFieldCount> written;
   for (std::size_t i = 0; i < kStepCount; ++i) {
     if (steps.ran[i]) written |= results_of(static_cast<Step>(i));

@@ -502,7 +502,7 @@ void MainWindow::show_text(const layout::Control& row, std::string_view text) {
       if (entry < 0) SendMessageW(hwnd, CB_SETCURSEL, 0, 0);
       SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
     } else {
-      kept = true;
+      edit_kept = true;
     }
     picks_.text_set(hwnd, static_cast<int>(entry));
   } else {
