@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assist/link.h"
 
@@ -17,6 +18,13 @@ struct PressWords {
   std::string_view english;
 };
 
+// A sentence made for the case at hand (one that names a file or a prefix).
+struct Sentence {
+  std::string japanese;
+  std::string english;
+  bool operator==(const Sentence&) const = default;
+};
+
 // Empty words for a press that ended as done.
 PressWords press_words(assist::PressOutcome outcome);
 
@@ -25,11 +33,26 @@ PressWords press_words(assist::PressOutcome outcome);
 // not the character's values.
 PressWords window_gone_words();
 
-// The note beside the button: the Japanese sentence, the English one, and
-// the link's reason where it gave one; then, after a press that met a window
-// gone, that sentence in both languages; and on the first press, when the
-// link chose among several wine sessions, which one it took. Empty for a
-// press done with the assistant's own answers from the only session.
-std::string press_note(const assist::PressResult& result);
+// What the assistant's answers said beyond their values: 0 for all three
+// attributes is what an assistant answers with no character logged in; 0 for
+// all three skills alone, what some assistants always answer.
+enum class Zeros { kNone, kAttributes, kSkills };
+PressWords zeros_words(Zeros zeros);
+// Which of them a press's answers are: a 0 the assistant sent, not a small
+// value that reads as 0, nor the 0 of a window gone.
+Zeros zeros_of(const std::vector<assist::Answer>& answers);
+
+// Why the lookup found no assistant, as what the player can do about it: one
+// sentence for each thing found wrong. A path is named only where the player
+// must act on it (a file to fix, the prefix whose wine cannot run the relay).
+std::vector<Sentence> refusal_sentences(const assist::Refusal& refusal);
+
+// The note beside the button: the Japanese sentence, the English one; for a
+// press that found nothing at load, why instead; then, after a press that met
+// a window gone, that sentence, or the one of the zeros; and on the first
+// press, when the link chose among several wine sessions, which one it took.
+// Empty for a press done with the assistant's own answers from the only
+// session.
+std::string press_note(const assist::PressResult& result, Zeros zeros = Zeros::kNone);
 
 }  // namespace tessaloom::session
