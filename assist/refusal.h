@@ -53,6 +53,10 @@ struct SessionTried {
   std::string prefix;  // empty when it could not be told
   SessionFault fault = SessionFault::kNoWindow;
   std::optional<PlaceFault> place;  // for the loader or the server at fault
+  // For kRelayNotStarted: 32 or 64, the kind of Windows program the relay
+  // is and the prefix runs; 0 where it could not be told.
+  int relay_bits = 0;
+  int prefix_bits = 0;
   bool operator==(const SessionTried&) const = default;
 };
 

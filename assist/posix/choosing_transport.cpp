@@ -9,6 +9,7 @@
 #include "assist/posix/local_transport.h"
 #include "assist/posix/relay_location.h"
 #include "assist/posix/relay_transport.h"
+#include "assist/posix/wine_arch.h"
 #include "assist/posix/wine_session.h"
 
 namespace tessaloom::assist {
@@ -93,6 +94,14 @@ bool ChoosingTransport::find() {
     if (sessions.size() > 1) found_in_ = trial.session.prefix;
     refusal_ = {};
     return true;
+  }
+  // What the player can change about a session that cannot run the relay
+  // depends on the kinds of program the relay is and the prefix runs.
+  const int relay_bits = wine::program_bits(checked.file->fd());
+  for (Trial& trial : trials) {
+    if (trial.tried.fault != SessionFault::kRelayNotStarted) continue;
+    trial.tried.relay_bits = relay_bits;
+    trial.tried.prefix_bits = wine::prefix_bits(trial.session.prefix);
   }
   copy_.reset();
   for (const Trial& trial : trials) refusal_.sessions.push_back(trial.tried);

@@ -241,5 +241,44 @@ TEST_F(Choosing, ARelayThatCannotStartInASessionIsToldApart) {
       << chooser.refusal();
 }
 
+// What the player can change about a session that cannot run the relay
+// follows from the kinds of program: the relay's PE header and the prefix's
+// registry say which.
+TEST_F(Choosing, ARelayThatCannotStartIsToldWithTheKindsOfProgram) {
+  struct Case {
+    const char* name;
+    std::uint16_t machine;  // the relay's PE machine
+    const char* arch;       // the prefix's "#arch=" line
+    int relay_bits, prefix_bits;
+  };
+  const Case cases[] = {{"a 64-bit relay in a 32-bit prefix", 0x8664, "#arch=win32", 64, 32},
+                        {"a 32-bit relay in a 64-bit prefix", 0x014c, "#arch=win64", 32, 64},
+                        {"a prefix that does not say", 0x014c, "", 32, 0}};
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    servers_.clear();
+    std::string pe(0x46, '\0');
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    pe[0x3c] = 0x40;
+    pe.replace(0x40, 4, std::string("PE\0\0", 4));
+    pe[0x44] = static_cast<char>(c.machine & 0xff);
+    pe[0x45] = static_cast<char>(c.machine >> 8);
+    std::ofstream(relay_, std::ios::binary | std::ios::trunc) << pe;
+    const std::string prefix = Session("broken-" + std::to_string(made++), "fail");
+    std::ofstream(prefix + "/system.reg") << "WINE REGISTRY Version 2\n;; All keys relative to "
+                                             "\\Machine\n\n"
+                                          << c.arch << "\n";
+    ChoosingTransport chooser(relay_);
+    EXPECT_FALSE(chooser.find());
+    ASSERT_EQ(chooser.refusal().sessions.size(), 1u) << chooser.refusal();
+    const SessionTried& tried = chooser.refusal().sessions[0];
+    EXPECT_EQ(tried.fault, SessionFault::kRelayNotStarted);
+    EXPECT_EQ(tried.relay_bits, c.relay_bits);
+    EXPECT_EQ(tried.prefix_bits, c.prefix_bits);
+  }
+}
+
 }  // namespace
 }  // namespace tessaloom::assist

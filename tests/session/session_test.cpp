@@ -357,6 +357,10 @@ TEST(SessionPressNote, TheLookupsReasonIsSaidInBothLanguages) {
       {"/home/pat/.wine", SessionFault::kNoWindow, std::nullopt},
       {"/home/pat/games/uo32", SessionFault::kRelayNotStarted, std::nullopt},
       {"/home/pat/.local/share/launcher/uo", SessionFault::kNoWindow, std::nullopt}};
+  Refusal kinds;
+  kinds.wine = Refusal::Wine::kNotInSessions;
+  kinds.sessions = {{"/home/pat/uo32", SessionFault::kRelayNotStarted, std::nullopt, 64, 32},
+                    {"/home/pat/.wine", SessionFault::kRelayNotStarted, std::nullopt, 32, 64}};
   Refusal no_session;
   no_session.wine = Refusal::Wine::kNoSession;
   Refusal socket = no_session;
@@ -394,6 +398,17 @@ TEST(SessionPressNote, TheLookupsReasonIsSaidInBothLanguages) {
        "だ"
        "さい — The relay could not start in the wine session of /home/pat/games/uo32: check that "
        "wine runs Windows programs in that prefix."},
+      {"a relay of a kind the prefix or wine cannot run: what to change", kinds,
+       "64ビットの中継プログラムは32ビットのプレフィックス /home/pat/uo32 "
+       "では起動できません：中継プ"
+       "ログラムが32ビットのTessaloomを使うか、64ビットのプレフィックスでゲームを動かしてください "
+       "— "
+       "The relay could not start in /home/pat/uo32: it is a 64-bit program and the prefix is "
+       "32-bit; use a Tessaloom whose relay is 32-bit, or run the game in a 64-bit prefix. "
+       "32ビットの中継プログラムがwineのセッション /home/pat/.wine で起動できませんでした：wineの32"
+       "ビット部分を入れてください（Debian: apt-get install wine32:i386） — The relay could not "
+       "start in the wine session of /home/pat/.wine: it is a 32-bit program; install wine's "
+       "32-bit part (on Debian: apt-get install wine32:i386)."},
       {"a socket place open to others, then no session", socket,
        "/run/user/1000 "
        "は他のユーザーにも開かれています。UOAのソケットを使いません：自分だけのものにし"

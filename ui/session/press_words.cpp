@@ -176,8 +176,38 @@ void session_sentences(const Refusal& refusal, std::vector<Sentence>& out) {
          "UOAssist's window is in none of the " + count +
              " wine sessions tried: start UOAssist, then open Tessaloom again."});
   }
-  if (auto failed = with_fault(refusal, SessionFault::kRelayNotStarted); !failed.empty()) {
-    const std::string where = prefixes_of(failed);
+  // A relay that could not start: what the player can change follows from
+  // the kinds of program the relay is and the prefix runs.
+  std::vector<const assist::SessionTried*> wider, narrow, other;
+  for (const assist::SessionTried* tried : with_fault(refusal, SessionFault::kRelayNotStarted)) {
+    if (tried->relay_bits == 64 && tried->prefix_bits == 32) {
+      wider.push_back(tried);
+    } else if (tried->relay_bits == 32) {
+      narrow.push_back(tried);
+    } else {
+      other.push_back(tried);
+    }
+  }
+  if (!wider.empty()) {
+    const std::string where = prefixes_of(wider);
+    out.push_back({"64ビットの中継プログラムは32ビットのプレフィックス " + where +
+                       " では起動できません：中継プログラムが32ビットのTessaloomを使うか、64ビット"
+                       "のプレフィックスでゲームを動かしてください",
+                   "The relay could not start in " + where +
+                       ": it is a 64-bit program and the prefix is 32-bit; use a Tessaloom whose "
+                       "relay is 32-bit, or run the game in a 64-bit prefix."});
+  }
+  if (!narrow.empty()) {
+    const std::string where = prefixes_of(narrow);
+    out.push_back({"32ビットの中継プログラムがwineのセッション " + where +
+                       " で起動できませんでした：wineの32ビット部分を入れてください（Debian: "
+                       "apt-get install wine32:i386）",
+                   "The relay could not start in the wine session of " + where +
+                       ": it is a 32-bit program; install wine's 32-bit part (on Debian: apt-get "
+                       "install wine32:i386)."});
+  }
+  if (!other.empty()) {
+    const std::string where = prefixes_of(other);
     out.push_back({"中継プログラムがwineのセッション " + where +
                        " で起動できませんでした：そのプレフィックスでwineがWindowsのプログラムを動"
                        "かせるか確かめてください",
