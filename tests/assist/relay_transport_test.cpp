@@ -176,5 +176,29 @@ TEST_F(RelayStarts, ACancelledLookupEndsWithoutWaitingForTheRelay) {
   EXPECT_EQ(transport->relay_pid(), -1);
 }
 
+// The program checked is the program run, at every start: a loader replaced
+// at its path after the check is never run, also when the one checked is a
+// script, which its interpreter reads through the kept descriptor.
+TEST_F(RelayStarts, TheProgramCheckedIsRunFromItsDescriptorWhateverItsPathHoldsSince) {
+  const std::string loader = dir_ + "/loader";
+  const auto script = [&](const std::string& body) {
+    std::ofstream(loader, std::ios::trunc) << "#!/bin/sh\n" << body << "\n";
+    chmod(loader.c_str(), 0755);
+  };
+  script("exec '" + std::string(TESSALOOM_FAKE_RELAY) + "' answer '" + record() + "' \"$@\"");
+  trusted::Checked checked = trusted::check(loader, geteuid());
+  ASSERT_TRUE(checked.file) << (checked.fault ? checked.fault->at : "");
+  // Someone able to write there puts another program in its place.
+  ASSERT_EQ(rename(loader.c_str(), (loader + ".checked").c_str()), 0);
+  script("echo planted >>'" + record() + "'");
+
+  RelayTransport transport(
+      RelayTransport::Setup{{loader}, {}, nullptr, std::move(checked.file), nullptr, {}});
+  ASSERT_TRUE(transport.find()) << transport.refusal();
+  KillRelay(transport);
+  EXPECT_EQ(transport.query(kStrength, In(std::chrono::seconds(5))), Reply::answer(100));
+  EXPECT_EQ(Starts(), (std::vector<std::string>{"-", "1234"}));
+}
+
 }  // namespace
 }  // namespace tessaloom::assist
