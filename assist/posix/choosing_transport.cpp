@@ -197,12 +197,10 @@ int ChoosingTransport::try_sessions(std::vector<Trial>& trials) {
       tried_.wait(lock);
     }
   }
-  // The others end now, and are waited for: nothing of them outlives the
-  // lookup.
+  // The others' tries end now and are waited for; their relays are let go,
+  // not killed (unless the window is closing), and end by themselves.
   for (std::size_t i = 0; i < trials.size(); ++i) {
-    if (static_cast<int>(i) != taken && trials[i].relay && !trials[i].done) {
-      trials[i].relay->cancel();
-    }
+    if (static_cast<int>(i) != taken && trials[i].relay && !cancelled_) trials[i].relay->abandon();
   }
   lock.unlock();
   for (std::thread& thread : threads) thread.join();

@@ -88,12 +88,31 @@ void RelayTransport::cancel() {
   }
 }
 
+void RelayTransport::abandon() {
+  abandoned_ = true;
+  cancel();
+}
+
 void RelayTransport::stop() {
   channel_.reset();
   if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
   const pid_t pid = pid_;
   pid_ = -1;
+  if (abandoned_) {
+    // Its pipes are closed: a relay ends on that, one still starting once
+    // it has started. Only one that has not ended by the start bound (its
+    // wine hung) is killed.
+    std::thread([pid] {
+      for (const auto until = Clock::now() + kRelayStartBound; Clock::now() < until;) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }).detach();
+    return;
+  }
+  kill(pid, SIGKILL);
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 

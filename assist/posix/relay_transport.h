@@ -63,6 +63,11 @@ class RelayTransport final : public Transport {
   // The one session tried, and what became of it.
   Refusal refusal() const override;
   void cancel() override;
+  // Ends a lookup still running as cancel() does, and lets the relay go
+  // without killing it: for the relays of the sessions not taken, which may
+  // be the player's other games' sessions, where a wine program killed while
+  // it starts could leave the session half set up.
+  void abandon();
   // What became of the lookup in the session, when find() failed.
   SessionFault fault() const { return fault_; }
 
@@ -94,6 +99,7 @@ class RelayTransport final : public Transport {
   SessionFault fault_ = SessionFault::kNoWindow;
   int wake_[2] = {-1, -1};  // written by cancel(), read by every wait
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> abandoned_{false};
 };
 
 }  // namespace tessaloom::assist

@@ -7,7 +7,7 @@
 //   answer  the lookup finds window 0x1234 (or the given one); each query's
 //           reply is 100 + its wParam
 //   hang    the lookup finds the window; no query is ever answered
-//   silent  never answers even the lookup
+//   silent  never answers even the lookup (and ends when its input closes)
 //   fail    ends at once, before the lookup
 // Copied as "wineserver", it is a session's server: it keeps the prefix open,
 // holds the lock and says so with one byte on its standard output:
@@ -83,7 +83,10 @@ int serve(const char* lock_path, const char* prefix) {
 int relay(const std::string& mode, std::int32_t window) {
   if (mode == "fail") return 1;
   if (mode == "silent") {
-    for (;;) pause();
+    char byte;
+    while (read(STDIN_FILENO, &byte, 1) > 0) {
+    }
+    return 0;
   }
   const auto hello = local::encode_reply({0, mode == "nowindow" ? 0 : window, false});
   if (!write_all(hello.data(), hello.size())) return 1;
