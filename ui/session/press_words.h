@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "assist/link.h"
+#include "ui/session/refusal_words.h"
 
 namespace tessaloom::session {
 
@@ -16,13 +17,6 @@ inline constexpr std::string_view kMessageCaption = "TSLMP";
 struct PressWords {
   std::string_view japanese;
   std::string_view english;
-};
-
-// A sentence made for the case at hand (one that names a file or a prefix).
-struct Sentence {
-  std::string japanese;
-  std::string english;
-  bool operator==(const Sentence&) const = default;
 };
 
 // Empty words for a press that ended as done.
@@ -41,11 +35,6 @@ PressWords zeros_words(Zeros zeros);
 // Which of them a press's answers are: a 0 the assistant sent, not a small
 // value that reads as 0, nor the 0 of a window gone.
 Zeros zeros_of(const std::vector<assist::Answer>& answers);
-
-// Why the lookup found no assistant, as what the player can do about it: one
-// sentence for each thing found wrong. A path is named only where the player
-// must act on it (a file to fix, the prefix whose wine cannot run the relay).
-std::vector<Sentence> refusal_sentences(const assist::Refusal& refusal);
 
 // The note beside the button: the Japanese sentence, the English one; for a
 // press that found nothing at load, why instead; then, after a press that met
