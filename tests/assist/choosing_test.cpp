@@ -272,8 +272,9 @@ TEST_F(Choosing, ARelayThatCannotStartIsToldWithTheKindsOfProgram) {
                                           << c.arch << "\n";
     ChoosingTransport chooser(relay_);
     EXPECT_FALSE(chooser.find());
-    ASSERT_EQ(chooser.refusal().sessions.size(), 1u) << chooser.refusal();
-    const SessionTried& tried = chooser.refusal().sessions[0];
+    const Refusal refusal = chooser.refusal();
+    ASSERT_EQ(refusal.sessions.size(), 1u) << refusal;
+    const SessionTried& tried = refusal.sessions[0];
     EXPECT_EQ(tried.fault, SessionFault::kRelayNotStarted);
     EXPECT_EQ(tried.relay_bits, c.relay_bits);
     EXPECT_EQ(tried.prefix_bits, c.prefix_bits);

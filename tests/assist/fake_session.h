@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -30,6 +31,9 @@ class LockHolder {
     int ready[2];
     if (pipe(ready) != 0) return;
     pid_ = fork();
+    // Gone with the test, also one that crashed: it must not hold the test's
+    // output open.
+    if (pid_ == 0) prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (pid_ == 0 && !server.empty()) {
       if (dup2(ready[1], STDOUT_FILENO) < 0) _exit(1);
       execl(server.c_str(), server.c_str(), "serve", path.c_str(), kept_open.c_str(), nullptr);
