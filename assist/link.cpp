@@ -33,7 +33,7 @@ bool AssistLink::lookup_ended(Deadline deadline) const {
       return false;
     }
     found_ = lookup_.get();
-    refusal_ = found_ || !transport_ ? std::string() : transport_->refusal();
+    refusal_ = found_ || !transport_ ? Refusal() : transport_->refusal();
   }
   return true;
 }
@@ -43,7 +43,7 @@ bool AssistLink::found() const {
   return found_;
 }
 
-const std::string& AssistLink::refusal() const {
+const Refusal& AssistLink::refusal() const {
   lookup_ended(Deadline::max());
   return refusal_;
 }
@@ -73,6 +73,10 @@ PressResult AssistLink::press(const AnswerSink& sink) {
       result.outcome = PressOutcome::kEnded;
       return result;
     }
+    if (reply.kind == Reply::Kind::kNotStarted) {
+      result.outcome = PressOutcome::kNotStarted;
+      return result;
+    }
     const bool gone = reply.kind == Reply::Kind::kWindowGone;
     const std::optional<std::string> text = reply.kind == Reply::Kind::kValue || gone
                                                 ? decode_answer(step.reading, reply.value)
@@ -83,7 +87,7 @@ PressResult AssistLink::press(const AnswerSink& sink) {
     }
     ++result.answers;
     result.window_gone = result.window_gone || gone;
-    if (!sink(Answer{step.field, *text, gone})) {
+    if (!sink(Answer{step.field, *text, gone, reply.value})) {
       result.outcome = PressOutcome::kStoppedBySink;
       return result;
     }

@@ -23,6 +23,9 @@ struct Answer {
   // The assistant's window no longer exists: the text is the "0" such a
   // window answers, not a value the assistant gave.
   bool window_gone = false;
+  // The assistant's own 32-bit answer, before decoding: a 0 it sent is told
+  // from a small value that decodes to "0".
+  std::int32_t reply = 0;
 };
 
 // Takes each answer as it comes (writes it, and runs whatever that write
@@ -39,13 +42,16 @@ enum class PressOutcome {
   kStoppedBySink,  // the sink asked to stop after taking an answer
   kEnded,          // what the assistant ran in (its wine session) has ended since
                    // load; the rest was skipped, and nothing was started again
+  kNotStarted,     // the relay had ended and failed at once when started again;
+                   // the rest was skipped
 };
 
 struct PressResult {
   PressOutcome outcome = PressOutcome::kDone;
-  // Why, when the link can tell: for kNotRunning the reason the lookup found
-  // nothing it could trust (e.g. "… belongs to another user"). Empty otherwise.
-  std::string reason;
+  // Why, when the link can tell: for kNotRunning what the lookup found in
+  // the places it looked (a file of another user's, the sessions tried).
+  // Empty otherwise.
+  Refusal reason;
   std::size_t answers = 0;   // how many were handed to the sink
   bool window_gone = false;  // one of them was the 0 of a window gone
   // On the first press only: where the assistant was found when the lookup
@@ -74,7 +80,7 @@ class AssistLink {
   // Wait for the lookup to end.
   bool found() const;
   // Why the lookup found nothing; empty when it found the assistant.
-  const std::string& refusal() const;
+  const Refusal& refusal() const;
 
   // The six queries of kPressQueries in order, each answer handed to sink
   // before the next query goes out; all six share one deadline, press_bound
@@ -93,7 +99,7 @@ class AssistLink {
   // running before the transport goes.
   mutable std::future<bool> lookup_;
   mutable bool found_ = false;
-  mutable std::string refusal_;
+  mutable Refusal refusal_;
   bool pressed_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "assist/queries.h"
+#include "assist/refusal.h"
 
 namespace tessaloom::assist {
 
@@ -37,7 +38,10 @@ struct Reply {
     kWindowGone,
     // What the assistant ran in has ended (its wine session): nothing of it
     // is left to answer, and nothing is started again in its place.
-    kEnded
+    kEnded,
+    // The helper between (the relay under wine) had ended and could not be
+    // started again: it failed at once rather than waited.
+    kNotStarted
   };
   Kind kind = Kind::kNoAnswer;
   std::int32_t value = 0;
@@ -47,6 +51,7 @@ struct Reply {
   static Reply unreadable() { return {Kind::kUnreadable, 0}; }
   static Reply window_gone() { return {Kind::kWindowGone, 0}; }
   static Reply ended() { return {Kind::kEnded, 0}; }
+  static Reply not_started() { return {Kind::kNotStarted, 0}; }
   bool operator==(const Reply&) const = default;
 };
 
@@ -60,9 +65,8 @@ class Transport {
   // gone away since find() answers window_gone(): the 0 of a window that no
   // longer exists.
   virtual Reply query(const Query& query, Deadline deadline) = 0;
-  // Why the last find() found nothing, in words for the player; empty when
-  // the transport cannot tell.
-  virtual std::string refusal() const { return {}; }
+  // Why the last find() found nothing; empty when the transport cannot tell.
+  virtual Refusal refusal() const { return {}; }
   // True when find() may take long enough to hold up the window's opening
   // (starting a program under wine): the link then looks up in the background.
   virtual bool finds_slowly() const { return false; }

@@ -2,7 +2,9 @@
 # The core and link tests again under AddressSanitizer and UBSan; then the Qt
 # window's own and behaviour tests and a short soak of random keys ended by a
 # close, offscreen, under the same sanitizers. The wine build is not part of
-# this stage: it has its own.
+# this stage: it has its own. The relay tests of this build (Relay.*) need a
+# wine session and are skipped here; the wine stage runs them
+# (scripts/test-wine.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"

@@ -39,4 +39,12 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j6 --target test_assist_relay test_qt_relay tessaloom
 # And the installed package's own "data get" through its relay (install_deb_wine).
 TESSALOOM_WINE_STAGE=1 ctest --preset default -R '^(Relay(Window)?\..*|install_deb_wine)$' || status=1
+# The same relay tests built under AddressSanitizer and UBSan, as the sanitize
+# stage builds them, here where they have the sessions: there they can only
+# be skipped.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j6 --target test_assist_relay
+TESSALOOM_WINE_STAGE=1 ctest --preset sanitize -R '^Relay\.' || status=1
 exit "$status"

@@ -18,8 +18,10 @@
 namespace tessaloom::assist::local {
 namespace {
 
-bool fail(std::string* error, std::string reason) {
+bool fail(std::string* error, std::string reason, PlaceFault* fault = nullptr,
+          PlaceFault what = {}) {
   if (error) *error = std::move(reason);
+  if (fault) *fault = std::move(what);
   return false;
 }
 
@@ -53,44 +55,59 @@ std::string host_part() {
 
 }  // namespace
 
-bool is_private_directory(const std::string& directory, std::string* error) {
+bool is_private_directory(const std::string& directory, std::string* error, PlaceFault* fault) {
+  const auto at = [&](Flaw flaw, int code = 0) {
+    return PlaceFault{directory, directory, flaw, code};
+  };
   struct stat info {};
   if (lstat(directory.c_str(), &info) != 0) {
-    return fail(error, directory + ": " + std::strerror(errno));
+    const int code = errno;
+    return fail(error, directory + ": " + std::strerror(code), fault,
+                at(code == ENOENT ? Flaw::kMissing : Flaw::kUnreadable, code));
   }
-  if (S_ISLNK(info.st_mode)) return fail(error, directory + " is a symbolic link");
-  if (!S_ISDIR(info.st_mode)) return fail(error, directory + " is not a directory");
-  if (info.st_uid != geteuid()) return fail(error, directory + " belongs to another user");
+  if (S_ISLNK(info.st_mode)) {
+    return fail(error, directory + " is a symbolic link", fault, at(Flaw::kSymlink));
+  }
+  if (!S_ISDIR(info.st_mode)) {
+    return fail(error, directory + " is not a directory", fault, at(Flaw::kNotDirectory));
+  }
+  if (info.st_uid != geteuid()) {
+    return fail(error, directory + " belongs to another user", fault, at(Flaw::kOtherOwner));
+  }
   if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    return fail(error, directory + " is open to other users");
+    return fail(error, directory + " is open to other users", fault, at(Flaw::kOpenToOthers));
   }
   return true;
 }
 
-std::optional<std::string> private_directory(bool create, std::string* error) {
+std::optional<std::string> private_directory(bool create, std::string* error, PlaceFault* fault) {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::string directory;
   if (runtime && *runtime) {
     directory = runtime;
     if (directory.front() != '/') {
-      fail(error, "XDG_RUNTIME_DIR is not an absolute path");
+      fail(error, "XDG_RUNTIME_DIR is not an absolute path", fault,
+           {directory, directory, Flaw::kNotAbsolute, 0});
       return std::nullopt;
     }
   } else {
     const std::optional<std::string> home = home_directory();
     if (!home) {
-      fail(error, "XDG_RUNTIME_DIR is unset and there is no home directory");
+      fail(error, "XDG_RUNTIME_DIR is unset and there is no home directory", fault,
+           {"~", "~", Flaw::kMissing, 0});
       return std::nullopt;
     }
     directory = *home + (home->back() == '/' ? "" : "/") + ".tessaloom-" + host_part();
     // mkdir never follows a symlink at the final component, and the checks
     // below refuse whatever was there before us unless it is ours and private.
     if (create && mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
-      fail(error, directory + ": " + std::strerror(errno));
+      const int code = errno;
+      fail(error, directory + ": " + std::strerror(code), fault,
+           {directory, directory, Flaw::kUnreadable, code});
       return std::nullopt;
     }
   }
-  if (!is_private_directory(directory, error)) return std::nullopt;
+  if (!is_private_directory(directory, error, fault)) return std::nullopt;
   return directory;
 }
 
@@ -98,11 +115,19 @@ std::string socket_path(const std::string& directory) {
   return directory + "/" + kAssistWindowName;
 }
 
-bool is_own_socket(const std::string& path, std::string* error) {
+bool is_own_socket(const std::string& path, std::string* error, PlaceFault* fault) {
+  const auto at = [&](Flaw flaw, int code = 0) { return PlaceFault{path, path, flaw, code}; };
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) return fail(error, path + ": " + std::strerror(errno));
-  if (!S_ISSOCK(info.st_mode)) return fail(error, path + " is not a socket");
-  if (info.st_uid != geteuid()) return fail(error, path + " belongs to another user");
+  if (lstat(path.c_str(), &info) != 0) {
+    const int code = errno;
+    return fail(error, path + ": " + std::strerror(code), fault,
+                at(code == ENOENT ? Flaw::kMissing : Flaw::kUnreadable, code));
+  }
+  if (!S_ISSOCK(info.st_mode))
+    return fail(error, path + " is not a socket", fault, at(Flaw::kNotSocket));
+  if (info.st_uid != geteuid()) {
+    return fail(error, path + " belongs to another user", fault, at(Flaw::kOtherOwner));
+  }
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assist/framing.h"
+#include "assist/refusal.h"
 
 namespace tessaloom::assist::local {
 
@@ -15,18 +16,20 @@ namespace tessaloom::assist::local {
 // first. The directory must be a real directory (not a symlink) owned by this
 // user with no group or other access; with create set, a missing fallback
 // directory is made 0700 first. Empty, with the reason in *error, when the
-// place cannot be trusted.
-std::optional<std::string> private_directory(bool create, std::string* error);
+// place cannot be trusted, and the same as a fact in *fault.
+std::optional<std::string> private_directory(bool create, std::string* error,
+                                             PlaceFault* fault = nullptr);
 
 // The checks private_directory applies, for a directory already chosen; the
 // wine session lookup applies them to the wineserver's directories too.
-bool is_private_directory(const std::string& directory, std::string* error);
+bool is_private_directory(const std::string& directory, std::string* error,
+                          PlaceFault* fault = nullptr);
 
 // The socket's path inside a directory: named after the assistant's window.
 std::string socket_path(const std::string& directory);
 
 // True when path is a socket itself (not a symlink to one) owned by this user.
-bool is_own_socket(const std::string& path, std::string* error);
+bool is_own_socket(const std::string& path, std::string* error, PlaceFault* fault = nullptr);
 
 // True when the process at the other end of a connected socket runs as this
 // user.

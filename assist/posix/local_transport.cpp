@@ -15,12 +15,18 @@ namespace tessaloom::assist {
 bool LocalTransport::find() {
   channel_.reset();
   gone_ = false;
-  const std::optional<std::string> directory = local::private_directory(false, &refusal_);
-  if (!directory) return false;
+  refusal_ = {};
+  PlaceFault fault;
+  const std::optional<std::string> directory = local::private_directory(false, nullptr, &fault);
+  if (!directory) {
+    // No place of ours at all is no local assistant, not a fault.
+    if (fault.flaw != Flaw::kMissing) refusal_.socket = fault;
+    return false;
+  }
   directory_ = *directory;
   path_ = local::socket_path(directory_);
   if (!connect(std::chrono::steady_clock::now() + kPressBound)) return false;
-  refusal_.clear();
+  refusal_ = {};
   return true;
 }
 
@@ -29,22 +35,29 @@ bool LocalTransport::find() {
 bool LocalTransport::connect(Deadline deadline) {
   channel_.reset();
   connect_error_ = 0;
-  if (!local::is_private_directory(directory_, &refusal_)) return false;
-  if (!local::is_own_socket(path_, &refusal_)) {
-    connect_error_ = errno;
+  refusal_.socket.reset();
+  PlaceFault fault;
+  if (!local::is_private_directory(directory_, nullptr, &fault)) {
+    refusal_.socket = fault;
+    return false;
+  }
+  if (!local::is_own_socket(path_, nullptr, &fault)) {
+    connect_error_ = fault.flaw == Flaw::kMissing ? ENOENT : fault.error;
+    // Nothing at the socket's path is the ordinary case: no local assistant.
+    if (fault.flaw != Flaw::kMissing) refusal_.socket = fault;
     return false;
   }
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path_.size() >= sizeof address.sun_path) {
-    refusal_ = path_ + " is too long for a socket address";
+    refusal_.socket = PlaceFault{path_, path_, Flaw::kUnreadable, ENAMETOOLONG};
     return false;
   }
   std::memcpy(address.sun_path, path_.c_str(), path_.size() + 1);
 
   const int fd = local::open_stream_socket();
   if (fd < 0) {
-    refusal_ = std::string("socket: ") + std::strerror(errno);
+    refusal_.socket = PlaceFault{path_, path_, Flaw::kUnreadable, errno};
     return false;
   }
   // Non-blocking from the start: a peer whose backlog is full, or that never
@@ -67,13 +80,16 @@ bool LocalTransport::connect(Deadline deadline) {
     }
     if (error != 0) {
       connect_error_ = error;
-      refusal_ = path_ + ": " + std::strerror(error);
+      // A socket left behind by an assistant that has ended is no fault either.
+      if (error != ECONNREFUSED && error != ENOENT) {
+        refusal_.socket = PlaceFault{path_, path_, Flaw::kNotServed, error};
+      }
       close(fd);
       return false;
     }
   }
   if (!local::peer_is_same_user(fd)) {
-    refusal_ = path_ + " is served by another user";
+    refusal_.socket = PlaceFault{path_, path_, Flaw::kServedByOther, 0};
     close(fd);
     return false;
   }

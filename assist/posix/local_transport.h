@@ -21,7 +21,7 @@ class LocalTransport final : public Transport {
 
   bool find() override;
   Reply query(const Query& query, Deadline deadline) override;
-  std::string refusal() const override { return refusal_; }
+  Refusal refusal() const override { return refusal_; }
 
  private:
   bool connect(Deadline deadline);
@@ -34,7 +34,7 @@ class LocalTransport final : public Transport {
   // side dropped, and the next query connects again to the same path.
   bool gone_ = false;
   int connect_error_ = 0;  // errno of the last failed connect, 0 when it was a check
-  std::string refusal_;
+  Refusal refusal_;
 };
 
 }  // namespace tessaloom::assist

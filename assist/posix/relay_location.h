@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "assist/posix/trusted_file.h"
+
 namespace tessaloom::assist::relay {
 
 inline constexpr const char* kRelayName = "tessaloom_relay.exe";
@@ -24,21 +26,9 @@ std::string relay_beside_program(const std::string& program);
 // program's own path cannot be read.
 std::optional<std::string> own_relay();
 
-struct Checked {
-  // The relay with its directories resolved, to be run as it was checked:
-  // a symlink on the way could otherwise be turned elsewhere afterwards.
-  std::string path;
-  // Why it must not be run, or empty when it may.
-  std::string refusal;
-};
-
-// Whether the relay at `path` may be run. It runs as the player, so nobody
-// but the player `user` and root may have been able to put it there: the file
-// must be a regular file, not a symlink; it and every directory above it
-// (symlinks resolved) must be owned by root or the player; the file and its
-// own directory writable by no one else; a directory above may be writable by
-// others only when it is sticky (as /tmp is), where nobody can move our
-// entries away.
-Checked check(const std::string& path, uid_t user);
+// Whether the relay at `path` may be run, by the rule of trusted::check: it
+// runs as the player, so nobody but the player `user` and root may have been
+// able to put it there. A missing relay is the fault kMissing.
+trusted::Checked check(const std::string& path, uid_t user);
 
 }  // namespace tessaloom::assist::relay

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <thread>
 
@@ -89,12 +88,31 @@ void RelayTransport::cancel() {
   }
 }
 
+void RelayTransport::abandon() {
+  abandoned_ = true;
+  cancel();
+}
+
 void RelayTransport::stop() {
   channel_.reset();
   if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
   const pid_t pid = pid_;
   pid_ = -1;
+  if (abandoned_) {
+    // Its pipes are closed: a relay ends on that, one still starting once
+    // it has started. Only one that has not ended by the start bound (its
+    // wine hung) is killed.
+    std::thread([pid] {
+      for (const auto until = Clock::now() + kRelayStartBound; Clock::now() < until;) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }).detach();
+    return;
+  }
+  kill(pid, SIGKILL);
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
 }
 
@@ -107,22 +125,25 @@ bool RelayTransport::relay_ended() {
 
 RelayTransport::Started RelayTransport::start(Deadline deadline) {
   stop();
-  if (cancelled_) return Started::kFailed;
+  if (cancelled_) {
+    fault_ = SessionFault::kCancelled;
+    return Started::kNotStarted;
+  }
   // A wine command for a session that has gone would start a new one.
   if (!session_running()) {
-    refusal_ = "the wine session has ended";
+    fault_ = SessionFault::kEnded;
     return Started::kEnded;
   }
   int to[2], from[2];
   if (pipe2(to, O_CLOEXEC) != 0) {
-    refusal_ = std::string("pipe: ") + std::strerror(errno);
-    return Started::kFailed;
+    fault_ = SessionFault::kRelayNotStarted;
+    return Started::kNotStarted;
   }
   if (pipe2(from, O_CLOEXEC) != 0) {
-    refusal_ = std::string("pipe: ") + std::strerror(errno);
+    fault_ = SessionFault::kRelayNotStarted;
     close(to[0]);
     close(to[1]);
-    return Started::kFailed;
+    return Started::kNotStarted;
   }
   std::vector<std::string> args = setup_.command;
   if (window_ != 0) args.push_back(hex(window_));
@@ -133,22 +154,28 @@ RelayTransport::Started RelayTransport::start(Deadline deadline) {
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, to[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, from[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  int spawned = 0;
+  if (setup_.program) {
+    // The very file checked, whatever its path leads to by now.
+    pid_ = trusted::spawn(*setup_.program, argv.data(), envp.data(), to[0], from[1], &spawned);
+  } else {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, to[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, from[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+  }
   close(to[0]);
   close(from[1]);
   channel_ = std::make_unique<FramedChannel>(from[0], to[1], &write_no_signal,
                                              FramedChannel::Closed::kFault, &::poll, wake_[0]);
-  if (spawned != 0) {
+  if (spawned != 0 || pid_ <= 0) {
     pid_ = -1;
-    refusal_ = args.front() + ": " + std::strerror(spawned);
+    fault_ = SessionFault::kRelayNotStarted;
     stop();
-    return Started::kFailed;
+    return Started::kNotStarted;
   }
   fcntl(to[1], F_SETFL, fcntl(to[1], F_GETFL) | O_NONBLOCK);
   fcntl(from[0], F_SETFL, fcntl(from[0], F_GETFL) | O_NONBLOCK);
@@ -158,36 +185,49 @@ RelayTransport::Started RelayTransport::start(Deadline deadline) {
   if (io == FramedChannel::Io::kDone && hello.sequence == 0) {
     if (window_ == 0) {
       if (hello.window_gone) {
-        refusal_ = "the relay under wine did not answer the lookup";
+        fault_ = SessionFault::kRelayNoAnswer;
         stop();
-        return Started::kFailed;
+        return Started::kNoAnswer;
       }
       window_ = hello.reply;
+      fault_ = SessionFault::kNoWindow;
       return window_ != 0 ? Started::kFound : Started::kNoWindow;
     }
     // A relay started again answers for the window it was given.
     if (hello.reply == window_) return hello.window_gone ? Started::kWindowGone : Started::kFound;
   }
   stop();
-  // A relay that ended at once may have gone with its session.
-  if (io == FramedChannel::Io::kClosed && !session_running()) {
-    refusal_ = "the wine session has ended";
-    return Started::kEnded;
+  if (cancelled_) {
+    fault_ = SessionFault::kCancelled;
+    return Started::kNotStarted;
   }
-  refusal_ = io == FramedChannel::Io::kTimedOut ? "the relay under wine did not start in time"
-                                                : "the relay under wine did not answer the lookup";
-  return Started::kFailed;
+  // A relay that ended at once may have gone with its session; else it could
+  // not start there (a prefix that cannot run it, a broken wine).
+  if (io == FramedChannel::Io::kClosed) {
+    if (!session_running()) {
+      fault_ = SessionFault::kEnded;
+      return Started::kEnded;
+    }
+    fault_ = SessionFault::kRelayNotStarted;
+    return Started::kNotStarted;
+  }
+  fault_ = SessionFault::kRelayNoAnswer;
+  return Started::kNoAnswer;
+}
+
+Refusal RelayTransport::refusal() const {
+  Refusal refusal;
+  if (window_ != 0) return refusal;
+  refusal.wine = Refusal::Wine::kNotInSessions;
+  refusal.sessions.push_back({setup_.prefix, fault_, std::nullopt});
+  return refusal;
 }
 
 bool RelayTransport::find() {
   gone_ = ended_ = false;
   window_ = 0;
   const Started started = start(Clock::now() + kRelayStartBound);
-  if (started == Started::kFound) {
-    refusal_.clear();
-    return true;
-  }
-  if (started == Started::kNoWindow) refusal_ = "no assistant window";
+  if (started == Started::kFound) return true;
   stop();
   window_ = 0;
   return false;
@@ -211,7 +251,9 @@ Reply RelayTransport::query(const Query& query, Deadline deadline) {
           gone_ = true;
           stop();
           return Reply::window_gone();
-        case Started::kFailed:
+        case Started::kNotStarted:
+          return cancelled_ ? Reply::no_answer() : Reply::not_started();
+        case Started::kNoAnswer:
           return Reply::no_answer();
       }
     }

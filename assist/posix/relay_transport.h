@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "assist/posix/framed_channel.h"
+#include "assist/posix/trusted_file.h"
 #include "assist/transport.h"
 
 namespace tessaloom::assist {
@@ -36,10 +37,18 @@ class RelayTransport final : public Transport {
     // Asked before every start of the relay: a wine command run for a session
     // that has ended would start a new wineserver. Null: always running.
     std::function<bool()> session_running;
+    // When set, the program every start runs, checked and kept open: command's
+    // first entry is then only its name. Else that entry is looked up on PATH.
+    std::shared_ptr<const trusted::OpenFile> program;
+    // What the command's files need for as long as the relay may be started
+    // (the relay's private copy).
+    std::shared_ptr<const void> keep;
+    // The session's prefix, for the reason of a lookup that failed.
+    std::string prefix;
   };
 
   explicit RelayTransport(std::vector<std::string> command)
-      : RelayTransport(Setup{std::move(command), {}, nullptr}) {}
+      : RelayTransport(Setup{std::move(command), {}, nullptr, nullptr, nullptr, {}}) {}
   explicit RelayTransport(Setup setup);
   // Ends the relay without waiting for it.
   ~RelayTransport() override;
@@ -51,14 +60,24 @@ class RelayTransport final : public Transport {
   // the window found at load, when its session still runs; when the session
   // has ended, ended() from then on.
   Reply query(const Query& query, Deadline deadline) override;
-  std::string refusal() const override { return refusal_; }
+  // The one session tried, and what became of it.
+  Refusal refusal() const override;
   void cancel() override;
+  // Ends a lookup still running as cancel() does, and lets the relay go
+  // without killing it: for the relays of the sessions not taken, which may
+  // be the player's other games' sessions, where a wine program killed while
+  // it starts could leave the session half set up.
+  void abandon();
+  // What became of the lookup in the session, when find() failed.
+  SessionFault fault() const { return fault_; }
 
   // The running relay's process id, or -1.
   pid_t relay_pid() const { return pid_; }
 
  private:
-  enum class Started { kFound, kNoWindow, kWindowGone, kEnded, kFailed };
+  // kNotStarted: it could not be run, or ended before it answered;
+  // kNoAnswer: it ran but nothing came by the deadline.
+  enum class Started { kFound, kNoWindow, kWindowGone, kEnded, kNotStarted, kNoAnswer };
   Started start(Deadline deadline);
   // Closes the relay's pipes and kills it, reaped in the background: a relay
   // waiting on a stopped wineserver would otherwise hold the window.
@@ -77,9 +96,10 @@ class RelayTransport final : public Transport {
   // as a window that no longer exists does.
   bool gone_ = false;
   bool ended_ = false;  // the session has ended
-  std::string refusal_;
+  SessionFault fault_ = SessionFault::kNoWindow;
   int wake_[2] = {-1, -1};  // written by cancel(), read by every wait
   std::atomic<bool> cancelled_{false};
+  std::atomic<bool> abandoned_{false};
 };
 
 }  // namespace tessaloom::assist

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "assist/posix/local_socket.h"
+#include "assist/posix/trusted_file.h"
 
 namespace tessaloom::assist::wine {
 namespace {
@@ -157,6 +158,19 @@ std::optional<std::string> wine_beside(pid_t server) {
   return std::nullopt;
 }
 
+// Why the lock holder is not to be taken for a wineserver: its program must be
+// one named so, of the player's or root's, that nobody else can write.
+std::optional<PlaceFault> server_fault(const std::optional<std::string>& program) {
+  if (!program || program->empty() || program->front() != '/') {
+    return PlaceFault{program.value_or(""), program.value_or(""), Flaw::kUnreadable, 0};
+  }
+  const std::string name = program->substr(program->rfind('/') + 1);
+  if (name.rfind("wineserver", 0) != 0) {
+    return PlaceFault{*program, *program, Flaw::kNotWineserver, 0};
+  }
+  return trusted::fault_of(*program, geteuid());
+}
+
 }  // namespace
 
 std::optional<std::string> prefix_in_use() {
@@ -167,7 +181,7 @@ std::optional<std::string> prefix_in_use() {
   return std::string(home) + "/.wine";
 }
 
-std::vector<Session> running_sessions(std::vector<std::string>* skipped) {
+std::vector<Session> running_sessions(std::vector<SessionTried>* skipped) {
   std::vector<Session> sessions;
   for (const std::string& parent : server_parents()) {
     DIR* listing = opendir(parent.c_str());
@@ -180,17 +194,20 @@ std::vector<Session> running_sessions(std::vector<std::string>* skipped) {
       if (server <= 0) continue;
       const std::optional<std::string> prefix = prefix_of(server, *id);
       if (!prefix) {
-        if (skipped) {
-          skipped->push_back("the prefix of the wineserver " + std::to_string(server) + " (" +
-                             directory + ") could not be told");
-        }
+        if (skipped) skipped->push_back({"", SessionFault::kPrefixUnknown, std::nullopt});
+        continue;
+      }
+      // Anyone's program may hold a lock in a directory of ours that it was
+      // handed; only a wineserver nobody else could have changed is a
+      // session, and only its wine is run.
+      const std::optional<std::string> program = link_target(proc(server, "exe"));
+      if (std::optional<PlaceFault> fault = server_fault(program)) {
+        if (skipped) skipped->push_back({*prefix, SessionFault::kServerUntrusted, fault});
         continue;
       }
       const std::optional<std::string> wine = wine_beside(server);
       const std::optional<std::string> on_path = wine ? wine : find_wine();
-      const std::optional<std::string> program = link_target(proc(server, "exe"));
-      sessions.push_back({directory, server, *prefix, on_path.value_or(""),
-                          program && program->front() == '/' ? *program : ""});
+      sessions.push_back({directory, server, *prefix, on_path.value_or(""), *program});
     }
     closedir(listing);
   }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "assist/refusal.h"
+
 namespace tessaloom::assist::wine {
 
 // $WINEPREFIX when set, else ~/.wine.
@@ -24,7 +26,7 @@ struct Session {
   // The wine loader of the same build as the wineserver (beside it), so that
   // a launcher's own wine serves its own prefix; else the first on $PATH.
   std::string wine;
-  std::string server_program;  // the wineserver's own program, or empty
+  std::string server_program;  // the wineserver's own program
   bool operator==(const Session&) const = default;
 };
 
@@ -32,10 +34,12 @@ struct Session {
 // or, with newer wine, under one of ${TMPDIR:-/tmp}/wine-XXXXXX/, and holds a
 // write lock on the file "lock" in it for as long as it runs. Every such
 // directory that is this user's own and private, with its socket and a lock
-// some live process holds, is a session; the one of $WINEPREFIX comes first,
-// the others in the order of their prefixes. A server whose prefix cannot
-// be told is left out, with the reason in *skipped.
-std::vector<Session> running_sessions(std::vector<std::string>* skipped = nullptr);
+// some live process holds, is a session when that process is a wineserver of
+// the player's or root's that nobody else can write; the one of $WINEPREFIX
+// comes first, the others in the order of their prefixes. A server whose
+// prefix cannot be told, or that is no such wineserver, is left out, with the
+// reason in *skipped.
+std::vector<Session> running_sessions(std::vector<SessionTried>* skipped = nullptr);
 
 // Whether the session's wineserver still runs: the same process holds the
 // lock of the same directory.

@@ -49,7 +49,7 @@ TEST_F(DataGet, AsksInTableOrderAndWritesEachAnswerBeforeTheNextQuery) {
 
   const PressResult result = test::press_into(link, calc_);
 
-  EXPECT_EQ(result, (PressResult{PressOutcome::kDone, "", 6, false, ""}));
+  EXPECT_EQ(result, (PressResult{PressOutcome::kDone, {}, 6, false, ""}));
   struct Expected {
     std::int32_t message, wparam;
     bool zeroed_int;
@@ -91,10 +91,10 @@ TEST_F(DataGet, NothingFoundAtLoadSendsNoQueryAndChangesNothing) {
   for (int press = 0; press < 2; ++press) {
     const PressResult result = test::press_into(link, calc_);
     // The window can add why to the message box's fixed text.
-    EXPECT_EQ(result, (PressResult{PressOutcome::kNotRunning, ScriptedTransport::kAbsentReason, 0,
+    EXPECT_EQ(result, (PressResult{PressOutcome::kNotRunning, ScriptedTransport::absent_reason(), 0,
                                    false, ""}));
   }
-  EXPECT_EQ(link.refusal(), ScriptedTransport::kAbsentReason);
+  EXPECT_EQ(link.refusal(), ScriptedTransport::absent_reason());
 
   EXPECT_FALSE(link.found());
   EXPECT_EQ(log_.finds, 1) << "the lookup runs once, at load";
@@ -108,7 +108,7 @@ TEST_F(DataGet, AssistantClosedAfterLoadMakesEveryFieldZeroAndSaysSo) {
   calc_.write_text(Field::txt_myTAC, "90");
   const std::uint64_t runs_before = calc_.recalc_runs();
 
-  EXPECT_EQ(test::press_into(link, calc_), (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+  EXPECT_EQ(test::press_into(link, calc_), (PressResult{PressOutcome::kDone, {}, 6, true, ""}));
 
   EXPECT_EQ(LinkTexts(calc_), std::vector<std::string>(6, "0"));
   EXPECT_EQ(calc_.recalc_runs() - runs_before, 5u);
@@ -142,7 +142,7 @@ TEST_F(DataGet, APressDuringTheLookupWaitsForItWithinThePressDeadline) {
 
   // The lookup has not ended by the press's deadline: no query, no change.
   const PressResult early = test::press_into(link, calc_);
-  EXPECT_EQ(early, (PressResult{PressOutcome::kNoAnswer, "", 0, false, ""}));
+  EXPECT_EQ(early, (PressResult{PressOutcome::kNoAnswer, {}, 0, false, ""}));
   EXPECT_TRUE(log_.sent.empty());
   EXPECT_EQ(LinkTexts(calc_), LinkTexts(Calculator{}));
 
@@ -163,7 +163,7 @@ TEST_F(DataGet, EachAnswerSaysWhetherItIsTheZeroOfAWindowGone) {
     return true;
   });
 
-  EXPECT_EQ(result, (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+  EXPECT_EQ(result, (PressResult{PressOutcome::kDone, {}, 6, true, ""}));
   ASSERT_EQ(seen.size(), 6u);
   const std::vector<std::string> texts = {"0", "90", "0", "0", "0", "0"};
   for (std::size_t step = 0; step < 6; ++step) {
@@ -176,7 +176,7 @@ TEST_F(DataGet, EachAnswerSaysWhetherItIsTheZeroOfAWindowGone) {
 
   // A press whose zeros all came from the assistant is not marked.
   AssistLink& again = Connect(true, Replies(6, V(0)));
-  EXPECT_EQ(test::press_into(again, calc_), (PressResult{PressOutcome::kDone, "", 6, false, ""}));
+  EXPECT_EQ(test::press_into(again, calc_), (PressResult{PressOutcome::kDone, {}, 6, false, ""}));
 }
 
 TEST_F(DataGet, ASinkThatSaysStopEndsThePressBeforeTheNextQuery) {
@@ -184,7 +184,7 @@ TEST_F(DataGet, ASinkThatSaysStopEndsThePressBeforeTheNextQuery) {
   int taken = 0;
   const PressResult result = link.press([&](const Answer&) { return ++taken < 2; });
 
-  EXPECT_EQ(result, (PressResult{PressOutcome::kStoppedBySink, "", 2, false, ""}));
+  EXPECT_EQ(result, (PressResult{PressOutcome::kStoppedBySink, {}, 2, false, ""}));
   EXPECT_EQ(log_.sent.size(), 2u) << "no query after the sink said stop";
 }
 
@@ -208,7 +208,7 @@ TEST_P(DataGetStops, KeepsWhatWasWrittenAndTheCalculatorGoesOn) {
   const PressResult result = test::press_into(link, calc_);
 
   EXPECT_EQ(result.outcome, c.outcome);
-  EXPECT_EQ(result.reason, "");
+  EXPECT_EQ(result.reason, Refusal{});
   EXPECT_EQ(result.answers, c.written.size());
   EXPECT_FALSE(result.window_gone);
   EXPECT_EQ(log_.sent.size(), c.replies.size()) << "no query after the stop";

@@ -13,6 +13,7 @@
 
 #include "assist/posix/choosing_transport.h"
 #include "assist/posix/wine_session.h"
+#include "refusal_print.h"
 
 namespace tessaloom::assist {
 namespace {
@@ -49,8 +50,9 @@ class PlantedRelay : public ::testing::Test {
 };
 
 TEST_F(PlantedRelay, OneThePlayerOrRootOwnsAndNobodyElseCanWriteIsRun) {
-  const relay::Checked checked = relay::check(relay_, geteuid());
-  EXPECT_EQ(checked.refusal, "");
+  const trusted::Checked checked = relay::check(relay_, geteuid());
+  EXPECT_EQ(checked.fault, std::nullopt);
+  EXPECT_TRUE(checked.file);
   EXPECT_EQ(checked.path, relay_);
 }
 
@@ -58,43 +60,49 @@ TEST_F(PlantedRelay, APlantedRelayIsRefusedWithItsReason) {
   struct Case {
     const char* name;
     std::function<bool(PlantedRelay&)> plant;  // false: cannot be planted here
-    std::string reason;                        // the end of the refusal
+    std::pair<std::string, Flaw> fault;        // how the path at fault ends, and what it is
   };
   const Case cases[] = {
-      {"group-writable file", [](PlantedRelay& t) { return chmod(t.relay_.c_str(), 0664) == 0; },
-       "it is writable by others"},
-      {"world-writable file", [](PlantedRelay& t) { return chmod(t.relay_.c_str(), 0646) == 0; },
-       "it is writable by others"},
-      {"group-writable directory", [](PlantedRelay& t) { return chmod(t.dir_.c_str(), 0775) == 0; },
-       "libexec is writable by others"},
+      {"group-writable file",
+       [](PlantedRelay& t) { return chmod(t.relay_.c_str(), 0664) == 0; },
+       {"/" + std::string(relay::kRelayName), Flaw::kWritableByOthers}},
+      {"world-writable file",
+       [](PlantedRelay& t) { return chmod(t.relay_.c_str(), 0646) == 0; },
+       {"/" + std::string(relay::kRelayName), Flaw::kWritableByOthers}},
+      {"group-writable directory",
+       [](PlantedRelay& t) { return chmod(t.dir_.c_str(), 0775) == 0; },
+       {"/libexec", Flaw::kWritableByOthers}},
       // Sticky does not excuse the relay's own directory: anyone could have
       // put the relay there first.
       {"sticky world-writable directory",
        [](PlantedRelay& t) { return chmod(t.dir_.c_str(), 01777) == 0; },
-       "libexec is writable by others"},
+       {"/libexec", Flaw::kWritableByOthers}},
       {"directory above writable by others",
        [](PlantedRelay& t) { return chmod(t.above_.c_str(), 0777) == 0; },
-       "above is writable by others"},
-      {"file of another user", [](PlantedRelay& t) { return t.give_away(t.relay_); },
-       "it belongs to user 65534"},
-      {"directory of another user", [](PlantedRelay& t) { return t.give_away(t.dir_); },
-       "libexec belongs to user 65534"},
-      {"directory above of another user", [](PlantedRelay& t) { return t.give_away(t.above_); },
-       "above belongs to user 65534"},
+       {"/above", Flaw::kWritableByOthers}},
+      {"file of another user",
+       [](PlantedRelay& t) { return t.give_away(t.relay_); },
+       {"/" + std::string(relay::kRelayName), Flaw::kOtherOwner}},
+      {"directory of another user",
+       [](PlantedRelay& t) { return t.give_away(t.dir_); },
+       {"/libexec", Flaw::kOtherOwner}},
+      {"directory above of another user",
+       [](PlantedRelay& t) { return t.give_away(t.above_); },
+       {"/above", Flaw::kOtherOwner}},
       {"symlink to a good relay",
        [](PlantedRelay& t) {
          fs::rename(t.relay_, t.dir_ + "/real.exe");
          fs::create_symlink("real.exe", t.relay_);
          return true;
        },
-       "it is a symbolic link"},
+       {"/" + std::string(relay::kRelayName), Flaw::kSymlink}},
       {"a directory in its place",
        [](PlantedRelay& t) {
          fs::remove(t.relay_);
          fs::create_directory(t.relay_);
          return true;
        },
-       "it is not a regular file"},
+       {"/" + std::string(relay::kRelayName), Flaw::kNotRegularFile}},
       // The directory through a symlink is judged where it leads.
       {"directory symlinked to one writable by others",
        [](PlantedRelay& t) {
@@ -106,7 +114,7 @@ TEST_F(PlantedRelay, APlantedRelayIsRefusedWithItsReason) {
          fs::create_directory_symlink(open, t.dir_);
          return true;
        },
-       "open is writable by others"},
+       {"/open", Flaw::kWritableByOthers}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -116,11 +124,13 @@ TEST_F(PlantedRelay, APlantedRelayIsRefusedWithItsReason) {
       std::cout << "not planted here (needs root): " << c.name << "\n";
       continue;
     }
-    const relay::Checked checked = relay::check(relay_, geteuid());
+    const trusted::Checked checked = relay::check(relay_, geteuid());
     EXPECT_EQ(checked.path, "");
-    EXPECT_EQ(checked.refusal.substr(0, checked.refusal.find(" is not run: ")),
-              std::string(relay::kRelayName) + " at " + relay_);
-    EXPECT_TRUE(checked.refusal.ends_with(c.reason)) << checked.refusal;
+    EXPECT_FALSE(checked.file);
+    ASSERT_TRUE(checked.fault);
+    EXPECT_EQ(checked.fault->path, relay_);
+    EXPECT_TRUE(checked.fault->at.ends_with(c.fault.first)) << checked.fault->at;
+    EXPECT_EQ(checked.fault->flaw, c.fault.second);
   }
 }
 
@@ -128,23 +138,23 @@ TEST_F(PlantedRelay, ATrustedDirectoryReachedThroughASymlinkIsRunWhereItReallyIs
   const std::string real = root_ + "/real";
   fs::rename(dir_, real);
   fs::create_directory_symlink(real, dir_);
-  const relay::Checked checked = relay::check(relay_, geteuid());
-  EXPECT_EQ(checked.refusal, "");
+  const trusted::Checked checked = relay::check(relay_, geteuid());
+  EXPECT_EQ(checked.fault, std::nullopt);
   // Run by its real path, so the link cannot be turned elsewhere afterwards.
   EXPECT_EQ(checked.path, real + "/" + relay::kRelayName);
 }
 
 TEST_F(PlantedRelay, AStickyDirectoryAboveIsNoDanger) {
   chmod(above_.c_str(), 01777);
-  EXPECT_EQ(relay::check(relay_, geteuid()).refusal, "");
+  EXPECT_EQ(relay::check(relay_, geteuid()).fault, std::nullopt);
 }
 
 TEST_F(PlantedRelay, AMissingOrRelativeRelayIsNotRun) {
-  const relay::Checked missing = relay::check(dir_ + "/none.exe", geteuid());
+  const trusted::Checked missing = relay::check(dir_ + "/none.exe", geteuid());
   EXPECT_EQ(missing.path, "");
-  EXPECT_EQ(missing.refusal, "tessaloom_relay.exe was not found at " + dir_ + "/none.exe");
-  EXPECT_TRUE(relay::check("libexec/tessaloom_relay.exe", geteuid())
-                  .refusal.ends_with("it is not an absolute path"));
+  EXPECT_EQ(missing.fault,
+            (PlaceFault{dir_ + "/none.exe", dir_ + "/none.exe", Flaw::kMissing, ENOENT}));
+  EXPECT_EQ(relay::check("libexec/tessaloom_relay.exe", geteuid()).fault->flaw, Flaw::kNotAbsolute);
 }
 
 TEST_F(PlantedRelay, TheLinkRefusesAPlantedRelayAndSaysWhy) {
@@ -152,10 +162,8 @@ TEST_F(PlantedRelay, TheLinkRefusesAPlantedRelayAndSaysWhy) {
   chmod(relay_.c_str(), 0666);
   ChoosingTransport link(relay_);
   EXPECT_FALSE(link.find());
-  EXPECT_NE(link.refusal().find(std::string(relay::kRelayName) + " at " + relay_ +
-                                " is not run: it is writable by others"),
-            std::string::npos)
-      << link.refusal();
+  EXPECT_EQ(link.refusal().wine, Refusal::Wine::kRelayUntrusted) << link.refusal();
+  EXPECT_EQ(link.refusal().relay, (PlaceFault{relay_, relay_, Flaw::kWritableByOthers, 0}));
 }
 
 TEST(RelayLocation, TheRelayIsInTheLibexecDirectoryBesideTheProgramsBinDirectory) {

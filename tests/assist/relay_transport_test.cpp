@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "refusal_print.h"
+
 namespace tessaloom::assist {
 namespace {
 
@@ -39,8 +41,13 @@ class RelayStarts : public ::testing::Test {
   }
 
   std::unique_ptr<RelayTransport> Relay(const std::string& mode) {
-    return std::make_unique<RelayTransport>(RelayTransport::Setup{
-        {TESSALOOM_FAKE_RELAY, mode, record()}, {}, [this] { return session_running_.load(); }});
+    return std::make_unique<RelayTransport>(
+        RelayTransport::Setup{{TESSALOOM_FAKE_RELAY, mode, record()},
+                              {},
+                              [this] { return session_running_.load(); },
+                              nullptr,
+                              nullptr,
+                              {}});
   }
   std::string record() const { return dir_ + "/starts"; }
   // The handle each start was given, "-" for the first.
@@ -102,8 +109,36 @@ TEST_F(RelayStarts, NoRelayIsStartedForASessionThatEndedBeforeTheLookup) {
   session_running_ = false;
   auto transport = Relay("answer");
   EXPECT_FALSE(transport->find());
-  EXPECT_NE(transport->refusal().find("ended"), std::string::npos) << transport->refusal();
+  EXPECT_EQ(transport->fault(), SessionFault::kEnded);
   EXPECT_TRUE(Starts().empty());
+}
+
+// A relay that cannot start says so, at the lookup and when started again:
+// it is not an assistant that did not answer in time.
+TEST_F(RelayStarts, ARelayThatFailsAtOnceIsToldFromOneThatDidNotAnswer) {
+  auto failing = Relay("fail");
+  EXPECT_FALSE(failing->find());
+  EXPECT_EQ(failing->fault(), SessionFault::kRelayNotStarted);
+  EXPECT_EQ(failing->refusal().sessions,
+            (std::vector<SessionTried>{{"", SessionFault::kRelayNotStarted, std::nullopt}}));
+
+  // Answers at the lookup; once killed, every start again fails at once.
+  const std::string mode = dir_ + "/mode";
+  std::ofstream(mode) << "answer";
+  RelayTransport transport(RelayTransport::Setup{
+      {"/bin/sh", "-c", "exec \"$0\" \"$(cat '" + mode + "')\" '" + record() + "' \"$@\"",
+       TESSALOOM_FAKE_RELAY},
+      {},
+      nullptr,
+      nullptr,
+      nullptr,
+      {}});
+  ASSERT_TRUE(transport.find());
+  std::ofstream(mode) << "fail";
+  KillRelay(transport);
+  EXPECT_EQ(transport.query(kStrength, In(std::chrono::seconds(5))), Reply::not_started());
+  // The failing relay's one start, then this one's two.
+  EXPECT_EQ(Starts(), (std::vector<std::string>{"-", "-", "1234"}));
 }
 
 TEST_F(RelayStarts, AHungRelayEndsTheQueryByItsDeadlineAndIsNotWaitedFor) {
@@ -139,6 +174,30 @@ TEST_F(RelayStarts, ACancelledLookupEndsWithoutWaitingForTheRelay) {
   // Well before the relay's start bound.
   EXPECT_LT(Clock::now() - before, kRelayStartBound / 2);
   EXPECT_EQ(transport->relay_pid(), -1);
+}
+
+// The program checked is the program run, at every start: a loader replaced
+// at its path after the check is never run, also when the one checked is a
+// script, which its interpreter reads through the kept descriptor.
+TEST_F(RelayStarts, TheProgramCheckedIsRunFromItsDescriptorWhateverItsPathHoldsSince) {
+  const std::string loader = dir_ + "/loader";
+  const auto script = [&](const std::string& body) {
+    std::ofstream(loader, std::ios::trunc) << "#!/bin/sh\n" << body << "\n";
+    chmod(loader.c_str(), 0755);
+  };
+  script("exec '" + std::string(TESSALOOM_FAKE_RELAY) + "' answer '" + record() + "' \"$@\"");
+  trusted::Checked checked = trusted::check(loader, geteuid());
+  ASSERT_TRUE(checked.file) << (checked.fault ? checked.fault->at : "");
+  // Someone able to write there puts another program in its place.
+  ASSERT_EQ(rename(loader.c_str(), (loader + ".checked").c_str()), 0);
+  script("echo planted >>'" + record() + "'");
+
+  RelayTransport transport(
+      RelayTransport::Setup{{loader}, {}, nullptr, std::move(checked.file), nullptr, {}});
+  ASSERT_TRUE(transport.find()) << transport.refusal();
+  KillRelay(transport);
+  EXPECT_EQ(transport.query(kStrength, In(std::chrono::seconds(5))), Reply::answer(100));
+  EXPECT_EQ(Starts(), (std::vector<std::string>{"-", "1234"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,7 @@
 #include "assist/posix/choosing_transport.h"
 #include "assist/posix/relay_transport.h"
 #include "assist/posix/wine_session.h"
+#include "refusal_print.h"
 #include "runtime_dir.h"
 #include "tests/support/press_into.h"
 #include "tests/support/snapshot.h"
@@ -28,6 +30,7 @@
 namespace tessaloom::assist {
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using test::LinkTexts;
 using test::StandinProcess;
@@ -204,7 +207,7 @@ TEST_F(Relay, TheAssistantClosedAfterLoadMakesEveryFieldZero) {
 
   // Every field is "0", and the press says it came from a window gone.
   EXPECT_EQ(Plain(test::press_into(*link, calc)),
-            (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+            (PressResult{PressOutcome::kDone, {}, 6, true, ""}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 
@@ -224,7 +227,7 @@ TEST_F(Relay, AWindowReplacedAfterLoadIsNotAskedOnAnyPath) {
   StandinProcess second(kOther, In(stage_));
   ASSERT_TRUE(second.wait_ready());
   EXPECT_EQ(Plain(test::press_into(*link, calc)),
-            (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+            (PressResult{PressOutcome::kDone, {}, 6, true, ""}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 
   // The relay ends; the one started in its place is given the old window.
@@ -234,7 +237,7 @@ TEST_F(Relay, AWindowReplacedAfterLoadIsNotAskedOnAnyPath) {
   ASSERT_EQ(kill(relay, SIGKILL), 0);
   calc.write_text(Field::txt_myStr, "75");
   EXPECT_EQ(Plain(test::press_into(*link, calc)),
-            (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+            (PressResult{PressOutcome::kDone, {}, 6, true, ""}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 
@@ -251,7 +254,7 @@ TEST_F(Relay, ARelayKilledBetweenPressesIsStartedAgainForTheSameWindow) {
   ASSERT_EQ(kill(first, SIGKILL), 0);
 
   EXPECT_EQ(Plain(test::press_into(*link, calc)),
-            (PressResult{PressOutcome::kDone, "", 6, false, ""}));
+            (PressResult{PressOutcome::kDone, {}, 6, false, ""}));
   EXPECT_EQ(LinkTexts(calc), kCharacterTexts);
   EXPECT_NE(chooser->relay()->relay_pid(), first);
 }
@@ -276,7 +279,7 @@ TEST_F(Relay, ASessionEndedBetweenPressesIsSaidAndNoWineIsStarted) {
     const auto start = Clock::now();
     const PressResult result = Plain(test::press_into(*link, calc));
     std::printf("press after the session ended: %lld ms\n", Ms(Clock::now() - start));
-    EXPECT_EQ(result, (PressResult{PressOutcome::kEnded, "", 0, false, ""}));
+    EXPECT_EQ(result, (PressResult{PressOutcome::kEnded, {}, 0, false, ""}));
     EXPECT_EQ(LinkTexts(calc), before);
   }
   // Nothing started a wineserver for the prefix again.
@@ -316,7 +319,7 @@ TEST_F(Relay, ASessionFrozenBeforeLoadIsNotWaitedFor) {
   setenv("WINEPREFIX", second_.c_str(), 1);
   StandinProcess standin(kCharacter, In(second_));
   ASSERT_TRUE(standin.wait_ready());
-  std::vector<std::string> skipped;
+  std::vector<SessionTried> skipped;
   pid_t server = -1;
   for (const wine::Session& session : wine::running_sessions(&skipped)) {
     if (std::filesystem::equivalent(session.prefix, second_)) server = session.server_pid;
@@ -330,7 +333,11 @@ TEST_F(Relay, ASessionFrozenBeforeLoadIsNotWaitedFor) {
     ChoosingTransport* chooser = nullptr;
     auto link = Link(&chooser);
     EXPECT_FALSE(link->found());
-    EXPECT_NE(link->refusal().find("stopped"), std::string::npos) << link->refusal();
+    ASSERT_EQ(link->refusal().sessions.size(), 2u) << link->refusal();
+    EXPECT_TRUE(std::any_of(
+        link->refusal().sessions.begin(), link->refusal().sessions.end(),
+        [](const SessionTried& tried) { return tried.fault == SessionFault::kServerStopped; }))
+        << link->refusal();
   }
   const auto took = Clock::now() - start;
   std::printf("lookup and close with the wineserver stopped before load: %lld ms\n", Ms(took));
@@ -361,9 +368,16 @@ TEST_F(Relay, NoAssistantWindowInAnySessionListsTheSessionsTried) {
   EXPECT_EQ(chooser->route(), ChoosingTransport::Route::kNone);
   const PressResult result = test::press_into(*link, calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
-  EXPECT_NE(result.reason.find("no assistant window"), std::string::npos) << result.reason;
-  EXPECT_NE(result.reason.find(stage_), std::string::npos) << result.reason;
-  EXPECT_NE(result.reason.find(second_), std::string::npos) << result.reason;
+  EXPECT_EQ(result.reason.wine, Refusal::Wine::kNotInSessions) << result.reason;
+  std::vector<std::string> tried;
+  for (const SessionTried& session : result.reason.sessions) {
+    EXPECT_EQ(session.fault, SessionFault::kNoWindow) << result.reason;
+    tried.push_back(fs::canonical(session.prefix));
+  }
+  std::sort(tried.begin(), tried.end());
+  std::vector<std::string> expected = {fs::canonical(stage_), fs::canonical(second_)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(tried, expected);
 }
 
 TEST_F(Relay, WithoutARunningWineSessionNoRelayIsStartedAndNothingIsFound) {
@@ -381,7 +395,7 @@ TEST_F(Relay, WithoutARunningWineSessionNoRelayIsStartedAndNothingIsFound) {
   EXPECT_EQ(chooser->route(), ChoosingTransport::Route::kNone);
   const PressResult result = test::press_into(*link, calc);
   EXPECT_EQ(result.outcome, PressOutcome::kNotRunning);
-  EXPECT_NE(result.reason.find("no wine session"), std::string::npos) << result.reason;
+  EXPECT_EQ(result.reason.wine, Refusal::Wine::kNoSession) << result.reason;
   // Nothing started wine for it: no server, and the prefix is still empty.
   EXPECT_FALSE(wine::session_running(prefix, nullptr));
   EXPECT_TRUE(std::filesystem::is_empty(prefix));

@@ -41,12 +41,17 @@ class ScriptedTransport final : public Transport {
   // link runs on a thread of its own.
   void hold_find_until(std::shared_future<void> gate) { find_gate_ = std::move(gate); }
   bool finds_slowly() const override { return find_gate_.valid(); }
-  std::string refusal() const override { return present_ ? "" : kAbsentReason; }
+  Refusal refusal() const override { return present_ ? Refusal() : absent_reason(); }
   std::string found_in() const override { return found_in_; }
   // Where the lookup says it found the assistant among several places.
   void set_found_in(std::string where) { found_in_ = std::move(where); }
 
-  static constexpr const char* kAbsentReason = "nothing serves the assistant's place";
+  // What the lookup says when it finds nothing: no wine session running.
+  static Refusal absent_reason() {
+    Refusal refusal;
+    refusal.wine = Refusal::Wine::kNoSession;
+    return refusal;
+  }
 
   Reply query(const Query& query, Deadline deadline) override {
     Sent sent{query, deadline, {}, watched_->recalc_runs()};

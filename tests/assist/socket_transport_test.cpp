@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assist/posix/local_transport.h"
+#include "refusal_print.h"
 #include "runtime_dir.h"
 
 namespace tessaloom::assist {
@@ -170,13 +171,14 @@ TEST_F(SocketTransport, AReplysStatusTellsAWindowGoneFromAnAnswer) {
 TEST_F(SocketTransport, NothingListeningIsNotFound) {
   LocalTransport transport;
   EXPECT_FALSE(transport.find());
-  EXPECT_NE(transport.refusal().find("No such file"), std::string::npos) << transport.refusal();
+  // Nothing there is no local assistant, not a place found wrong.
+  EXPECT_EQ(transport.refusal(), Refusal{}) << transport.refusal();
   // A socket file with no listener behind it, as a crashed assistant leaves.
   const int fd = Bind(socket_path(), false);
   ASSERT_GE(fd, 0);
   close(fd);
   EXPECT_FALSE(transport.find());
-  EXPECT_NE(transport.refusal().find("refused"), std::string::npos) << transport.refusal();
+  EXPECT_EQ(transport.refusal(), Refusal{}) << transport.refusal();
 }
 
 TEST_F(SocketTransport, APeerThatNeverAcceptsDoesNotHoldTheLookup) {
@@ -260,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PollFailure, ::testing::Values(
 struct RefusalCase {
   const char* name;
   bool needs_root;
-  const char* reason;  // what the refusal must name
+  Flaw flaw;  // what the refusal must find wrong with the socket's place
   // Turns a private directory with a listening socket into the untrusted
   // arrangement; returns the pid of a peer process to reap, or 0.
   std::function<pid_t(const std::string& dir, const std::string& socket)> arrange;
@@ -280,7 +282,8 @@ TEST_P(SocketRefusal, IsNotFound) {
 
   LocalTransport transport;
   EXPECT_FALSE(transport.find());
-  EXPECT_NE(transport.refusal().find(c.reason), std::string::npos) << transport.refusal();
+  ASSERT_TRUE(transport.refusal().socket) << transport.refusal();
+  EXPECT_EQ(transport.refusal().socket->flaw, c.flaw) << transport.refusal();
 
   if (peer > 0) {
     kill(peer, SIGKILL);
@@ -305,15 +308,15 @@ std::string AtHome(const std::string& dir) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Cases, SocketRefusal, ::testing::Values(
-    RefusalCase{"directory_readable_by_others", false, "open to other users",
+    RefusalCase{"directory_readable_by_others", false, Flaw::kOpenToOthers,
         [](const std::string& dir, const std::string& socket) {
           return chmod(dir.c_str(), 0755) == 0 ? Listening(socket) : -1;
         }},
-    RefusalCase{"directory_open_to_the_group", false, "open to other users",
+    RefusalCase{"directory_open_to_the_group", false, Flaw::kOpenToOthers,
         [](const std::string& dir, const std::string& socket) {
           return chmod(dir.c_str(), 0710) == 0 ? Listening(socket) : -1;
         }},
-    RefusalCase{"directory_is_a_symlink", false, "symbolic link",
+    RefusalCase{"directory_is_a_symlink", false, Flaw::kSymlink,
         [](const std::string& dir, const std::string&) {
           const std::string real = dir + "/real";
           if (mkdir(real.c_str(), 0700) != 0 || Listening(local::socket_path(real)) != 0) return -1;
@@ -322,26 +325,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketRefusal, ::testing::Values(
           setenv("XDG_RUNTIME_DIR", link.c_str(), 1);
           return 0;
         }},
-    RefusalCase{"socket_is_a_symlink", false, "not a socket",
+    RefusalCase{"socket_is_a_symlink", false, Flaw::kNotSocket,
         [](const std::string& dir, const std::string& socket) {
           const std::string real = dir + "/real";
           if (Listening(real) != 0) return -1;
           return symlink(real.c_str(), socket.c_str()) == 0 ? 0 : -1;
         }},
-    RefusalCase{"socket_is_a_plain_file", false, "not a socket",
+    RefusalCase{"socket_is_a_plain_file", false, Flaw::kNotSocket,
         [](const std::string&, const std::string& socket) {
           const int fd = open(socket.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
           return fd >= 0 && close(fd) == 0 ? 0 : -1;
         }},
-    RefusalCase{"directory_owned_by_another_user", true, "belongs to another user",
+    RefusalCase{"directory_owned_by_another_user", true, Flaw::kOtherOwner,
         [](const std::string& dir, const std::string& socket) {
           return Listening(socket) == 0 && chown(dir.c_str(), kNobody, kNobody) == 0 ? 0 : -1;
         }},
-    RefusalCase{"socket_owned_by_another_user", true, "belongs to another user",
+    RefusalCase{"socket_owned_by_another_user", true, Flaw::kOtherOwner,
         [](const std::string&, const std::string& socket) {
           return Listening(socket) == 0 && chown(socket.c_str(), kNobody, kNobody) == 0 ? 0 : -1;
         }},
-    RefusalCase{"fallback_at_home_is_a_symlink", false, "symbolic link",
+    RefusalCase{"fallback_at_home_is_a_symlink", false, Flaw::kSymlink,
         [](const std::string& dir, const std::string&) {
           const std::string fallback = AtHome(dir);
           const std::string real = dir + "/real";
@@ -351,19 +354,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, SocketRefusal, ::testing::Values(
           }
           return symlink(real.c_str(), fallback.c_str()) == 0 ? 0 : -1;
         }},
-    RefusalCase{"fallback_at_home_open_to_others", false, "open to other users",
+    RefusalCase{"fallback_at_home_open_to_others", false, Flaw::kOpenToOthers,
         [](const std::string& dir, const std::string&) {
           const std::string fallback = AtHome(dir);
           if (fallback.empty() || Listening(local::socket_path(fallback)) != 0) return -1;
           return chmod(fallback.c_str(), 0755) == 0 ? 0 : -1;
         }},
-    RefusalCase{"fallback_at_home_made_by_another_user", true, "belongs to another user",
+    RefusalCase{"fallback_at_home_made_by_another_user", true, Flaw::kOtherOwner,
         [](const std::string& dir, const std::string&) {
           const std::string fallback = AtHome(dir);
           if (fallback.empty() || Listening(local::socket_path(fallback)) != 0) return -1;
           return chown(fallback.c_str(), kNobody, kNobody) == 0 ? 0 : -1;
         }},
-    RefusalCase{"served_by_another_user", true, "served by another user",
+    RefusalCase{"served_by_another_user", true, Flaw::kServedByOther,
         // The socket file is ours, but the process listening on it is not:
         // only the peer check can tell.
         [](const std::string&, const std::string& socket) -> pid_t {

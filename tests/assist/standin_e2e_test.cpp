@@ -107,7 +107,7 @@ TEST_F(Standin, GoneAfterLoadMakesEveryFieldZero) {
     ASSERT_TRUE(link.found());
   }
   // Every field is "0", and the press says it came from a window gone.
-  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, {}, 6, true, ""}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 

@@ -97,7 +97,7 @@ TEST(Win32Link, WindowGoneAfterLoadMakesEveryFieldZero) {
     ASSERT_TRUE(link.found());
   }
   // Every field is "0", and the press says it came from a window gone.
-  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, {}, 6, true, ""}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 
@@ -115,7 +115,7 @@ TEST(Win32Link, AWindowReplacedAfterLoadIsNotAsked) {
   }
   StandinProcess second(std::string_view("--str 50 --int 40 --dex 30"));
   ASSERT_TRUE(second.ready());
-  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, "", 6, true, ""}));
+  EXPECT_EQ(test::press_into(link, calc), (PressResult{PressOutcome::kDone, {}, 6, true, ""}));
   EXPECT_EQ(LinkTexts(calc), std::vector<std::string>(6, "0"));
 }
 

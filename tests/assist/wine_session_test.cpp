@@ -21,81 +21,22 @@
 #include <string>
 #include <vector>
 
+#include "fake_session.h"
+
 namespace tessaloom::assist {
 namespace {
 
-// Holds a write lock on a file from another process, as a wineserver does
-// for as long as it runs (a process never sees its own lock with F_GETLK).
-// With kept_open set it also keeps that directory open, as a wineserver keeps
-// its prefix.
-class LockHolder {
- public:
-  explicit LockHolder(const std::string& path, const std::string& kept_open = "") {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (!kept_open.empty() && open(kept_open.c_str(), O_RDONLY | O_DIRECTORY) < 0) _exit(1);
-      const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0600);
-      struct flock lock {};
-      lock.l_type = F_WRLCK;
-      lock.l_whence = SEEK_SET;
-      if (fd < 0 || fcntl(fd, F_SETLK, &lock) != 0 || write(ready[1], "l", 1) != 1) _exit(1);
-      pause();
-      _exit(0);
-    }
-    close(ready[1]);
-    char byte = 0;
-    held_ = pid_ > 0 && read(ready[0], &byte, 1) == 1;
-    close(ready[0]);
-  }
-  ~LockHolder() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool held() const { return held_; }
-  pid_t pid() const { return pid_; }
-
- private:
-  pid_t pid_ = -1;
-  bool held_ = false;
-};
+using test::LockHolder;
 
 struct Layout {
   std::string tmp, prefix;
-  std::string server_name() const {
-    struct stat info {};
-    stat(prefix.c_str(), &info);
-    char name[64];
-    std::snprintf(name, sizeof name, "server-%llx-%llx",
-                  static_cast<unsigned long long>(info.st_dev),
-                  static_cast<unsigned long long>(info.st_ino));
-    return name;
-  }
+  std::string server_name() const { return test::ServerName(prefix); }
 };
-
-bool MakeSocket(const std::string& path) {
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  close(fd);
-  return bound;
-}
 
 // A server directory under parent (made 0700), with its socket and lock
 // file; returns the directory.
 std::string ServerDir(const std::string& parent, const Layout& layout, bool socket = true) {
-  mkdir(parent.c_str(), 0700);
-  const std::string dir = parent + "/" + layout.server_name();
-  mkdir(dir.c_str(), 0700);
-  if (socket) MakeSocket(dir + "/socket");
-  const int lock = open((dir + "/lock").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-  close(lock);
-  return dir;
+  return test::ServerDir(parent, layout.prefix, socket);
 }
 
 struct SessionCase {
@@ -198,12 +139,20 @@ class WineSessions : public WineSession {
     WineSession::TearDown();
   }
   // A running session for a new prefix under the root, its server directory
-  // in parent.
-  std::unique_ptr<LockHolder> Serve(const std::string& name, const std::string& parent) {
+  // in parent, served by the wineserver `server` (by default one of the
+  // player's own, in a directory only the player may write).
+  std::unique_ptr<LockHolder> Serve(const std::string& name, const std::string& parent,
+                                    std::string server = "") {
     const Layout layout{layout_.tmp, root_ + "/" + name};
     if (mkdir(layout.prefix.c_str(), 0755) != 0) return nullptr;
-    auto holder = std::make_unique<LockHolder>(ServerDir(parent, layout) + "/lock", layout.prefix);
+    if (server.empty()) server = Wineserver(root_ + "/bin");
+    auto holder =
+        std::make_unique<LockHolder>(ServerDir(parent, layout) + "/lock", layout.prefix, server);
     return holder->held() ? std::move(holder) : nullptr;
+  }
+  // A wineserver program (fake_relay under that name) in dir.
+  static std::string Wineserver(const std::string& dir) {
+    return test::FakeProgram(dir, "wineserver");
   }
   std::optional<std::string> kept_prefix_;
 };
@@ -219,7 +168,7 @@ TEST_F(WineSessions, AreEveryRunningServerWithItsPrefixWineprefixFirst) {
   ServerDir(layout_.tmp + "/wine-Ab3dE9", ended);
 
   setenv("WINEPREFIX", (root_ + "/other-prefix").c_str(), 1);
-  std::vector<std::string> skipped;
+  std::vector<SessionTried> skipped;
   const std::vector<wine::Session> sessions = wine::running_sessions(&skipped);
   std::vector<std::string> prefixes;
   for (const wine::Session& session : sessions) prefixes.push_back(session.prefix);
@@ -242,12 +191,62 @@ TEST_F(WineSessions, AServerWhosePrefixIsNotItsNameIsLeftOutWithTheReason) {
   const Layout named{layout_.tmp, root_ + "/named-prefix"};
   ASSERT_EQ(mkdir(named.prefix.c_str(), 0755), 0);
   const std::string dir = ServerDir(layout_.tmp + "/wine-Ab3dE9", named);
-  LockHolder holder(dir + "/lock", layout_.prefix);
+  LockHolder holder(dir + "/lock", layout_.prefix, Wineserver(root_ + "/bin"));
   ASSERT_TRUE(holder.held());
-  std::vector<std::string> skipped;
+  std::vector<SessionTried> skipped;
   EXPECT_TRUE(wine::running_sessions(&skipped).empty());
-  ASSERT_EQ(skipped.size(), 1u);
-  EXPECT_NE(skipped[0].find(dir), std::string::npos) << skipped[0];
+  EXPECT_EQ(skipped, (std::vector<SessionTried>{{"", SessionFault::kPrefixUnknown, {}}}));
+}
+
+// Any program of the player's may hold a lock it was handed in a server
+// directory; only a wineserver nobody else could have changed makes a
+// session, and the wine beside it is then never run.
+TEST_F(WineSessions, OnlyATrustedWineserverHoldingTheLockIsASession) {
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string& root)>
+        server;  // the holder's program, "" for the test's
+    std::function<std::string(const std::string& root)> at;  // what is at fault
+    Flaw flaw;
+  };
+  const Case cases[] = {
+      {"a program that is no wineserver", [](const std::string&) { return std::string(); },
+       [](const std::string&) { return std::filesystem::canonical("/proc/self/exe").string(); },
+       Flaw::kNotWineserver},
+      {"a wineserver writable by others",
+       [](const std::string& root) {
+         const std::string program = Wineserver(root + "/open-server");
+         chmod(program.c_str(), 0777);
+         return program;
+       },
+       [](const std::string& root) { return root + "/open-server/wineserver"; },
+       Flaw::kWritableByOthers},
+      {"a wineserver in a directory writable by others",
+       [](const std::string& root) {
+         const std::string program = Wineserver(root + "/open-dir");
+         chmod((root + "/open-dir").c_str(), 0777);
+         return program;
+       },
+       [](const std::string& root) { return root + "/open-dir"; }, Flaw::kWritableByOthers},
+  };
+  int made = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string prefix = "prefix-" + std::to_string(made++);
+    const Layout layout{layout_.tmp, root_ + "/" + prefix};
+    ASSERT_EQ(mkdir(layout.prefix.c_str(), 0755), 0);
+    LockHolder holder(ServerDir(layout_.tmp + "/wine-Ab3dE9", layout) + "/lock", layout.prefix,
+                      c.server(root_));
+    ASSERT_TRUE(holder.held());
+    std::vector<SessionTried> skipped;
+    EXPECT_TRUE(wine::running_sessions(&skipped).empty());
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].prefix, layout.prefix);
+    EXPECT_EQ(skipped[0].fault, SessionFault::kServerUntrusted);
+    ASSERT_TRUE(skipped[0].place);
+    EXPECT_EQ(skipped[0].place->at, c.at(root_));
+    EXPECT_EQ(skipped[0].place->flaw, c.flaw);
+  }
 }
 
 TEST_F(WineSessions, AStoppedServerIsToldApart) {

@@ -892,7 +892,11 @@ INSTANTIATE_TEST_SUITE_P(Closed, GoneWindow,
 TEST_F(Behaviour, AnAssistantAnsweringZeroItselfIsNoClosedWindow) {
   open_with_assistant({0, 0, 0, 0, 0, 0});
   window_->click("Command1");
-  EXPECT_EQ(window_->note(), "");
+  // Written as the rules say, with the word that no character may be
+  // logged in, not that the assistant has closed.
+  const std::string note = window_->note();
+  EXPECT_EQ(note.find("UOAssist has closed"), std::string::npos) << note;
+  EXPECT_NE(note.find("is a character logged in?"), std::string::npos) << note;
   EXPECT_EQ(window_->shown("txt_myStr"), "0");
 }
 

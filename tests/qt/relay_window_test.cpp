@@ -130,7 +130,7 @@ TEST_F(RelayWindow, WithoutARunningWineSessionThePressShowsTheMessageBox) {
   EXPECT_EQ(seen->toStdString(),
             "UOAが起動していません\nUOAssist is not running.\n\nUOAssist is looked up once, "
             "when this window opens: start UOAssist, then open Tessaloom again.");
-  EXPECT_NE(window_->session().note().find("no wine session"), std::string::npos)
+  EXPECT_NE(window_->session().note().find("No wine session is running"), std::string::npos)
       << window_->session().note();
   EXPECT_EQ(test::LinkTexts(window_->calculator()), test::kFirstLinkTexts);
   // Nothing started wine for it: the prefix is still empty.

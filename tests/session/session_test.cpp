@@ -315,6 +315,189 @@ TEST(SessionPress, AClickDeliveredWhileAPressRunsOrEndsIsNoSecondPress) {
   }
 }
 
+// An assistant that answers the six queries from a list, or a lookup that
+// found none and says why.
+class ListedAssistant final : public assist::Transport {
+ public:
+  explicit ListedAssistant(std::vector<std::int32_t> replies) : replies_(std::move(replies)) {}
+  explicit ListedAssistant(assist::Refusal refusal) : found_(false), refusal_(std::move(refusal)) {}
+  bool find() override { return found_; }
+  assist::Refusal refusal() const override { return refusal_; }
+  assist::Reply query(const assist::Query&, assist::Deadline) override {
+    if (next_ >= replies_.size()) return assist::Reply::no_answer();
+    return assist::Reply::answer(replies_[next_++]);
+  }
+
+ private:
+  bool found_ = true;
+  assist::Refusal refusal_;
+  std::vector<std::int32_t> replies_;
+  std::size_t next_ = 0;
+};
+
+// What one press shows beside the button, and whether a message box came.
+std::pair<std::vector<std::string>, bool> PressOnce(std::unique_ptr<assist::Transport> transport) {
+  RecordingView view;
+  Session session(view, std::move(transport));
+  session.load();
+  view.calls.clear();
+  session.press(row("Command1"));
+  std::vector<std::string> notes;
+  for (const std::string& call : calls_of(view.calls, "note")) {
+    if (call != "note none ") notes.push_back(call);
+  }
+  return {notes, !calls_of(view.calls, "message").empty()};
+}
+
+assist::Refusal RelayRefused(assist::Refusal::Wine wine, assist::PlaceFault fault) {
+  assist::Refusal refusal;
+  refusal.wine = wine;
+  refusal.relay = std::move(fault);
+  return refusal;
+}
+
+// Why the lookup found nothing reaches the note beside the message box, as
+// what the player can do; a path only where the player must act on it.
+TEST(SessionPressNote, TheLookupsReasonIsSaidInBothLanguages) {
+  using assist::Flaw;
+  using assist::Refusal;
+  using assist::SessionFault;
+  struct Case {
+    const char* name;
+    Refusal refusal;
+    std::string note;
+  };
+  Refusal sessions;
+  sessions.wine = Refusal::Wine::kNotInSessions;
+  sessions.sessions = {
+      {"/home/pat/.wine", SessionFault::kNoWindow, std::nullopt},
+      {"/home/pat/games/uo32", SessionFault::kRelayNotStarted, std::nullopt},
+      {"/home/pat/.local/share/launcher/uo", SessionFault::kNoWindow, std::nullopt}};
+  Refusal kinds;
+  kinds.wine = Refusal::Wine::kNotInSessions;
+  kinds.sessions = {{"/home/pat/uo32", SessionFault::kRelayNotStarted, std::nullopt, 64, 32},
+                    {"/home/pat/.wine", SessionFault::kRelayNotStarted, std::nullopt, 32, 64}};
+  Refusal no_session;
+  no_session.wine = Refusal::Wine::kNoSession;
+  Refusal socket = no_session;
+  socket.socket = assist::PlaceFault{"/run/user/1000/UOASSIST-TP-MSG-WND", "/run/user/1000",
+                                     Flaw::kOpenToOthers, 0};
+  const Case cases[] = {
+      {"a relay anyone may replace: its directory named, with the fix",
+       RelayRefused(Refusal::Wine::kRelayUntrusted,
+                    {"/opt/t/libexec/tessaloom/tessaloom_relay.exe", "/opt/t/libexec/tessaloom",
+                     Flaw::kWritableByOthers, 0}),
+       "/opt/t/libexec/tessaloom は他のユーザーも書き込めます。tessaloom_relay.exeを実行しません："
+       "書き込めるのを自分だけにしてください（chmod go-w） — tessaloom_relay.exe is not run: "
+       "/opt/t/libexec/tessaloom is writable by other users; make it writable by you alone "
+       "(chmod go-w)."},
+      {"a relay that is missing: no path of the build or install",
+       RelayRefused(Refusal::Wine::kRelayMissing,
+                    {"/work/build/libexec/tessaloom/tessaloom_relay.exe",
+                     "/work/build/libexec/tessaloom/tessaloom_relay.exe", Flaw::kMissing, 2}),
+       "tessaloom_relay.exeがありません：Tessaloomを入れ直すか、中継プログラムをビルドしてください "
+       "— "
+       "tessaloom_relay.exe is missing: install Tessaloom again, or build the relay "
+       "(scripts/run.sh "
+       "does)."},
+      {"no wine session", no_session,
+       "wineのセッションが動いていません：wineでゲームとUOAを起動してから、Tessaloomを開き直してく"
+       "ださい"
+       " — No wine session is running: start the game and UOAssist under wine, then open "
+       "Tessaloom again."},
+      {"sessions without the window, and one that cannot run the relay: only that prefix named",
+       sessions,
+       "動いているwineのセッション2個にUOAのウィンドウがありません：UOAを起動してから、Tessaloomを"
+       "開き直してください — UOAssist's window is in none of the 2 wine sessions tried: start "
+       "UOAssist, then open Tessaloom again. 中継プログラムがwineのセッション /home/pat/games/uo32 "
+       "で起動できませんでした：そのプレフィックスでwineがWindowsのプログラムを動かせるか確かめてく"
+       "だ"
+       "さい — The relay could not start in the wine session of /home/pat/games/uo32: check that "
+       "wine runs Windows programs in that prefix."},
+      {"a relay of a kind the prefix or wine cannot run: what to change", kinds,
+       "64ビットの中継プログラムは32ビットのプレフィックス /home/pat/uo32 "
+       "では起動できません：中継プ"
+       "ログラムが32ビットのTessaloomを使うか、64ビットのプレフィックスでゲームを動かしてください "
+       "— "
+       "The relay could not start in /home/pat/uo32: it is a 64-bit program and the prefix is "
+       "32-bit; use a Tessaloom whose relay is 32-bit, or run the game in a 64-bit prefix. "
+       "32ビットの中継プログラムがwineのセッション /home/pat/.wine で起動できませんでした：wineの32"
+       "ビット部分を入れてください（Debian: apt-get install wine32:i386） — The relay could not "
+       "start in the wine session of /home/pat/.wine: it is a 32-bit program; install wine's "
+       "32-bit part (on Debian: apt-get install wine32:i386)."},
+      {"a socket place open to others, then no session", socket,
+       "/run/user/1000 "
+       "は他のユーザーにも開かれています。UOAのソケットを使いません：自分だけのものにし"
+       "てください（chmod 700） — The assistant's socket is not used: /run/user/1000 is open to "
+       "other users; make it yours alone (chmod 700). "
+       "wineのセッションが動いていません：wineでゲーム"
+       "とUOAを起動してから、Tessaloomを開き直してください — No wine session is running: start the "
+       "game and UOAssist under wine, then open Tessaloom again."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [notes, message] = PressOnce(std::make_unique<ListedAssistant>(c.refusal));
+    EXPECT_TRUE(message);
+    EXPECT_EQ(notes, std::vector<std::string>{"note Command1 " + c.note});
+  }
+}
+
+// 0 for all three attributes is what an assistant answers with no character
+// logged in, and 0 for all three skills alone what some assistants always
+// answer: written as any answer is, with a word; a real 0 elsewhere is a value.
+TEST(SessionPressNote, ZerosThatAreNoValuesAreSaidAndRealZerosAreNot) {
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> replies;
+    std::vector<std::string> texts;
+    std::vector<std::string> notes;
+  };
+  const std::string attributes =
+      "note Command1 UOAはSTR・INT・DEXにすべて0を返しました：キャラクターはログインしていますか？ "
+      "— "
+      "UOAssist answered 0 for strength, intelligence and dexterity: is a character logged in?";
+  const std::string skills =
+      "note Command1 "
+      "UOAはANA・TAC・LBJにすべて0を返しました：スキルを返さないアシスタントもあります"
+      "。確かめてください — UOAssist answered 0 for Anatomy, Tactics and Lumberjacking: some "
+      "assistants give no skills; check them.";
+  const Case cases[] = {
+      {"no character logged in: all six 0",
+       {0, 0, 0, 0, 0, 0},
+       {"0", "0", "0", "0", "0", "0"},
+       {attributes}},
+      {"attributes 0, skills given",
+       {0, 0, 0, 800, 1000, 455},
+       {"0", "0", "0", "80", "100", "45"},
+       {attributes}},
+      {"an assistant that gives no skills",
+       {120, 95, 110, 0, 0, 0},
+       {"120", "95", "110", "0", "0", "0"},
+       {skills}},
+      {"a real single 0 skill",
+       {120, 95, 110, 800, 1000, 0},
+       {"120", "95", "110", "80", "100", "0"},
+       {}},
+      {"two attributes 0", {0, 95, 0, 800, 1000, 455}, {"0", "95", "0", "80", "100", "45"}, {}},
+      // Tenths of a point below one read as 0, but the assistant gave them.
+      {"skills under one point", {120, 95, 110, 5, 9, 1}, {"120", "95", "110", "0", "0", "0"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingView view;
+    Session session(view, std::make_unique<ListedAssistant>(c.replies));
+    session.load();
+    view.calls.clear();
+    session.press(row("Command1"));
+    EXPECT_EQ(test::LinkTexts(session.calculator()), c.texts);
+    std::vector<std::string> notes;
+    for (const std::string& call : calls_of(view.calls, "note")) {
+      if (call != "note none ") notes.push_back(call);
+    }
+    EXPECT_EQ(notes, c.notes);
+  }
+}
+
 TEST_F(SessionTest, CtrlCLeavesASelectionToItsBoxAndCopiesTheResultsOtherwise) {
   EXPECT_FALSE(session_.copy_shortcut(true));
   EXPECT_TRUE(view_.calls.empty());

@@ -204,34 +204,43 @@ void Session::press(const layout::Control& button) {
   busy_ = true;
   view_.show_busy(*button_, true);
   assist::PressResult result;
+  std::vector<assist::Answer> answers;
   run_event([&] {
     // Each answer is written, and its change handling runs, before the link
     // asks for the next; a write that fails its handling ends the press.
-    result = link_.press([this](const assist::Answer& answer) {
+    result = link_.press([this, &answers](const assist::Answer& answer) {
+      answers.push_back(answer);
       calculator_.write_text(answer.field, answer.text);
       // Each write is an event of its own, also one that changes nothing.
       stale_.take(calculator_.steps(), calculator_.failure());
       return !calculator_.failure();
     });
   });
+  // 0s that are no character's values are written as any answer is, as
+  // the rules say, and the player is told what they likely mean.
+  const Zeros zeros = zeros_of(answers);
   switch (result.outcome) {
     case assist::PressOutcome::kDone:
       // The 0s of a window gone are written, but the player must not take
       // them for values; and which of several wine sessions they came from,
       // once.
-      if (result.window_gone || !result.found_in.empty()) set_note(press_note(result));
+      if (result.window_gone || zeros != Zeros::kNone || !result.found_in.empty()) {
+        set_note(press_note(result, zeros));
+      }
       break;
     case assist::PressOutcome::kNotRunning:
       view_.show_message(kMessageCaption, not_running_text());
-      // Where the link found a place it would not trust, the player learns why.
-      if (!result.reason.empty()) set_note(press_note(result));
+      // Why the lookup found nothing, where the link can tell: a place it
+      // would not trust, the sessions it tried.
+      if (!refusal_sentences(result.reason).empty()) set_note(press_note(result));
       break;
     case assist::PressOutcome::kStoppedBySink:
     case assist::PressOutcome::kEnded:
     case assist::PressOutcome::kNoAnswer:
     case assist::PressOutcome::kUndecodable:
+    case assist::PressOutcome::kNotStarted:
       // Beside the button, not in a dialog: the player may be typing already.
-      set_note(press_note(result));
+      set_note(press_note(result, zeros));
       break;
   }
   // Still busy while the window ends the press: what it delivers then (a
