@@ -66,6 +66,8 @@ reads the character's values from the UOAssist assistant program.]])
   # from the IPA Gothic faces to Noto CJK.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+  # "data get" on Linux reaches the assistant only under the player's wine.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake.in
                  ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)

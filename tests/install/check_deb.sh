@@ -17,7 +17,9 @@ trap cleanup EXIT
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+# Made under umask 002, as many a player's shell has it: the modes checked
+# below must not follow it.
+(umask 0002 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
 version=$(sed -n 's/^#define TESSALOOM_VERSION_STRING "\(.*\)"$/\1/p' \
   "$build/generated/tessaloom/version.h")

@@ -6,8 +6,9 @@
 # stand-in assistant's Win32 window in a wine session of its own prefix;
 # alone, and with a second, empty session beside it; and the 32-bit stand-in
 # in a 32-bit prefix (WINEARCH=win32), made here, where only a 32-bit relay
-# can start. A relay planted where the program takes it from, writable by its
-# group or owned by another user, is refused and nothing is asked.
+# can start; there also the window as scripts/run.sh builds it. A relay
+# planted where the program takes it from, writable by its group or owned by
+# another user, is refused and nothing is asked.
 #   check_deb_wine.sh BUILD_DIR STANDIN_EXE STANDIN32_EXE
 # Run by the wine stage (scripts/test-wine.sh), which gives it the display,
 # the private TMPDIR and the two 64-bit prefixes ($WINEPREFIX and
@@ -46,6 +47,7 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 relay="$root/usr/libexec/tessaloom/tessaloom_relay.exe"
 [ -f "$relay" ] || { echo "FAIL: no relay in $(basename "$deb")"; exit 1; }
+[ -f "$standin32" ] || { echo "FAIL: no 32-bit stand-in '$standin32' (tessaloom_standin32)"; exit 1; }
 mkdir -m 700 "$work/home" "$work/run"
 
 # The stand-in's window in the session of a prefix (a liveness guard, not a
@@ -68,10 +70,10 @@ stop_standin() {
 }
 
 # The installed program, as the menu starts it: no WINEPREFIX, a home
-# without ~/.wine, no assistant socket.
+# without ~/.wine, no assistant socket; or the build's window (PROGRAM).
 start_app() {
   env -u WINEPREFIX HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb \
-    "$root/usr/bin/tessaloom" >"$work/app.log" 2>&1 &
+    "${1:-$root/usr/bin/tessaloom}" >"$work/app.log" 2>&1 &
   app_pid=$!
   window=
   for _ in $(seq 200); do
@@ -137,15 +139,22 @@ stop_standin
 # player runs the 32-bit game and assistant: wine64 cannot start anything
 # there, "wine" starts the 32-bit relay.
 WINEARCH=win32 WINEPREFIX="$prefix32" wineboot -i >/dev/null 2>&1
-grep -qx '#arch=win32' "$prefix32/system.reg" || { echo "FAIL: $prefix32 is no 32-bit prefix"; exit 1; }
 WINEPREFIX="$prefix32" wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
   >/dev/null 2>&1
+# The registry is written when the session ends.
 WINEPREFIX="$prefix32" wineserver -w
+grep -qx '#arch=win32' "$prefix32/system.reg" 2>/dev/null ||
+  { echo "FAIL: no 32-bit prefix could be made (is wine32:i386 installed?)"; exit 1; }
 WINEPREFIX="$prefix32" wineserver -p </dev/null >/dev/null 2>&1
 WINEPREFIX="$prefix32" wine cmd /c exit </dev/null >/dev/null 2>&1
 start_standin "$prefix32" "$standin32"
 start_app
 expect_filled "the 32-bit stand-in in a 32-bit prefix"
+stop_app
+# The window as scripts/run.sh builds it, with the relay beside it in the
+# build tree.
+start_app "$build/ui/qt/tessaloom"
+expect_filled "the build's window, the 32-bit stand-in in a 32-bit prefix"
 stop_app
 stop_standin
 start_standin "$second_prefix"

@@ -23,10 +23,11 @@ for i in 0 1; do
     umask "${masks[$i]}"
     mkdir -p "$(dirname "$tree")"
     git clone -q --no-hardlinks "$source_dir" "$tree"
-    # What is not committed yet, so that the test holds for the tree it runs in.
+    # What is not committed yet, so that the test holds for the tree it runs
+    # in; the files get the time of this copy, as a checkout's do (-m).
     git -C "$source_dir" ls-files -z -c -o --exclude-standard |
       (cd "$source_dir" && xargs -0 -r sh -c 'for f; do [ -f "$f" ] && printf "%s\0" "$f"; done' sh) |
-      tar -C "$source_dir" --null -T - -cf - | tar -C "$tree" -xf -
+      tar -C "$source_dir" --null -T - -cf - | tar -C "$tree" -xmf -
     cd "$tree"
     env -u SOURCE_DATE_EPOCH TZ="${zones[$i]}" CMAKE_BUILD_PARALLEL_LEVEL=4 scripts/package.sh \
       >"$work/build-$i.log" 2>&1
