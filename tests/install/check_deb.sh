@@ -29,7 +29,7 @@ echo "package: $(basename "$deb")"
 
 # Every tag fails, down to the pedantic ones, but those the package's
 # overrides file names, each with its reason (data/debian/lintian-overrides).
-lintian --pedantic --info --display-info --fail-on error,warning,info,pedantic "$deb" \
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
   >"$work/lintian.log" 2>&1 || fail "lintian reported tags"
 grep -v 'running with root privileges' "$work/lintian.log" || true
 

@@ -3,7 +3,8 @@
 # carries, the Windows .exe and the Windows archive, each made by
 # scripts/package.sh in two clones of this source tree (its changes not yet
 # committed copied over) at different paths, checked out and built under
-# different time zones and umasks (022 and 002).
+# different time zones and umasks (022 and 002); and lintian on the package as
+# it ships.
 #   check_reproducible.sh SOURCE_DIR     (exits 77, skipped, without mingw-w64)
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -59,4 +60,12 @@ for file in "${files[@]}"; do
     diff <(tar tvzf "$work/ar-0/data.tar.gz") <(tar tvzf "$work/ar-1/data.tar.gz") || true
   fi
 done
+# The package as it ships (install_deb lints the default build's): every tag
+# down to the pedantic ones fails, but those the overrides file names.
+deb="$one/${files[0]}"
+if command -v lintian >/dev/null; then
+  lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+    >"$work/lintian.log" 2>&1 || { status=1; echo "FAIL: lintian reported tags"; }
+  grep -v 'running with root privileges' "$work/lintian.log" || true
+fi
 exit $status
