@@ -1,6 +1,8 @@
 # What a player installs: a Debian package of the Qt window (cpack -G DEB from
 # the default build) and, in the mingw build, a zip of the .exe for Windows.
-# Both carry the licence and take their version from project(VERSION).
+# Both carry the licence and take their version from project(VERSION), and
+# every time in them is the source's date (cmake/SourceDate.cmake).
+include(${PROJECT_SOURCE_DIR}/cmake/SourceDate.cmake)
 
 if(TARGET tessaloom)
   set(maintainer "Tessaloom developers <tessaloom@users.noreply.github.com>")
@@ -64,8 +66,22 @@ reads the character's values from the UOAssist assistant program.]])
   # from the IPA Gothic faces to Noto CJK.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+  # "data get" on Linux reaches the assistant only under the player's wine.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "wine")
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/CPackProjectConfig.cmake.in
+                 ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/CPackProjectConfig.cmake)
   include(CPack)
+
+  # What Debian's dh_strip also removes, after CPack's plain strip: the
+  # compilers' notes (.comment) are of no use in an installed program.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:tessaloom>\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
 endif()
 
 if(TARGET tessaloom_win32)
@@ -80,26 +96,34 @@ if(TARGET tessaloom_win32)
   endforeach()
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${stage}/${folder}/LICENSE.txt @ONLY
                  NEWLINE_STYLE CRLF)
-  # Every entry gets the release date as its time, in UTC (a zip's times are
-  # local ones), with no other times or owners beside it, in a fixed order and
-  # without directory entries, so that one commit always gives the same bytes.
-  # CMake's own zip writer would add each file's access and change times.
+  # Every entry gets the source's date as its time, in UTC (a zip's times are
+  # local ones), and a fixed mode whatever the umask, with no other times or
+  # owners beside it, in a fixed order and without directory entries, so that
+  # one commit always gives the same bytes. CMake's own zip writer would add
+  # each file's access and change times. The date is written where the
+  # archive depends on it, so that a new commit's date makes it again.
+  tessaloom_source_date_epoch(source_date ${PROJECT_SOURCE_DIR} ${TESSALOOM_RELEASE_DATE})
+  file(CONFIGURE OUTPUT ${stage}/source-date CONTENT "${source_date}\n")
   set(TESSALOOM_WIN64_ZIP ${PROJECT_BINARY_DIR}/${zip_name})
   set(entries ${folder}/$<TARGET_FILE_NAME:tessaloom_win32> ${folder}/README.txt
               ${folder}/README-ja.txt ${folder}/LICENSE.txt)
   find_program(TESSALOOM_ZIP_PROGRAM zip)
   if(TESSALOOM_ZIP_PROGRAM)
     set(archive_commands
-      COMMAND touch -d "${TESSALOOM_RELEASE_DATE} 00:00:00 UTC" ${entries}
+      COMMAND chmod 0644 ${entries}
+      COMMAND chmod 0755 ${folder}/$<TARGET_FILE_NAME:tessaloom_win32>
+      COMMAND touch -d @${source_date} ${entries}
       COMMAND ${CMAKE_COMMAND} -E rm -f ${TESSALOOM_WIN64_ZIP}
       COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${TESSALOOM_ZIP_PROGRAM} -q -X -D -9
               ${TESSALOOM_WIN64_ZIP} ${entries})
   else()
     message(STATUS "zip not found (scripts/packages-package.txt): the Windows archive "
                    "will differ from build to build")
+    execute_process(COMMAND date -u -d @${source_date} "+%Y-%m-%d %H:%M:%S UTC"
+                    OUTPUT_VARIABLE source_date_text OUTPUT_STRIP_TRAILING_WHITESPACE)
     set(archive_commands
       COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf ${TESSALOOM_WIN64_ZIP}
-              --format=zip "--mtime=${TESSALOOM_RELEASE_DATE} 00:00:00 UTC" -- ${entries})
+              --format=zip "--mtime=${source_date_text}" -- ${entries})
   endif()
   add_custom_command(
     OUTPUT ${TESSALOOM_WIN64_ZIP}
@@ -107,7 +131,7 @@ if(TARGET tessaloom_win32)
     ${archive_commands}
     WORKING_DIRECTORY ${stage}
     DEPENDS tessaloom_win32 ${stage}/${folder}/README.txt ${stage}/${folder}/README-ja.txt
-            ${stage}/${folder}/LICENSE.txt
+            ${stage}/${folder}/LICENSE.txt ${stage}/source-date
     COMMENT "Windows archive ${zip_name}"
     VERBATIM)
   add_custom_target(win64_zip ALL DEPENDS ${TESSALOOM_WIN64_ZIP})

@@ -1,11 +1,16 @@
 # Cross-compiles the Windows build with Debian's mingw-w64 (posix threads,
-# which std::mutex needs) and runs its test programs under wine.
+# which std::mutex needs) and runs its test programs under wine. 64-bit unless
+# TESSALOOM_MINGW_TRIPLE names another target (cmake/mingw-w64-i686.cmake).
+if(NOT TESSALOOM_MINGW_TRIPLE)
+  set(TESSALOOM_MINGW_TRIPLE x86_64-w64-mingw32)
+endif()
+string(REGEX MATCH "^[^-]+" processor ${TESSALOOM_MINGW_TRIPLE})
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_SYSTEM_PROCESSOR ${processor})
+set(CMAKE_C_COMPILER ${TESSALOOM_MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${TESSALOOM_MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${TESSALOOM_MINGW_TRIPLE}-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/${TESSALOOM_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Installs what building the window needs (scripts/packages-run.txt), builds the
-# window in the default preset and opens it. The test-only packages stay out.
+# window and the relay its "data get" starts under wine (tessaloom_relay.exe,
+# with the one cross-compiler of the run list) in the default preset and opens
+# it. The test-only packages, wine among them, stay out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh run
-cmake --preset default
-cmake --build --preset default --target tessaloom
+(
+  # The window runs the relay only when nobody else can write to it or to the
+  # directories it is built into; the window itself keeps the player's umask.
+  umask 0022
+  scripts/setup.sh run
+  cmake --preset default
+  # The window's target builds the relay too (cmake/WineRelay.cmake).
+  cmake --build --preset default --target tessaloom
+)
 window=build/default/ui/qt/tessaloom
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # Only advice that works here: xvfb-run is in no list this script installs.

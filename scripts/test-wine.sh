@@ -36,7 +36,8 @@ fi
 wine_env_add_prefix "$PWD/build/wine-second-$$"
 export TESSALOOM_SECOND_PREFIX="$PWD/build/wine-second-$$"
 cmake --preset default >/dev/null
-cmake --build --preset default -j6 --target test_assist_relay test_qt_relay tessaloom
+cmake --build --preset default -j6 --target test_assist_relay test_qt_relay tessaloom \
+  tessaloom_standin32
 # And the installed package's own "data get" through its relay (install_deb_wine).
 TESSALOOM_WINE_STAGE=1 ctest --preset default -R '^(Relay(Window)?\..*|install_deb_wine)$' || status=1
 # The same relay tests built under AddressSanitizer and UBSan, as the sanitize

@@ -146,13 +146,15 @@ bool executable_file(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// The loader beside the wineserver's own program: the 64-bit one first, since
-// the relay is a 64-bit program.
+// The loader beside the wineserver's own program. The relay is a 32-bit
+// program: "wine" starts it in 32-bit and 64-bit prefixes alike (and hands a
+// 64-bit program to wine64), while wine64 cannot start it in a 32-bit prefix;
+// wine64 only where no "wine" is beside the server.
 std::optional<std::string> wine_beside(pid_t server) {
   const std::optional<std::string> program = link_target(proc(server, "exe"));
   if (!program || program->front() != '/') return std::nullopt;
   const std::string directory = program->substr(0, program->rfind('/') + 1);
-  for (const char* name : {"wine64", "wine"}) {
+  for (const char* name : {"wine", "wine64"}) {
     if (executable_file(directory + name)) return directory + name;
   }
   return std::nullopt;

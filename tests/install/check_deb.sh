@@ -17,7 +17,9 @@ trap cleanup EXIT
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1 ||
+# Made under umask 002, as many a player's shell has it: the modes checked
+# below must not follow it.
+(umask 0002 && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log"; exit 1; }
 version=$(sed -n 's/^#define TESSALOOM_VERSION_STRING "\(.*\)"$/\1/p' \
   "$build/generated/tessaloom/version.h")
@@ -25,9 +27,10 @@ deb="$work/pkg/tessaloom_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { ls "$work/pkg"; echo "FAIL: no $(basename "$deb")"; exit 1; }
 echo "package: $(basename "$deb")"
 
-# Errors and warnings fail; the informational tags that remain are in docs/testing.md.
-lintian --fail-on error,warning --info "$deb" >"$work/lintian.log" 2>&1 ||
-  fail "lintian found errors or warnings"
+# Every tag fails, down to the pedantic ones, but those the package's
+# overrides file names, each with its reason (data/debian/lintian-overrides).
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+  >"$work/lintian.log" 2>&1 || fail "lintian reported tags"
 grep -v 'running with root privileges' "$work/lintian.log" || true
 
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
@@ -52,9 +55,30 @@ read -r mode owner _ <<<"$relay_entry"
 
 root="$work/root"
 dpkg -x "$deb" "$root"
-# A PE file for x86-64 Windows, as mingw-w64 made it.
-file -b "$root/usr/libexec/tessaloom/tessaloom_relay.exe" | grep -q '^PE32+ executable (console) x86-64' ||
-  fail "the relay is no Win32 console program: $(file -b "$root/usr/libexec/tessaloom/tessaloom_relay.exe")"
+# A 32-bit Windows console program, which runs in 32-bit and 64-bit wine
+# prefixes alike, stripped: no symbol table, no debug information.
+relay_kind=$(file -b "$root/usr/libexec/tessaloom/tessaloom_relay.exe")
+grep -q '^PE32 executable (console) Intel 80386' <<<"$relay_kind" ||
+  fail "the relay is no 32-bit Windows console program: $relay_kind"
+if command -v i686-w64-mingw32-objdump >/dev/null; then
+  sections=$(i686-w64-mingw32-objdump -h "$root/usr/libexec/tessaloom/tessaloom_relay.exe" |
+    awk '$2 ~ /^\.debug/ {print $2}')
+  [ -z "$sections" ] || fail "the relay carries debug information: $sections"
+  i686-w64-mingw32-nm "$root/usr/libexec/tessaloom/tessaloom_relay.exe" 2>&1 | grep -q 'no symbols' ||
+    fail "the relay carries a symbol table"
+  # Windows' own DLLs only: wine has no mingw-w64 runtime to give it.
+  dlls=$(i686-w64-mingw32-objdump -p "$root/usr/libexec/tessaloom/tessaloom_relay.exe" |
+    sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort | tr '\n' ' ')
+  [ "$dlls" = "kernel32.dll msvcrt.dll user32.dll " ] || fail "the relay needs the DLLs $dlls"
+fi
+# Nothing Debian's dh_strip would remove: the compilers' notes (.comment).
+! readelf -S "$root/usr/bin/tessaloom" | grep -q '\.comment' || fail "/usr/bin/tessaloom keeps .comment"
+# Every directory 0755 and every file 0644 (the program 0755), whatever the
+# umask the package was made under: the program refuses a relay that others
+# could change.
+odd_modes=$(dpkg -c "$deb" | awk '($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
+  ($1 ~ /^-/ && $1 != "-rw-r--r--" && $NF != "./usr/bin/tessaloom") {print $1, $NF}')
+[ -z "$odd_modes" ] || fail "modes other than 0755 and 0644: $odd_modes"
 # Nothing of the machine it was made on: no path of the build or source tree
 # that the installed program could look into.
 for tree in "$build" "$source_dir"; do

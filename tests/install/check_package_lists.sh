@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The commands install what their lists say and nothing else: run.sh the run
-# list alone (no wine, mingw-w64 or clang), package.sh the run and package
-# lists, test.sh all three. Each runs on
+# list alone (the relay's one cross-compiler, but no wine and no clang),
+# package.sh the run and package lists, test.sh all three, with the i386
+# architecture wine32:i386 needs added only by test.sh. Each runs on
 # a copy of the scripts where nothing counts as installed, apt-get only writes
 # down what it was asked for, and the build and the window are stand-ins.
 #   check_package_lists.sh SOURCE_DIR
@@ -25,11 +26,16 @@ duplicates=$(packages run package test | sort | uniq -d)
 for pkg in wine wine64 clang lintian xvfb; do
   packages test | grep -qx -- "$pkg" || fail "$pkg is not in the test list"
 done
-# CPack's dpkg-shlibdeps needs file, the relay in the package mingw-w64, the
-# Windows archive zip.
+# CPack's dpkg-shlibdeps needs file, the Windows archive mingw-w64 and zip.
 for pkg in dpkg-dev file g++-mingw-w64-x86-64 zip; do
   packages package | grep -qx -- "$pkg" || fail "$pkg is not in the package list"
 done
+# The window that run.sh builds does "data get" through its 32-bit relay; the
+# wine it runs under is the player's, and the 32-bit prefix's is the tests'.
+packages run | grep -qx g++-mingw-w64-i686-posix || fail "the relay's compiler is not in the run list"
+wine_in_run=$(packages run | grep '^wine' || true)
+[ -z "$wine_in_run" ] || fail "the run list installs wine: $wine_in_run"
+packages test | grep -qx 'wine32:i386' || fail "wine32:i386 is not in the test list"
 
 mkdir -p "$work/bin"
 cat >"$work/bin/dpkg-query" <<'STUB'
@@ -39,6 +45,16 @@ STUB
 cat >"$work/bin/apt-get" <<'STUB'
 #!/bin/sh
 echo "$*" >>"$APT_LOG"
+STUB
+# dpkg of an amd64 machine without foreign architectures, writing down any
+# architecture it is asked to add.
+cat >"$work/bin/dpkg" <<'STUB'
+#!/bin/sh
+case "$1" in
+  --print-architecture) echo amd64 ;;
+  --print-foreign-architectures) ;;
+  *) echo "dpkg $*" >>"$APT_LOG" ;;
+esac
 STUB
 cat >"$work/bin/sudo" <<'STUB'
 #!/bin/sh
@@ -65,6 +81,8 @@ ask() {  # SCRIPT
     >"$work/out.log" 2>&1 || { cat "$work/out.log"; fail "$script ended with an error"; }
   { grep '^install ' "$work/apt.log" || true; } | sed 's/.* --no-install-recommends //' |
     tr ' ' '\n' | grep -v '^$' >"$work/asked" || true
+  { grep '^dpkg --add-architecture ' "$work/apt.log" || true; } | sed 's/^dpkg --add-architecture //' \
+    >"$work/architectures"
 }
 
 ask run.sh
@@ -73,14 +91,18 @@ ask run.sh
 for pkg in $(packages test); do
   grep -qx -- "$pkg" "$work/asked" && fail "run.sh installs the test package $pkg"
 done
+[ ! -s "$work/architectures" ] || fail "run.sh adds the architecture $(cat "$work/architectures")"
 
 ask package.sh
 [ "$(cat "$work/asked")" = "$(packages run package)" ] ||
   fail "package.sh asked for: $(tr '\n' ' ' <"$work/asked"); its lists are: $(packages run package | tr '\n' ' ')"
+[ ! -s "$work/architectures" ] || fail "package.sh adds the architecture $(cat "$work/architectures")"
 
 ask test.sh
 [ "$(cat "$work/asked")" = "$(packages run package test)" ] ||
   fail "test.sh asked for: $(tr '\n' ' ' <"$work/asked"); its lists are: $(packages run package test | tr '\n' ' ')"
+[ "$(cat "$work/architectures")" = i386 ] ||
+  fail "test.sh added the architectures '$(cat "$work/architectures")', not i386 (wine32:i386)"
 
 # A list that does not exist, or none at all, is a mistake, not an empty install.
 for args in "" "nosuchlist"; do
