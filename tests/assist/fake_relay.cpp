@@ -101,9 +101,9 @@ int relay(const std::string& mode, std::int32_t window) {
 }
 
 // Turns PATH into a symlink to TARGET, keeping what was there beside it.
-void swap(const char* spec) {
-  if (!spec) return;
-  const std::string text = spec;
+void swap(const char* path_and_target) {
+  if (!path_and_target) return;
+  const std::string text = path_and_target;
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) return;
   const std::string path = text.substr(0, colon);

@@ -34,7 +34,6 @@ enum class Key {
   kEscape,
   kPageDown,  // the key itself, wherever it is (a slider's page is kPageRaise or kPageLower)
   kPaste,     // Ctrl+V
-  kBackTab,   // Shift+Tab
 };
 
 struct SeenMessage {

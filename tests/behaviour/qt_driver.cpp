@@ -473,8 +473,6 @@ class QtDriver final : public Driver {
         return Qt::Key_PageDown;
       case Key::kPaste:
         return Qt::Key_V;
-      case Key::kBackTab:
-        return Qt::Key_Backtab;
     }
     return Qt::Key_unknown;
   }

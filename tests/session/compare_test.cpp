@@ -250,7 +250,7 @@ TEST(Comparison, ADamageInputThatFailedDashesEveryDamage) {
     for (int row = 0; row < kWeaponCount; ++row) {
       EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).text, "—") << after;
       EXPECT_EQ(form.grid.at(row, CompareColumn::kDamage).tooltip,
-                stale_tooltip(reasons::kOutOfRange))
+                stale_tooltip(*form.core().failure()))
           << after;
       EXPECT_EQ(form.grid.at(row, CompareColumn::kPerSecond).text, "—") << after;
       EXPECT_NE(form.grid.at(row, CompareColumn::kSwingTime).text, "—") << "no speed depends on it";

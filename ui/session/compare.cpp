@@ -79,10 +79,10 @@ void add_line(std::string& tooltip, std::string_view line) {
   tooltip += line;
 }
 
-// The first stale bonus the damage columns would read, with its reason.
+// The failure behind the first stale bonus the damage columns would read.
 std::optional<Failure> stale_bonus(const StaleResults& stale) {
   for (const Field label : kBonusLabels) {
-    if (stale.is_stale(label)) return Failure{label, stale.reason(label)};
+    if (stale.is_stale(label)) return stale.cause(label);
   }
   return std::nullopt;
 }
@@ -234,7 +234,7 @@ void Comparison::show_row(const FormState& form, int row) {
   // same dash until the bonus is computed again, whatever clean events pass.
   const std::optional<Failure> damage_failure = stale ? stale : w.damage_failure;
   const std::string damage_reason =
-      stale ? stale_tooltip(stale->reason)
+      stale ? stale_tooltip(*stale)
             : std::string(damage_failure ? damage_failure->reason : std::string_view{});
   if (damage) {
     put(kDamage, damage_failure ? dash(damage_reason) : text_cell(range_text(*w.low, *w.high)));
