@@ -77,7 +77,9 @@ std::optional<Breakpoint> form_table_start(std::int16_t speed);
 
 // The least further increase above increase at which the time at stamina
 // for base_speed is below now; empty when none up to the 16-bit limit is.
-// Walks AdjustedSpeed and SwingTimeUnits, as the calculator computes them.
+// What a walk up the increases over AdjustedSpeed and SwingTimeUnits finds,
+// as the calculator computes them: worked out directly for a base speed up to
+// the catalogue's fastest at a stamina from 10 to 299, else by that walk.
 std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t increase,
                                           std::int32_t stamina, std::int32_t now);
 
@@ -124,6 +126,7 @@ class WeaponComparison {
  private:
   struct SpeedColumns {
     std::optional<std::int16_t> speed;
+    std::array<std::optional<std::int16_t>, kFurtherIncreases.size()> side_speed{};
     std::optional<std::int32_t> tenths;
     std::optional<Breakpoint> next;
     std::optional<Failure> failure;
@@ -131,6 +134,8 @@ class WeaponComparison {
     std::optional<IncreaseStep> next_increase;
     std::optional<Breakpoint> table_start;
   };
+  // The adjusted speeds of every base speed at a new increase that converted.
+  void adjust_speeds();
   // Fills the columns of one base speed at the current increase and stamina.
   void speed_columns(std::size_t base, std::int32_t stamina);
 
@@ -149,7 +154,6 @@ class WeaponComparison {
   Total plain_total_, axe_total_;
   bool damage_known_ = false;
   // By base speed; only the catalogue's base speeds are filled.
-  std::array<std::optional<std::int16_t>, kMostBaseSpeed + 1> speeds_by_base_{};
   std::array<SpeedColumns, kMostBaseSpeed + 1> times_by_base_{};
   std::string increase_;
   std::string computed_increase_;  // Combo1 as the last recalculation read it
