@@ -97,6 +97,33 @@ constexpr auto kFirstLoadBelow = [] {
   return loads;
 }();
 
+// The adjusted speed of a base speed up to the catalogue's fastest at an
+// increase, as its label reads it back in 16 bits; empty where it does not fit.
+std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
+  // AdjustedSpeed rounds base × (1 + increase / 100) × 10 in doubles, within
+  // far less than a tenth of base × (100 + increase) / 10; that is a whole
+  // number of tenths, so it rounds as the doubles do unless it ends in a
+  // half. There the doubles' own error decides, a hair above or below the
+  // half or on it (then to even, as nearbyint rounds): 31 with 45 gives 44.
+  // A test holds this to AdjustedSpeed for every base speed and increase.
+  const std::int32_t hundredths = base * (100 + increase);
+  if (hundredths <= 0) {
+    const std::optional<std::int32_t> adjusted =
+        AdjustedSpeed(static_cast<double>(base), static_cast<std::int16_t>(increase));
+    return adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
+  }
+  const auto positive = static_cast<std::uint32_t>(hundredths);
+  if (positive % 10 != 5) return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
+  const double tenths =
+      AdjustedTenths(static_cast<double>(base), static_cast<std::int16_t>(increase));
+  const std::int32_t below = hundredths / 10;
+  const double half = below + 0.5;
+  const std::int32_t rounded = tenths > half   ? below + 1
+                               : tenths < half ? below
+                                               : below + (below & 1);
+  return detail::narrowed<std::int16_t>(rounded / 10);
+}
+
 // A time at a stamina the comparison evaluates (10 to 299) for a positive
 // speed comes from the integer form; any other from SwingTimeUnits itself.
 bool solved_stamina(std::int32_t stamina) {
@@ -213,36 +240,18 @@ bool WeaponComparison::update_totals(const Calculator& form) {
   return changed;
 }
 
-// The adjusted speed of a catalogue base speed at an increase, as its label
-// reads it back in 16 bits; empty where it does not fit.
 std::optional<std::int16_t> label_speed(std::size_t base, std::int16_t increase) {
-  // AdjustedSpeed rounds base × (1 + increase / 100) × 10 in doubles, within
-  // far less than a tenth of base × (100 + increase) / 10; that is a whole
-  // number of tenths, so it rounds as the doubles do unless it ends in a
-  // half, where the doubles' own error decides (31 with 45 gives 44, not 45).
-  // A test holds this to AdjustedSpeed for every base speed and increase.
-  const std::int32_t hundredths = static_cast<std::int32_t>(base) * (100 + increase);
-  if (hundredths > 0 && hundredths % 10 != 5) {
-    return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
-  }
-  const std::optional<std::int32_t> adjusted = AdjustedSpeed(static_cast<double>(base), increase);
-  return adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
+  return speed_at(static_cast<std::int32_t>(base), increase);
 }
 
 namespace {
 
-// The time at stamina for a speed read back from its label, or why there is none.
-struct Timed {
-  std::optional<std::int32_t> tenths;
-  std::optional<Failure> failure;
-};
-Timed time_of(std::optional<std::int16_t> speed, std::int32_t stamina) {
-  if (!speed) return {std::nullopt, Failure{Field::Combo1, reasons::kOutOfRange}};
-  if (*speed == 0) return {std::nullopt, Failure{Field::Combo1, reasons::kSpeedZero}};
-  if (*speed < 0) return {std::nullopt, Failure{Field::Combo1, kNoSwing}};
-  const std::optional<std::int32_t> tenths = tenths_at(stamina, *speed);
-  if (!tenths) return {std::nullopt, Failure{Field::Combo1, reasons::kSpeedZero}};
-  return {tenths, std::nullopt};
+// Why a speed has no swing time, or nothing where it has one.
+std::optional<Failure> no_time(std::optional<std::int16_t> speed) {
+  if (!speed) return Failure{Field::Combo1, reasons::kOutOfRange};
+  if (*speed == 0) return Failure{Field::Combo1, reasons::kSpeedZero};
+  if (*speed < 0) return Failure{Field::Combo1, kNoSwing};
+  return std::nullopt;
 }
 
 // The side-by-side speeds at the top of the list need no increase of the form's.
@@ -293,14 +302,14 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
   std::optional<std::int16_t> speed;
   if (at > increase) {
     if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-    speed = label_speed(static_cast<std::size_t>(base_speed), static_cast<std::int16_t>(at));
+    speed = speed_at(base_speed, at);
     if (speed && *speed < needed) ++at;
   } else {
     at = increase + 1;  // faster from the next increase on
   }
   if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
   if (!speed || *speed < needed) {
-    speed = label_speed(static_cast<std::size_t>(base_speed), static_cast<std::int16_t>(at));
+    speed = speed_at(base_speed, at);
   }
   // A larger increase never lowers the speed: none fits 16 bits once this one does not.
   if (!speed) return std::nullopt;
@@ -308,64 +317,71 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
                       positive_swing_tenths(*speed, stamina)};
 }
 
-// The speeds of every base at the increase and at the side-by-side ones, and
-// where the calculator's table starts: kept while only the stamina changes.
+// The speeds of every base at the increase and at the side-by-side ones, why
+// each has no time where it has none, and where the calculator's table
+// starts: kept while only the stamina changes.
 void WeaponComparison::adjust_speeds() {
-  std::array<std::optional<std::int16_t>, kFurtherIncreases.size()> sides;
+  std::array<std::optional<std::int16_t>, kSideIncreases> increases;
   for (std::size_t k = 0; k < kFurtherIncreases.size(); ++k) {
-    sides[k] =
-        detail::narrowed<std::int16_t>(std::int32_t{*increase_value_} + kFurtherIncreases[k]);
+    if (increase_value_) {
+      increases[k] =
+          detail::narrowed<std::int16_t>(std::int32_t{*increase_value_} + kFurtherIncreases[k]);
+    }
   }
+  increases[kFurtherIncreases.size()] = kListedIncreaseCap;
+  const std::optional<Failure> side_failure =
+      increase_value_ ? Failure{Field::Combo1, reasons::kOutOfRange} : increase_failure_;
   for (const std::size_t base : kBaseSpeeds) {
     SpeedColumns& out = times_by_base_[base];
-    out.speed = label_speed(base, *increase_value_);
-    for (std::size_t k = 0; k < kFurtherIncreases.size(); ++k) {
-      out.side_speed[k] = sides[k] ? label_speed(base, *sides[k]) : std::nullopt;
+    const auto b = static_cast<std::int32_t>(base);
+    for (std::size_t k = 0; k < kSideIncreases; ++k) {
+      TimeAtIncrease& side = out.side[k];
+      side = {increases[k], std::nullopt, side_failure};
+      if (!increases[k]) continue;
+      out.side_speed[k] =
+          k < kFurtherIncreases.size() ? speed_at(b, *increases[k]) : kCapSpeeds[base];
+      side.failure = no_time(out.side_speed[k]);
     }
+    out.tenths.reset();
+    out.next.reset();
+    out.next_increase.reset();
+    if (!increase_value_) {
+      out.speed.reset();
+      out.table_start.reset();
+      out.speed_failure = increase_failure_;
+      continue;
+    }
+    out.speed = speed_at(b, *increase_value_);
+    out.speed_failure = no_time(out.speed);
     out.table_start = out.speed && *out.speed > 0 ? form_table_start(*out.speed) : std::nullopt;
   }
 }
 
-// The speed columns depend on the base speed, the increase and the stamina
-// alone, and many weapons share a base speed: each is worked out once, from
-// the adjusted speeds kept while only the stamina changes.
-void WeaponComparison::speed_columns(std::size_t base, std::int32_t stamina) {
-  SpeedColumns& out = times_by_base_[base];
+// The times at the stamina of the speeds above 0, and the main speed's next
+// steps. Only a stamina of -100 gives a positive speed no time (the
+// formula's divisor is 0 there); the comparison's own never do.
+void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
+                                   std::int32_t stamina) const {
+  const auto time = [stamina](std::optional<std::int16_t> speed,
+                              std::optional<std::int32_t>& tenths,
+                              std::optional<Failure>& failure) {
+    if (!speed || *speed <= 0) return false;
+    tenths = tenths_at(stamina, *speed);
+    failure.reset();
+    if (!tenths) failure = Failure{Field::Combo1, reasons::kSpeedZero};
+    return tenths.has_value();
+  };
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
     TimeAtIncrease& side = out.side[k];
-    side = {};
-    if (k == kFurtherIncreases.size()) {
-      side.increase = kListedIncreaseCap;
-    } else if (increase_value_) {
-      side.increase =
-          detail::narrowed<std::int16_t>(std::int32_t{*increase_value_} + kFurtherIncreases[k]);
-    }
-    if (!side.increase) {
-      side.failure =
-          increase_value_ ? Failure{Field::Combo1, reasons::kOutOfRange} : increase_failure_;
-      continue;
-    }
-    const Timed timed =
-        time_of(k < kFurtherIncreases.size() ? out.side_speed[k] : kCapSpeeds[base], stamina);
-    side.tenths = timed.tenths;
-    side.failure = timed.failure;
+    if (side.increase) time(out.side_speed[k], side.tenths, side.failure);
   }
-  out.tenths.reset();
-  out.next.reset();
-  out.next_increase.reset();
-  if (!increase_value_) {
-    out.speed.reset();
-    out.table_start.reset();
-    out.failure = increase_failure_;
+  if (!increase_value_ || !time(out.speed, out.tenths, out.speed_failure)) {
+    out.next.reset();
+    out.next_increase.reset();
     return;
   }
-  const Timed timed = time_of(out.speed, stamina);
-  out.tenths = timed.tenths;
-  out.failure = timed.failure;
-  if (!out.tenths) return;
   out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
-  out.next_increase =
-      next_increase(static_cast<std::int16_t>(base), *increase_value_, stamina, *out.tenths);
+  out.next_increase = next_increase(base, *increase_value_, stamina, *out.tenths);
 }
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
@@ -383,11 +399,9 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
     increase_value_ = ToInt16(increase);
     // The base is a catalogue speed: only the increase can fail to convert.
     increase_failure_.reset();
-    if (!increase_value_) {
+    if (!increase_value_)
       increase_failure_ = Failure{Field::Combo1, reasons::not_converted(increase)};
-    } else {
-      adjust_speeds();
-    }
+    adjust_speeds();
     speeds_known_ = true;
     new_times = true;
   } else if (stamina != stamina_) {
@@ -395,7 +409,9 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   }
   if (new_times) {
     stamina_ = stamina;
-    for (const std::size_t base : kBaseSpeeds) speed_columns(base, stamina);
+    for (const std::size_t base : kBaseSpeeds) {
+      time_speeds(times_by_base_[base], static_cast<std::int16_t>(base), stamina);
+    }
   }
   const bool new_damage = update_totals(form);
   if (!new_times && !new_damage) return;
@@ -414,14 +430,7 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
       }
     }
     if (new_times) {
-      const SpeedColumns& speed = times_by_base_[static_cast<std::size_t>(numbers[i].speed)];
-      out.speed = speed.speed;
-      out.tenths = speed.tenths;
-      out.next = speed.next;
-      out.speed_failure = speed.failure;
-      out.side = speed.side;
-      out.next_increase = speed.next_increase;
-      out.table_start = speed.table_start;
+      static_cast<ComparedSpeed&>(out) = times_by_base_[static_cast<std::size_t>(numbers[i].speed)];
     }
 
     out.per_second.reset();
