@@ -331,12 +331,15 @@ void WeaponComparison::adjust_speeds() {
   increases[kFurtherIncreases.size()] = kListedIncreaseCap;
   const std::optional<Failure> side_failure =
       increase_value_ ? Failure{Field::Combo1, reasons::kOutOfRange} : increase_failure_;
+  std::array<TimeAtIncrease, kSideIncreases> blank{};
+  for (std::size_t k = 0; k < kSideIncreases; ++k)
+    blank[k] = {increases[k], std::nullopt, side_failure};
   for (const std::size_t base : kBaseSpeeds) {
     SpeedColumns& out = times_by_base_[base];
     const auto b = static_cast<std::int32_t>(base);
+    out.side = blank;
     for (std::size_t k = 0; k < kSideIncreases; ++k) {
       TimeAtIncrease& side = out.side[k];
-      side = {increases[k], std::nullopt, side_failure};
       if (!increases[k]) continue;
       out.side_speed[k] =
           k < kFurtherIncreases.size() ? speed_at(b, *increases[k]) : kCapSpeeds[base];
