@@ -32,6 +32,16 @@ struct SolvedBreakpoints {
 // Empty for a speed of 0 or below, which the loop handles.
 std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed);
 
+// SwingTimeUnits for a positive speed at a stamina from 10 to 299, in the
+// integer form the solve rests on (see breakpoints.cpp), one division instead
+// of the doubles: for whoever needs many single times, such as the
+// comparison. A test holds it to SwingTimeUnits for every such pair.
+inline std::int32_t positive_swing_tenths(std::int16_t speed, std::int32_t stamina) {
+  const std::int32_t load = std::int32_t{speed} * (stamina + 100);
+  const std::int32_t half_seconds = (40'000'000 / load + 1) / 1000;
+  return (half_seconds > 1 ? half_seconds : 1) * 5;
+}
+
 namespace detail {
 // The slowest time the table lets in, in half seconds: 995 tenths, below the
 // 999 that the loop starts from.

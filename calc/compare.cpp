@@ -97,6 +97,50 @@ constexpr auto kFirstLoadBelow = [] {
   return loads;
 }();
 
+// The adjusted speed of a base speed up to the catalogue's fastest at an
+// increase, as its label reads it back in 16 bits; empty where it does not fit.
+std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
+  // AdjustedSpeed rounds base × (1 + increase / 100) × 10 in doubles, within
+  // far less than a tenth of base × (100 + increase) / 10; that is a whole
+  // number of tenths, so it rounds as the doubles do unless it ends in a
+  // half. There the doubles' own error decides, a hair above or below the
+  // half or on it (then to even, as nearbyint rounds): 31 with 45 gives 44.
+  // A test holds this to AdjustedSpeed for every base speed and increase.
+  const std::int32_t hundredths = base * (100 + increase);
+  if (hundredths <= 0) {
+    const std::optional<std::int32_t> adjusted =
+        AdjustedSpeed(static_cast<double>(base), static_cast<std::int16_t>(increase));
+    return adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
+  }
+  const auto positive = static_cast<std::uint32_t>(hundredths);
+  if (positive % 10 != 5) return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
+  const double tenths =
+      AdjustedTenths(static_cast<double>(base), static_cast<std::int16_t>(increase));
+  const std::int32_t below = hundredths / 10;
+  const double half = below + 0.5;
+  const std::int32_t rounded = tenths > half   ? below + 1
+                               : tenths < half ? below
+                                               : below + (below & 1);
+  return detail::narrowed<std::int16_t>(rounded / 10);
+}
+
+// A time at a stamina the comparison evaluates (10 to 299) for a positive
+// speed comes from the integer form; any other from SwingTimeUnits itself.
+bool solved_stamina(std::int32_t stamina) {
+  return stamina >= kFirstStamina && stamina <= kLastStamina;
+}
+std::optional<std::int32_t> tenths_at(std::int32_t stamina, std::int16_t speed) {
+  if (speed > 0 && solved_stamina(stamina)) return positive_swing_tenths(speed, stamina);
+  return SwingTimeUnits(stamina, speed);
+}
+
+// The least load whose time is below h half seconds, for h from 2 on.
+std::int32_t first_load_below(std::int32_t halves) {
+  return halves < static_cast<std::int32_t>(kMostHalfSeconds)
+             ? kFirstLoadBelow[static_cast<std::size_t>(halves)]
+             : static_cast<std::int32_t>(40'000'000 / (1000 * std::int64_t{halves} - 1) + 1);
+}
+
 }  // namespace
 
 int group_of_row(int row) {
@@ -134,17 +178,14 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
   // A time of h half seconds needs (1000h - 1) × speed × (stamina + 100) to
   // stay within 40,000,000, and no tie lies on that bound (as the breakpoint
   // table's solve shows): the first load past it is where the time drops.
-  // The times themselves come from SwingTimeUnits; the walk up only guards
-  // the bound, and the test over every 16-bit speed and stamina holds the
-  // result to a plain walk over SwingTimeUnits.
-  const std::int32_t halves = now / 5;
-  const std::int32_t load = halves < static_cast<std::int32_t>(kMostHalfSeconds)
-                                ? kFirstLoadBelow[static_cast<std::size_t>(halves)]
-                                : 40'000'000 / (1000 * halves - 1) + 1;
+  // The times themselves come from SwingTimeUnits (or its integer form); the
+  // walk up only guards the bound, and the test over every 16-bit speed and
+  // stamina holds the result to a plain walk over SwingTimeUnits.
+  const std::int32_t load = first_load_below(now / 5);
   std::int32_t at = std::max((load + speed - 1) / speed - 100, stamina + 1);
   std::int32_t time = now;
   for (; at <= kLastStamina; ++at) {
-    time = *SwingTimeUnits(at, speed);
+    time = *tenths_at(at, speed);
     if (time < now) break;
   }
   if (at > kLastStamina) return std::nullopt;
@@ -199,37 +240,34 @@ bool WeaponComparison::update_totals(const Calculator& form) {
   return changed;
 }
 
-// The adjusted speed of a catalogue base speed at an increase, as its label
-// reads it back in 16 bits; empty where it does not fit.
 std::optional<std::int16_t> label_speed(std::size_t base, std::int16_t increase) {
-  // The catalogue's text read as a number is the whole number itself.
-  const std::optional<std::int32_t> adjusted = AdjustedSpeed(static_cast<double>(base), increase);
-  return adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
+  return speed_at(static_cast<std::int32_t>(base), increase);
 }
 
 namespace {
 
-// The time at stamina for a speed read back from its label, or why there is none.
-struct Timed {
-  std::optional<std::int32_t> tenths;
-  std::optional<Failure> failure;
-};
-Timed time_of(std::optional<std::int16_t> speed, std::int32_t stamina) {
-  if (!speed) return {std::nullopt, Failure{Field::Combo1, reasons::kOutOfRange}};
-  if (*speed == 0) return {std::nullopt, Failure{Field::Combo1, reasons::kSpeedZero}};
-  if (*speed < 0) return {std::nullopt, Failure{Field::Combo1, kNoSwing}};
-  const std::optional<std::int32_t> tenths = SwingTimeUnits(stamina, *speed);
-  if (!tenths) return {std::nullopt, Failure{Field::Combo1, reasons::kSpeedZero}};
-  return {tenths, std::nullopt};
+// Why a speed has no swing time, or nothing where it has one.
+std::optional<Failure> no_time(std::optional<std::int16_t> speed) {
+  if (!speed) return Failure{Field::Combo1, reasons::kOutOfRange};
+  if (*speed == 0) return Failure{Field::Combo1, reasons::kSpeedZero};
+  if (*speed < 0) return Failure{Field::Combo1, kNoSwing};
+  return std::nullopt;
 }
+
+// The side-by-side speeds at the top of the list need no increase of the form's.
+const auto kCapSpeeds = [] {
+  std::array<std::optional<std::int16_t>, WeaponComparison::kMostBaseSpeed + 1> speeds{};
+  for (const std::size_t base : kBaseSpeeds) speeds[base] = label_speed(base, kListedIncreaseCap);
+  return speeds;
+}();
 
 }  // namespace
 
 std::optional<Breakpoint> form_table_start(std::int16_t speed) {
   // Most speeds swing faster than the table's limit from the first stamina on.
   if (speed > 0) {
-    const std::optional<std::int32_t> first = SwingTimeUnits(kFirstStamina, speed);
-    if (first && *first < kNoTimeYet) return Breakpoint{kFirstStamina, *first};
+    const std::int32_t first = positive_swing_tenths(speed, kFirstStamina);
+    if (first < kNoTimeYet) return Breakpoint{kFirstStamina, first};
   }
   const std::optional<SolvedBreakpoints> solved = solve_breakpoints(speed);
   if (!solved || solved->count == 0) return std::nullopt;
@@ -238,123 +276,115 @@ std::optional<Breakpoint> form_table_start(std::int16_t speed) {
 
 std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t increase,
                                           std::int32_t stamina, std::int32_t now) {
-  const auto base = static_cast<std::size_t>(base_speed);
-  // A larger increase never lowers the adjusted speed, and a larger positive
-  // speed never swings slower: the increases that swing faster than now run
-  // from the one sought up to the last whose speed still fits 16 bits.
-  const auto speed_at = [&](std::int32_t further) {
-    return label_speed(base, static_cast<std::int16_t>(increase + further));
-  };
-  // The time a further increase gives where it is faster than now.
-  std::int32_t found = 0;
-  const auto faster = [&](std::int32_t further) {
-    const std::optional<std::int16_t> speed = speed_at(further);
-    if (!speed || *speed <= 0) return false;
-    const std::optional<std::int32_t> tenths = SwingTimeUnits(stamina, *speed);
-    if (!tenths || *tenths >= now) return false;
-    found = *tenths;
-    return true;
-  };
-  const std::int32_t most = std::numeric_limits<std::int16_t>::max() - increase;
-  if (most < 1 || now <= 5) return std::nullopt;  // half a second is the shortest swing
-  // A guess from the least load whose time is below now (as next_breakpoint
-  // finds a stamina), turned into an increase; then a step or two to where
-  // the times themselves say, halving where the guess is far off.
-  const std::int32_t halves = now / 5;
-  const std::int64_t load = halves < static_cast<std::int32_t>(kMostHalfSeconds)
-                                ? kFirstLoadBelow[static_cast<std::size_t>(halves)]
-                                : 40'000'000 / (1000 * std::int64_t{halves} - 1) + 1;
-  const double speed_needed = std::ceil(static_cast<double>(load) / (stamina + 100));
-  const double guess = std::ceil((speed_needed / static_cast<double>(base) - 1) * 100) - increase;
-  // Most often the guess is the step itself: faster there, and not one below.
-  if (guess >= 1 && guess <= most) {
-    const auto g = static_cast<std::int32_t>(guess);
-    if (faster(g)) {
-      const std::int32_t at_guess = found;
-      if (g == 1 || !faster(g - 1)) return IncreaseStep{static_cast<std::int16_t>(g), at_guess};
+  if (now <= 5 || increase == std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+  if (!solved_stamina(stamina) || base_speed < 1 ||
+      static_cast<std::size_t>(base_speed) > WeaponComparison::kMostBaseSpeed) {
+    // Beyond the comparison's base speeds and staminas: the plain walk.
+    for (std::int32_t at = increase + 1; at <= std::numeric_limits<std::int16_t>::max(); ++at) {
+      const std::optional<std::int16_t> speed =
+          label_speed(static_cast<std::size_t>(base_speed), static_cast<std::int16_t>(at));
+      if (!speed) break;  // a larger increase never comes back within 16 bits
+      const std::optional<std::int32_t> tenths = SwingTimeUnits(stamina, *speed);
+      if (tenths && *tenths < now)
+        return IncreaseStep{static_cast<std::int16_t>(at - increase), *tenths};
     }
+    return std::nullopt;
   }
-  // The last further increase whose speed fits, by halving where the top does not.
-  std::int32_t high = most;
-  if (!speed_at(high)) {
-    std::int32_t low = 0;
-    while (high - low > 1) {
-      const std::int32_t mid = low + (high - low) / 2;
-      (speed_at(mid) ? low : high) = mid;
-    }
-    high = low;
+  // In the integer form a time below now is a load of at least the first
+  // below now's half seconds: a speed of at least needed. A speed of at
+  // least needed is base × (100 + increase) of at least 100 × needed - 5, and
+  // the least whole increase that reaches it gives that speed unless it lands
+  // on that half exactly and the doubles round it down (label_speed).
+  const std::int32_t weight = stamina + 100;
+  const std::int32_t needed = (first_load_below((now + 4) / 5) + weight - 1) / weight;
+  const std::int32_t least = 100 * needed - 5;
+  std::int32_t at = (least + base_speed - 1) / base_speed - 100;
+  std::optional<std::int16_t> speed;
+  if (at > increase) {
+    if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+    speed = speed_at(base_speed, at);
+    if (speed && *speed < needed) ++at;
+  } else {
+    at = increase + 1;  // faster from the next increase on
   }
-  if (high < 1 || !faster(high)) return std::nullopt;
-  std::int32_t low = 0;  // not faster
-  std::int32_t at_high = found;
-  if (guess >= 1 && guess < high) {
-    const auto g = static_cast<std::int32_t>(guess);
-    if (faster(g)) {
-      high = g;
-      at_high = found;
-      if (g - 1 < 1 || !faster(g - 1)) {
-        low = g - 1;
-      } else {
-        high = g - 1;
-        at_high = found;
-      }
-    } else {
-      low = g;
-      if (faster(g + 1)) {
-        high = g + 1;
-        at_high = found;
-      }
-    }
+  if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+  if (!speed || *speed < needed) {
+    speed = speed_at(base_speed, at);
   }
-  while (high - low > 1) {
-    const std::int32_t mid = low + (high - low) / 2;
-    if (faster(mid)) {
-      high = mid;
-      at_high = found;
-    } else {
-      low = mid;
-    }
-  }
-  return IncreaseStep{static_cast<std::int16_t>(high), at_high};
+  // A larger increase never lowers the speed: none fits 16 bits once this one does not.
+  if (!speed) return std::nullopt;
+  return IncreaseStep{static_cast<std::int16_t>(at - increase),
+                      positive_swing_tenths(*speed, stamina)};
 }
 
-// The speed columns depend on the base speed, the increase and the stamina
-// alone, and many weapons share a base speed: each is worked out once, from
-// the adjusted speed kept while only the stamina changes.
-void WeaponComparison::speed_columns(std::size_t base, std::int32_t stamina) {
-  SpeedColumns& out = times_by_base_[base];
-  out = {};
-  for (std::size_t k = 0; k < kSideIncreases; ++k) {
-    TimeAtIncrease& side = out.side[k];
-    side = {};
-    if (k == kFurtherIncreases.size()) {
-      side.increase = kListedIncreaseCap;
-    } else if (increase_value_) {
-      side.increase =
+// The speeds of every base at the increase and at the side-by-side ones, why
+// each has no time where it has none, and where the calculator's table
+// starts: kept while only the stamina changes.
+void WeaponComparison::adjust_speeds() {
+  std::array<std::optional<std::int16_t>, kSideIncreases> increases;
+  for (std::size_t k = 0; k < kFurtherIncreases.size(); ++k) {
+    if (increase_value_) {
+      increases[k] =
           detail::narrowed<std::int16_t>(std::int32_t{*increase_value_} + kFurtherIncreases[k]);
     }
-    if (!side.increase) {
-      side.failure =
-          increase_value_ ? Failure{Field::Combo1, reasons::kOutOfRange} : increase_failure_;
+  }
+  increases[kFurtherIncreases.size()] = kListedIncreaseCap;
+  const std::optional<Failure> side_failure =
+      increase_value_ ? Failure{Field::Combo1, reasons::kOutOfRange} : increase_failure_;
+  std::array<TimeAtIncrease, kSideIncreases> blank{};
+  for (std::size_t k = 0; k < kSideIncreases; ++k)
+    blank[k] = {increases[k], std::nullopt, side_failure};
+  for (const std::size_t base : kBaseSpeeds) {
+    SpeedColumns& out = times_by_base_[base];
+    const auto b = static_cast<std::int32_t>(base);
+    out.side = blank;
+    for (std::size_t k = 0; k < kSideIncreases; ++k) {
+      TimeAtIncrease& side = out.side[k];
+      if (!increases[k]) continue;
+      out.side_speed[k] =
+          k < kFurtherIncreases.size() ? speed_at(b, *increases[k]) : kCapSpeeds[base];
+      side.failure = no_time(out.side_speed[k]);
+    }
+    out.tenths.reset();
+    out.next.reset();
+    out.next_increase.reset();
+    if (!increase_value_) {
+      out.speed.reset();
+      out.table_start.reset();
+      out.speed_failure = increase_failure_;
       continue;
     }
-    const Timed timed = time_of(label_speed(base, *side.increase), stamina);
-    side.tenths = timed.tenths;
-    side.failure = timed.failure;
+    out.speed = speed_at(b, *increase_value_);
+    out.speed_failure = no_time(out.speed);
+    out.table_start = out.speed && *out.speed > 0 ? form_table_start(*out.speed) : std::nullopt;
   }
-  if (!increase_value_) {
-    out.failure = increase_failure_;
+}
+
+// The times at the stamina of the speeds above 0, and the main speed's next
+// steps. Only a stamina of -100 gives a positive speed no time (the
+// formula's divisor is 0 there); the comparison's own never do.
+void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
+                                   std::int32_t stamina) const {
+  const auto time = [stamina](std::optional<std::int16_t> speed,
+                              std::optional<std::int32_t>& tenths,
+                              std::optional<Failure>& failure) {
+    if (!speed || *speed <= 0) return false;
+    tenths = tenths_at(stamina, *speed);
+    failure.reset();
+    if (!tenths) failure = Failure{Field::Combo1, reasons::kSpeedZero};
+    return tenths.has_value();
+  };
+  for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    TimeAtIncrease& side = out.side[k];
+    if (side.increase) time(out.side_speed[k], side.tenths, side.failure);
+  }
+  if (!increase_value_ || !time(out.speed, out.tenths, out.speed_failure)) {
+    out.next.reset();
+    out.next_increase.reset();
     return;
   }
-  out.speed = speeds_by_base_[base];
-  const Timed timed = time_of(out.speed, stamina);
-  out.tenths = timed.tenths;
-  out.failure = timed.failure;
-  if (!out.tenths) return;
   out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
-  out.next_increase =
-      next_increase(static_cast<std::int16_t>(base), *increase_value_, stamina, *out.tenths);
-  out.table_start = form_table_start(*out.speed);
+  out.next_increase = next_increase(base, *increase_value_, stamina, *out.tenths);
 }
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
@@ -372,13 +402,9 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
     increase_value_ = ToInt16(increase);
     // The base is a catalogue speed: only the increase can fail to convert.
     increase_failure_.reset();
-    if (!increase_value_) {
+    if (!increase_value_)
       increase_failure_ = Failure{Field::Combo1, reasons::not_converted(increase)};
-    } else {
-      for (const std::size_t base : kBaseSpeeds) {
-        speeds_by_base_[base] = label_speed(base, *increase_value_);
-      }
-    }
+    adjust_speeds();
     speeds_known_ = true;
     new_times = true;
   } else if (stamina != stamina_) {
@@ -386,7 +412,9 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   }
   if (new_times) {
     stamina_ = stamina;
-    for (const std::size_t base : kBaseSpeeds) speed_columns(base, stamina);
+    for (const std::size_t base : kBaseSpeeds) {
+      time_speeds(times_by_base_[base], static_cast<std::int16_t>(base), stamina);
+    }
   }
   const bool new_damage = update_totals(form);
   if (!new_times && !new_damage) return;
@@ -405,14 +433,7 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
       }
     }
     if (new_times) {
-      const SpeedColumns& speed = times_by_base_[static_cast<std::size_t>(numbers[i].speed)];
-      out.speed = speed.speed;
-      out.tenths = speed.tenths;
-      out.next = speed.next;
-      out.speed_failure = speed.failure;
-      out.side = speed.side;
-      out.next_increase = speed.next_increase;
-      out.table_start = speed.table_start;
+      static_cast<ComparedSpeed&>(out) = times_by_base_[static_cast<std::size_t>(numbers[i].speed)];
     }
 
     out.per_second.reset();

@@ -77,14 +77,23 @@ std::optional<Breakpoint> form_table_start(std::int16_t speed);
 
 // The least further increase above increase at which the time at stamina
 // for base_speed is below now; empty when none up to the 16-bit limit is.
-// Walks AdjustedSpeed and SwingTimeUnits, as the calculator computes them.
+// What a walk up the increases over AdjustedSpeed and SwingTimeUnits finds,
+// as the calculator computes them: worked out directly for a base speed up to
+// the catalogue's fastest at a stamina from 10 to 299, else by that walk.
 std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t increase,
                                           std::int32_t stamina, std::int32_t now);
 
-struct ComparedWeapon {
+// A row's columns in two parts, each worked out from its own inputs alone.
+struct ComparedDamage {
   // Damage after the total damage increase; empty with damage_failure.
   std::optional<std::int16_t> low, high;
   std::optional<Failure> damage_failure;
+  bool operator==(const ComparedDamage&) const = default;
+};
+
+// These depend on the base speed, the increase and the stamina alone, so
+// rows that share a base speed share them.
+struct ComparedSpeed {
   // The adjusted speed as its label reads back; empty when the increase fails.
   std::optional<std::int16_t> speed;
   // Swing time at the stamina in tenths of a second, and the next shorter
@@ -92,9 +101,6 @@ struct ComparedWeapon {
   std::optional<std::int32_t> tenths;
   std::optional<Breakpoint> next;
   std::optional<Failure> speed_failure;
-  // The mean of the damage range over the swing time in seconds; empty when
-  // either is unknown or the time is not above 0.
-  std::optional<double> per_second;
   // The times at the side-by-side increases: kFurtherIncreases more than the
   // calculator's, then kListedIncreaseCap.
   std::array<TimeAtIncrease, kSideIncreases> side{};
@@ -103,7 +109,13 @@ struct ComparedWeapon {
   // Where the calculator's table for this speed starts; empty without a speed
   // above 0, or where the table shows no time at all.
   std::optional<Breakpoint> table_start;
+  bool operator==(const ComparedSpeed&) const = default;
+};
 
+struct ComparedWeapon : ComparedDamage, ComparedSpeed {
+  // The mean of the damage range over the swing time in seconds; empty when
+  // either is unknown or the time is not above 0.
+  std::optional<double> per_second;
   bool operator==(const ComparedWeapon&) const = default;
 };
 
@@ -122,17 +134,14 @@ class WeaponComparison {
   static constexpr std::size_t kMostBaseSpeed = 56;  // the catalogue's fastest weapon
 
  private:
-  struct SpeedColumns {
-    std::optional<std::int16_t> speed;
-    std::optional<std::int32_t> tenths;
-    std::optional<Breakpoint> next;
-    std::optional<Failure> failure;
-    std::array<TimeAtIncrease, kSideIncreases> side{};
-    std::optional<IncreaseStep> next_increase;
-    std::optional<Breakpoint> table_start;
+  // A base speed's columns, with its speeds at the side-by-side increases.
+  struct SpeedColumns : ComparedSpeed {
+    std::array<std::optional<std::int16_t>, kSideIncreases> side_speed{};
   };
-  // Fills the columns of one base speed at the current increase and stamina.
-  void speed_columns(std::size_t base, std::int32_t stamina);
+  // The speeds, and what depends on them alone, of every base speed at a new increase.
+  void adjust_speeds();
+  // The times of one base speed at the stamina, from its speeds.
+  void time_speeds(SpeedColumns& out, std::int16_t base, std::int32_t stamina) const;
 
   // A total damage increase, or why the form's total step would stop.
   struct Total {
@@ -149,7 +158,6 @@ class WeaponComparison {
   Total plain_total_, axe_total_;
   bool damage_known_ = false;
   // By base speed; only the catalogue's base speeds are filled.
-  std::array<std::optional<std::int16_t>, kMostBaseSpeed + 1> speeds_by_base_{};
   std::array<SpeedColumns, kMostBaseSpeed + 1> times_by_base_{};
   std::string increase_;
   std::string computed_increase_;  // Combo1 as the last recalculation read it

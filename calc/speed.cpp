@@ -12,10 +12,7 @@ std::optional<std::int32_t> AdjustedSpeed(std::string_view base_speed, std::stri
 }
 
 std::optional<std::int32_t> AdjustedSpeed(double base_speed, std::int16_t increase) {
-  // The order of these double operations decides results such as 31 with 45.
-  const double factor = 1.0 + (static_cast<double>(increase) / 100.0);
-  const double tenths = (base_speed * factor) * 10.0;
-  const std::optional<std::int32_t> rounded = RoundToInt32(tenths);
+  const std::optional<std::int32_t> rounded = RoundToInt32(AdjustedTenths(base_speed, increase));
   if (!rounded) return std::nullopt;
   return *rounded / 10;
 }

@@ -20,6 +20,13 @@ inline constexpr std::int32_t kNoTimeYet = 999;  // tenths of a second; keeps sl
 std::optional<std::int32_t> AdjustedSpeed(std::string_view base_speed, std::string_view increase);
 // The same from the two numbers once read: the base as a double, the increase through ToInt16.
 std::optional<std::int32_t> AdjustedSpeed(double base_speed, std::int16_t increase);
+// The tenths of the adjusted speed in doubles, before AdjustedSpeed rounds
+// them to a whole number. The order of these operations decides results
+// such as 31 with 45.
+inline double AdjustedTenths(double base_speed, std::int16_t increase) {
+  const double factor = 1.0 + (static_cast<double>(increase) / 100.0);
+  return (base_speed * factor) * 10.0;
+}
 
 // Swing time in tenths of a second at a stamina for an adjusted speed;
 // empty when the speed is 0 (the time divides by zero). The speed is always

@@ -67,7 +67,8 @@ TEST(NextIncrease, MatchesAPlainWalkUpTheIncreases) {
     for (const std::int16_t increase : increases) {
       const std::optional<std::int16_t> speed = speed_at(base, increase);
       if (!speed || *speed <= 0) continue;
-      for (const std::int32_t stamina : {10, 57, 100, 299}) {
+      // 0 and 300 lie outside the comparison's staminas, where the search walks.
+      for (const std::int32_t stamina : {0, 10, 57, 100, 299, 300}) {
         const std::int32_t now = *SwingTimeUnits(stamina, *speed);
         std::optional<IncreaseStep> walked;
         for (int further = 1; increase + further <= 32767; ++further) {
@@ -81,6 +82,62 @@ TEST(NextIncrease, MatchesAPlainWalkUpTheIncreases) {
         }
         ASSERT_EQ(next_increase(static_cast<std::int16_t>(base), increase, stamina, now), walked)
             << "base " << base << " increase " << increase << " stamina " << stamina;
+      }
+    }
+  }
+}
+
+// The comparison's adjusted speed in whole numbers against AdjustedSpeed in
+// doubles, for every base speed up to the catalogue's fastest and every
+// 16-bit increase.
+TEST(LabelSpeed, IsAdjustedSpeedReadBackForEveryBaseAndIncrease) {
+  for (std::size_t base = 1; base <= WeaponComparison::kMostBaseSpeed; ++base) {
+    for (int i = -32768; i <= 32767; ++i) {
+      const auto increase = static_cast<std::int16_t>(i);
+      const std::optional<std::int32_t> adjusted =
+          AdjustedSpeed(static_cast<double>(base), increase);
+      std::optional<std::int16_t> expected;
+      if (adjusted && *adjusted >= -32768 && *adjusted <= 32767)
+        expected = static_cast<std::int16_t>(*adjusted);
+      if (label_speed(base, increase) != expected) {
+        ADD_FAILURE() << "base " << base << " increase " << i;
+        return;
+      }
+    }
+  }
+  // Where the tenths end in a half exactly, the doubles decide either way.
+  EXPECT_EQ(label_speed(31, 45), std::int16_t{44}) << "449.5 tenths, 449.4999… in doubles";
+  EXPECT_EQ(label_speed(5, 39), std::int16_t{7}) << "69.5 tenths, 69.5000… in doubles";
+}
+
+// The search for the next increase step rests on this: for every catalogue
+// base speed the adjusted speed never falls as the increase rises, over the
+// whole 16-bit range.
+TEST(AdjustedSpeed, NeverFallsAsTheIncreaseRisesForACatalogueBase) {
+  for (const WeaponRow& w : kWeaponCatalogue) {
+    const double base = std::stoi(std::string(w.speed));
+    std::int32_t before = *AdjustedSpeed(base, -32768);
+    for (int i = -32767; i <= 32767; ++i) {
+      const std::int32_t speed = *AdjustedSpeed(base, static_cast<std::int16_t>(i));
+      if (speed < before) {
+        ADD_FAILURE() << "base " << base << " falls at increase " << i;
+        return;
+      }
+      before = speed;
+    }
+  }
+}
+
+// The comparison's times come from the integer form of the breakpoint
+// table's solve: the same as SwingTimeUnits at every positive speed and
+// every stamina the comparison evaluates.
+TEST(PositiveSwingTenths, IsSwingTimeUnitsForEveryPositiveSpeedAndStamina) {
+  for (int s = 1; s <= 32767; ++s) {
+    const auto speed = static_cast<std::int16_t>(s);
+    for (std::int32_t c = kFirstStamina; c <= kLastStamina; ++c) {
+      if (positive_swing_tenths(speed, c) != *SwingTimeUnits(c, speed)) {
+        ADD_FAILURE() << "speed " << s << " stamina " << c;
+        return;
       }
     }
   }
