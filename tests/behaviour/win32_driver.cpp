@@ -594,7 +594,11 @@ class Win32Driver final : public Driver {
 
   // Presses key (with Shift held) as the keyboard does, and delivers it.
   void press_for_real(WORD key, bool shift) {
-    SetForegroundWindow(window_.hwnd());
+    // The key goes to the window that holds the focus: the calculator's, or
+    // the comparison's.
+    HWND focus = GetFocus();
+    HWND root = focus ? GetAncestor(focus, GA_ROOT) : nullptr;
+    SetForegroundWindow(root ? root : window_.hwnd());
     INPUT keys[4] = {};
     UINT count = 0;
     auto add = [&](WORD vk, DWORD flags) {
