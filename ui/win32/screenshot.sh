@@ -56,7 +56,7 @@ below=0
 right=0
 [ "$pose" = --stopped-press ] && below=80 && right=60
 # The tooltip beside the pointer on the greyed damage reaches past the right edge.
-[ "$pose" = --stale-tip ] && right=240
+[ "$pose" = --stale-tip ] && right=480 && below=40
 below=$((below * dpi / 96))
 right=$((right * dpi / 96))
 geometry=$(xwininfo -id "$id" | awk -v below="$below" -v right="$right" '

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "ui/win32/geometry.h"
+
 namespace tessaloom::win32 {
 namespace {
 
@@ -28,8 +30,10 @@ void Tooltips::create_windows() {
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                              nullptr, instance_, nullptr);
   if (!tooltip_) return;
-  // Long reasons wrap instead of running off the screen.
-  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 320);
+  // Long reasons wrap instead of running off the screen, at a width that
+  // keeps a line of the two-language tips whole at the window's dpi.
+  const int wrap = MulDiv(480, window_dpi(owner_), 96);
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, wrap);
   for (auto& [tool, kept] : tips_) add_tools(tool, kept);
   balloon_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                              WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
@@ -37,7 +41,7 @@ void Tooltips::create_windows() {
                              instance_, nullptr);
   if (balloon_) {
     // A long note wraps as the tips do, and stays beside the window.
-    SendMessageW(balloon_, TTM_SETMAXTIPWIDTH, 0, 320);
+    SendMessageW(balloon_, TTM_SETMAXTIPWIDTH, 0, wrap);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
