@@ -322,15 +322,14 @@ TEST(Comparison, CopiesRowsAsTabSeparatedTextUnderAHeader) {
   const int rows[] = {5, 0};  // katana, boneharvester, in the order the window shows them
   form.session.comparison()->copy(rows);
   const std::string& text = form.grid.clipboard;
-  EXPECT_EQ(
-      text.substr(0, text.find('\n')),
-      "Group\tHands\tWeapon\tReq\tBase DMG\tDMG\tBase SPD\tSPD\tSwing s\t+10 %\t+20 %\t+30 %\t"
-      "75 %\tNext STA\tNext SSI\tavg DMG / s\tSpm1\tSpm2");
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "Group\tHands\tWeapon\tReq\tBase DMG\tDMG\tavg DMG / s\tBase SPD\tSPD\tSwing s\t+10 %\t"
+            "+20 %\t+30 %\t75 %\tNext STA\tNext SSI\tSpm1\tSpm2");
   // Katana at total 168: 18 to 21; speed 46 swings in 2 s at stamina 100,
   // speed 50 at +10 % in 2 s too, 55 at +20 % and 59 at +30 % in 1.5 s, and
   // 80 at 75 % in 1 s; +11 % is the first to reach 51, in 1.5 s.
-  EXPECT_NE(text.find("\nSword 1H\t1H\tkatana\t25\t11～13\t18～21\t46\t46\t2\t2\t1.5\t1.5\t1\t"
-                      "118 → 1.5\t+11 % → 1.5\t9.75\tdouble strike\tarmor ignore\n"),
+  EXPECT_NE(text.find("\nSword 1H\t1H\tkatana\t25\t11～13\t18～21\t9.75\t46\t46\t2\t2\t1.5\t1.5\t"
+                      "1\t118 → 1.5\t+11 % → 1.5\tdouble strike\tarmor ignore\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\nSword 1H\t1H\tboneharvester\t"), text.find("\nSword 1H\t1H\tkatana\t"));

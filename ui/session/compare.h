@@ -47,6 +47,7 @@ enum class CompareColumn : std::uint8_t {
   kReq,
   kBaseDamage,
   kDamage,
+  kPerSecond,  // beside the damage it divides, so that a damage key changes neighbours
   kBaseSpeed,
   kSpeed,
   kSwingTime,    // at the calculator's speed increase
@@ -56,7 +57,6 @@ enum class CompareColumn : std::uint8_t {
   kSwingAtCap,    // at the top of the calculator's speed-increase list
   kNextStep,      // the least stamina that swings faster
   kNextIncrease,  // the least further speed increase that swings faster
-  kPerSecond,
   kSpm1,
   kSpm2,
 };
@@ -77,6 +77,9 @@ inline constexpr std::array<CompareColumnInfo, kCompareColumnCount> kCompareColu
     {"Base DMG", {"武器そのもののダメージ", "The weapon's own damage range"}, true},
     {"DMG", {"計算機のダメージ増加率を加えたダメージ",
              "Damage after the total damage increase of the calculator"}, true},
+    {"avg DMG / s", {"ダメージ範囲の平均を振りの秒数で割った値。命中率と防御は含まない見積もり",
+                     "The mean of the damage range over the swing time: an estimate that "
+                     "ignores hit chance and armour"}, true},
     {"Base SPD", {"武器そのものの速度", "The weapon's own speed"}, true},
     {"SPD", {"計算機の速度増加を加えた武器速度",
              "Weapon speed after the swing speed increase of the calculator"}, true},
@@ -96,9 +99,6 @@ inline constexpr std::array<CompareColumnInfo, kCompareColumnCount> kCompareColu
     {"Next SSI", {"これより速くなる最小の追加速度増加 (%) と、その秒数",
                   "The least further speed increase, in percent, that swings faster, and its "
                   "seconds"}, true},
-    {"avg DMG / s", {"ダメージ範囲の平均を振りの秒数で割った値。命中率と防御は含まない見積もり",
-                     "The mean of the damage range over the swing time: an estimate that "
-                     "ignores hit chance and armour"}, true},
     {"Spm1", {"一つ目の特殊技", "The first special move"}, false},
     {"Spm2", {"二つ目の特殊技", "The second special move"}, false},
 }};

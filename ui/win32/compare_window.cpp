@@ -162,8 +162,10 @@ void CompareWindow::make_controls(HINSTANCE instance) {
       case CompareKind::kTable:
         made = list_ = make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                             LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA);
+        // No LVS_EX_DOUBLEBUFFER: under wine the buffered list paints every
+        // row shown for each change, where a changed cell is all that is new.
         SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                     LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
+                     LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         break;
       case CompareKind::kPlot:
         made = make(WS_EX_CLIENTEDGE, kPlotClass, L"", 0);
@@ -333,29 +335,52 @@ void CompareWindow::layout_children() {
 }
 
 void CompareWindow::show_cell(int row, CompareColumn column, const session::CompareCell& cell) {
-  Cell& kept = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  const auto c = static_cast<std::size_t>(column);
+  Cell& kept = cells_[static_cast<std::size_t>(row)][c];
   // The tooltip is asked of the session when it shows: it adds what it works out then.
-  kept = {widen(cell.text), cell.marked, -1};
-  changed_columns_[static_cast<std::size_t>(column)] = true;
+  std::wstring text = widen(cell.text);
+  if (text == kept.text && cell.marked == kept.marked) return;
+  kept = {std::move(text), cell.marked, -1};
+  changed_columns_[c] = true;
+  // A row not shown is painted whole when it is shown again.
+  const int position = position_of_[static_cast<std::size_t>(row)];
+  if (position < 0) return;
+  changed_span_[c].first = std::min(changed_span_[c].first, position);
+  changed_span_[c].last = std::max(changed_span_[c].last, position);
 }
 
 void CompareWindow::cells_done() {
   if (!list_) return;
   measure_changed();
-  // Only the changed columns are painted again, from the top row shown down.
+  // Only the changed cells are painted again: wine paints the box around
+  // everything invalid at once, so each column's box is kept to the rows that
+  // changed in it, and the columns a key changes together stand side by side.
   HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
   RECT client;
   GetClientRect(list_, &client);
   RECT header_box{};
   GetWindowRect(header, &header_box);
+  const int below_header = header_box.bottom - header_box.top;
+  // Rows are of one height, so the first row's box places every other.
+  RECT first_row{};
+  first_row.left = LVIR_BOUNDS;
+  const bool placed =
+      SendMessageW(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first_row)) != 0;
+  const int height = first_row.bottom - first_row.top;
   for (std::size_t c = 0; c < changed_columns_.size(); ++c) {
-    if (!changed_columns_[c]) continue;
+    const Span span = changed_span_[c];
+    if (!changed_columns_[c] || span.first > span.last) continue;
     RECT column{};
     SendMessageW(header, HDM_GETITEMRECT, c, reinterpret_cast<LPARAM>(&column));
-    const RECT stripe{column.left, header_box.bottom - header_box.top, column.right, client.bottom};
-    InvalidateRect(list_, &stripe, FALSE);
+    RECT box{column.left, below_header, column.right, client.bottom};
+    if (placed && height > 0) {
+      box.top = std::max<LONG>(box.top, first_row.top + span.first * height);
+      box.bottom = std::min<LONG>(box.bottom, first_row.top + (span.last + 1) * height);
+    }
+    if (box.top < box.bottom) InvalidateRect(list_, &box, FALSE);
   }
   changed_columns_ = {};
+  changed_span_ = {};
 }
 
 void CompareWindow::measure_changed() {
@@ -405,6 +430,7 @@ void CompareWindow::fit_columns() {
   SelectObject(dc, old);
   ReleaseDC(list_, dc);
   changed_columns_ = {};
+  changed_span_ = {};
 }
 
 void CompareWindow::show_rows(std::span<const int> rows, const session::CompareSort& sort) {

@@ -104,10 +104,16 @@ class CompareWindow final : public session::CompareView {
   };
   std::array<std::array<Cell, session::kCompareColumnCount>, kWeaponCount> cells_{};
   // The list holds no texts of its own (it asks for each one it paints): a
-  // changed cell costs a repaint of its column, the rows' order is kept here.
+  // changed cell costs a repaint of its column between the first and the last
+  // changed row shown, the rows' order is kept here.
   std::vector<int> order_;                       // the catalogue row at each position
   std::array<int, kWeaponCount> position_of_{};  // and back, -1 for a row not shown
   std::array<bool, session::kCompareColumnCount> changed_columns_{};
+  struct Span {
+    int first = kWeaponCount;  // list positions; empty while first > last
+    int last = -1;
+  };
+  std::array<Span, session::kCompareColumnCount> changed_span_{};
   std::array<int, session::kCompareColumnCount> column_width_{};
   std::unordered_map<std::wstring, int> widths_;  // in the list's font
   session::CompareSort sort_;
