@@ -162,10 +162,8 @@ void CompareWindow::make_controls(HINSTANCE instance) {
       case CompareKind::kTable:
         made = list_ = make(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                             LVS_REPORT | LVS_SHOWSELALWAYS | LVS_OWNERDATA);
-        // No LVS_EX_DOUBLEBUFFER: under wine the buffered list paints every
-        // row shown for each change, where a changed cell is all that is new.
         SendMessageW(list_, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
-                     LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+                     LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER | LVS_EX_GRIDLINES);
         break;
       case CompareKind::kPlot:
         made = make(WS_EX_CLIENTEDGE, kPlotClass, L"", 0);
