@@ -11,7 +11,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_stri
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cmake --preset sanitize
 cmake --build --preset sanitize -j6
-ctest --preset sanitize
+# The package checks build the release packages: the install stage's work.
+ctest --preset sanitize -LE package
 
 cmake --preset sanitize-qt
 cmake --build --preset sanitize-qt -j6 --target test_qt_window test_qt_behaviour test_qt_soak_close
