@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <map>
 
 #include "tests/behaviour/driver.h"
 #include "tests/win32/message_box_closer.h"
+#include "tests/win32/pixels.h"
 #include "ui/layout/compare_layout.h"
 #include "ui/layout/layout.h"
 #include "ui/win32/help_window.h"
@@ -26,6 +26,7 @@ namespace {
 using win32::narrow;
 using win32::widen;
 using win32::window_text;
+using win32::testing::Pixels;
 
 bool is_class(HWND hwnd, const wchar_t* name) {
   wchar_t window_class[32] = {};
@@ -487,33 +488,12 @@ class Win32Driver final : public Driver {
       from = key_target(control(name));  // a combo box's text is its edit's
       GetClientRect(from, &area);
     }
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC screen = GetDC(from);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
+    const Pixels pixels = Pixels::on_screen(from, area);
+    if (pixels.width() == 0) return {};
     std::map<COLORREF, int> counts;
-    const auto* pixel = static_cast<const std::uint32_t*>(bits);
-    for (int i = 0; i < width * height; ++i) {
-      const std::uint32_t p = pixel[i];
-      ++counts[RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF)];
+    for (int y = 0; y < pixels.height(); ++y) {
+      for (int x = 0; x < pixels.width(); ++x) ++counts[pixels.at(x, y)];
     }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(from, screen);
     Drawn seen;
     seen.back = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
                   return a.second < b.second;

@@ -1,6 +1,6 @@
-// The window's client area as pixels: as the screen shows it, or as the
-// window's own paint draws it into a bitmap (WM_PRINTCLIENT: the child
-// windows left out).
+// The window's client area as pixels: as the screen shows it (all of it,
+// or one rectangle of it), or as the window's own paint draws it into a
+// bitmap (WM_PRINTCLIENT: the child windows left out).
 #pragma once
 
 #include <windows.h>
@@ -12,8 +12,13 @@ namespace tessaloom::win32::testing {
 
 class Pixels {
  public:
-  static Pixels on_screen(HWND window) { return Pixels(window, true); }
-  static Pixels printed(HWND window) { return Pixels(window, false); }
+  static Pixels on_screen(HWND window) { return Pixels(window, client_of(window), true); }
+  // Only area of the client area, its top left corner at 0, 0.
+  static Pixels on_screen(HWND window, const RECT& area) { return Pixels(window, area, true); }
+  static Pixels printed(HWND window) { return Pixels(window, client_of(window), false); }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
 
   COLORREF at(int x, int y) const {
     const std::uint32_t bgr = bits_[static_cast<std::size_t>(y) * width_ + x];
@@ -29,11 +34,19 @@ class Pixels {
   }
 
  private:
-  Pixels(HWND window, bool screen) {
-    RECT client;
+  static RECT client_of(HWND window) {
+    RECT client{};
     GetClientRect(window, &client);
-    width_ = client.right;
-    height_ = client.bottom;
+    return client;
+  }
+
+  Pixels(HWND window, const RECT& area, bool screen) {
+    width_ = area.right - area.left;
+    height_ = area.bottom - area.top;
+    if (width_ <= 0 || height_ <= 0) {
+      width_ = height_ = 0;
+      return;
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width_;
@@ -47,7 +60,7 @@ class Pixels {
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(dc, bitmap);
     if (screen) {
-      BitBlt(dc, 0, 0, width_, height_, window_dc, 0, 0, SRCCOPY);
+      BitBlt(dc, 0, 0, width_, height_, window_dc, area.left, area.top, SRCCOPY);
     } else {
       SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
                    PRF_CLIENT | PRF_ERASEBKGND);
