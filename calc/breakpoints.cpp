@@ -16,7 +16,6 @@ namespace {
 constexpr std::int32_t kScaledNumerator = 40'000'000;
 
 using detail::kSlowestHalfSeconds;
-using detail::ShortText;
 
 std::int32_t load_of(std::int32_t speed, std::int32_t stamina) {
   return speed * (stamina + 100);
@@ -67,22 +66,22 @@ std::int32_t first_stamina_at_most(const SpeedDivisor& speed, std::int32_t half_
   return speed.divide(kLargestLoadAbove[static_cast<std::size_t>(half_seconds)]) - 99;
 }
 
-constexpr ShortText digits(std::int32_t value) {
-  ShortText text;
+constexpr InlineText digits(std::int32_t value) {
+  InlineText text;
   char reversed[4] = {};
   int count = 0;
   do {
     reversed[count++] = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
-  while (count > 0) text.chars[text.size++] = reversed[--count];
+  while (count > 0) text.push_back(reversed[--count]);
   return text;
 }
 
 }  // namespace
 
-const std::array<ShortText, kStaminaEnd> detail::kStaminaTexts = [] {
-  std::array<ShortText, kStaminaEnd> texts{};
+const std::array<InlineText, kStaminaEnd> detail::kStaminaTexts = [] {
+  std::array<InlineText, kStaminaEnd> texts{};
   for (std::int32_t stamina = kFirstStamina; stamina < kStaminaEnd; ++stamina) {
     texts[static_cast<std::size_t>(stamina)] = digits(stamina);
   }
@@ -90,13 +89,13 @@ const std::array<ShortText, kStaminaEnd> detail::kStaminaTexts = [] {
 }();
 
 // "0.5", "1", … "99.5".
-const std::array<ShortText, kSlowestHalfSeconds + 1> detail::kSecondsTexts = [] {
-  std::array<ShortText, kSlowestHalfSeconds + 1> texts{};
+const std::array<InlineText, kSlowestHalfSeconds + 1> detail::kSecondsTexts = [] {
+  std::array<InlineText, kSlowestHalfSeconds + 1> texts{};
   for (std::int32_t half = 1; half <= kSlowestHalfSeconds; ++half) {
-    ShortText text = digits(half / 2);
+    InlineText text = digits(half / 2);
     if (half % 2 != 0) {
-      text.chars[text.size++] = '.';
-      text.chars[text.size++] = '5';
+      text.push_back('.');
+      text.push_back('5');
     }
     texts[static_cast<std::size_t>(half)] = text;
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "calc/field_text.h"
 #include "calc/numeric.h"
 #include "calc/speed.h"
 
@@ -47,32 +48,35 @@ namespace detail {
 // 999 that the loop starts from.
 inline constexpr std::int32_t kSlowestHalfSeconds = (kNoTimeYet - 1) / 5;
 
-struct ShortText {
-  std::array<char, 4> chars{};
-  std::uint8_t size = 0;
-};
 // Index s holds the text of stamina s; index h the text of h half seconds.
-extern const std::array<ShortText, kStaminaEnd> kStaminaTexts;
-extern const std::array<ShortText, kSlowestHalfSeconds + 1> kSecondsTexts;
+extern const std::array<InlineText, kStaminaEnd> kStaminaTexts;
+extern const std::array<InlineText, kSlowestHalfSeconds + 1> kSecondsTexts;
+inline constexpr InlineText kEmptyCell = InlineText::of("-");
 }  // namespace detail
 
 // The texts the solved columns show, from tables: a stamina from 10 to 299,
 // and a time from 5 to 995 tenths (a multiple of 5). In line, because every
-// recalculation looks up twenty of them.
+// recalculation looks up twenty of them; as cells, in the form the
+// calculator stores as it is.
+inline const InlineText& stamina_cell(std::int32_t stamina) {
+  return detail::kStaminaTexts[static_cast<std::size_t>(stamina)];
+}
+inline const InlineText& seconds_cell(std::int32_t tenths) {
+  return detail::kSecondsTexts[static_cast<std::size_t>(tenths / 5)];
+}
 inline std::string_view stamina_text(std::int32_t stamina) {
-  const detail::ShortText& text = detail::kStaminaTexts[static_cast<std::size_t>(stamina)];
-  return {text.chars.data(), text.size};
+  return stamina_cell(stamina);
 }
 inline std::string_view seconds_text(std::int32_t tenths) {
-  const detail::ShortText& text = detail::kSecondsTexts[static_cast<std::size_t>(tenths / 5)];
-  return {text.chars.data(), text.size};
+  return seconds_cell(tenths);
 }
 
 enum class TableRow : std::uint8_t { kStamina, kSeconds };
 
 // Fills the ten columns as the stamina loop does, from the counter's value
 // (Recalc has just set it to 10), calling write(row, column, text) for each
-// cell written. False when a swing time fails (the speed is 0); the counter
+// cell written (an InlineText where the columns are solved, else a
+// std::string_view or a std::string). False when a swing time fails (the speed is 0); the counter
 // then holds the stamina of the failing pass.
 template <typename CellWriter>
 bool fill_breakpoint_table(std::int16_t speed, std::int32_t& stamina_counter, CellWriter&& write) {
@@ -83,8 +87,9 @@ bool fill_breakpoint_table(std::int16_t speed, std::int32_t& stamina_counter, Ce
       for (int column = 0; column < kBreakpointColumns; ++column) {
         const bool filled = column < solved->count;
         const Breakpoint& point = solved->columns[static_cast<std::size_t>(column)];
-        write(TableRow::kStamina, column, filled ? stamina_text(point.stamina) : "-");
-        write(TableRow::kSeconds, column, filled ? seconds_text(point.tenths) : "-");
+        write(TableRow::kStamina, column,
+              filled ? stamina_cell(point.stamina) : detail::kEmptyCell);
+        write(TableRow::kSeconds, column, filled ? seconds_cell(point.tenths) : detail::kEmptyCell);
       }
       stamina_counter = solved->end_stamina;
       return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
@@ -76,29 +77,44 @@ constexpr std::array<BonusRule, 3> kBonusRules = {{
     {Field::txt_myANA, Field::lbl_myANADMG, AnaBonus, Step::kAnatomyBonus},
 }};
 
-// A number's text in a buffer of its own, for a write that copies it: the
-// same digits as number_text, without a string made and dropped for each.
-class Digits {
- public:
-  explicit Digits(std::int32_t value)
-      : size_(static_cast<std::size_t>(std::to_chars(chars_, chars_ + sizeof chars_, value).ptr -
-                                       chars_)) {}
-  operator std::string_view() const { return {chars_, size_}; }
-
- private:
-  char chars_[12];
-  std::size_t size_;
-};
-
-// Nearly every text here is a few characters long: compared in line, a
-// library call costs more than the comparison itself.
-bool same_text(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+// A number's text, in the form a field stores as it is: the same digits as
+// number_text, without a string made and dropped for each.
+InlineText Digits(std::int32_t value) {
+  return InlineText::number(value);
 }
+
+// The catalogue's texts and the captions a pick writes, in the same form: a
+// pick writes fifteen of them.
+struct RowTexts {
+  InlineText name, spm1, spm2, req_str, min_dmg, max_dmg, speed;
+};
+constexpr std::array<RowTexts, kWeaponCount> kRowTexts = [] {
+  std::array<RowTexts, kWeaponCount> rows{};
+  for (std::size_t i = 0; i < kWeaponCount; ++i) {
+    const WeaponRow& row = kWeaponCatalogue[i];
+    for (std::string_view text :
+         {row.name, row.spm1, row.spm2, row.req_str, row.min_dmg, row.max_dmg, row.speed}) {
+      if (text.size() > InlineText::kCapacity) throw "every catalogue text fits a block";
+    }
+    rows[i] = {InlineText::of(row.name),    InlineText::of(row.spm1),
+               InlineText::of(row.spm2),    InlineText::of(row.req_str),
+               InlineText::of(row.min_dmg), InlineText::of(row.max_dmg),
+               InlineText::of(row.speed)};
+  }
+  return rows;
+}();
+
+// Index [chosen - 1][k - 1]: group k's caption after a pick in group chosen.
+const std::array<std::array<InlineText, kGroupCount>, kGroupCount> kResetCaptions = [] {
+  std::array<std::array<InlineText, kGroupCount>, kGroupCount> captions{};
+  for (int chosen = 1; chosen <= kGroupCount; ++chosen) {
+    for (int k = 1; k <= kGroupCount; ++k) {
+      captions[static_cast<std::size_t>(chosen - 1)][static_cast<std::size_t>(k - 1)] =
+          InlineText::of(reset_caption(chosen, k));
+    }
+  }
+  return captions;
+}();
 
 }  // namespace
 
@@ -117,7 +133,7 @@ std::optional<Slider> find_slider(std::string_view name) {
 }
 
 Calculator::Calculator() {
-  for (std::size_t i = 0; i < kFieldCount; ++i) texts_[i] = kFields[i].initial;
+  for (std::size_t i = 0; i < kFieldCount; ++i) texts_[i].assign(kFields[i].initial);
   read_.fill(kNotRead);
   for (std::size_t i = 0; i < kSliderCount; ++i) sliders_[i] = kSliders[i].initial;
 }
@@ -126,7 +142,7 @@ void Calculator::set_observer(Observer observer) {
   observer_ = observer ? std::make_shared<const Observer>(std::move(observer)) : nullptr;
 }
 
-const std::string& Calculator::text(std::string_view control) const {
+std::string_view Calculator::text(std::string_view control) const {
   return text(require_field(control));
 }
 
@@ -156,17 +172,17 @@ void Calculator::run_event(Body&& body) {
 }
 
 void Calculator::notify() {
-  if (touched_.empty()) return;
+  if (touched_fields_ == 0 && touched_sliders_.none()) return;
+  Changes changed{std::bitset<kFieldCount>(touched_fields_), touched_sliders_};
   // A text written away and back within the call (a breakpoint cell cleared
   // and refilled) is no change for anyone who shows it.
-  Changes changed = touched_;
-  touched_ = {};
-  // Only the fields touched, not every field: an event touches a few.
-  for (std::size_t k = 0; k < touched_count_; ++k) {
-    const std::size_t i = touched_order_[k];
-    if (same_text(texts_[i], texts_before_[i])) changed.fields.reset(i);
+  for (std::uint64_t again = rewritten_fields_; again != 0; again &= again - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(again));
+    if (texts_[i] == texts_before_[i]) changed.fields.reset(i);
   }
-  touched_count_ = 0;
+  touched_fields_ = 0;
+  rewritten_fields_ = 0;
+  touched_sliders_.reset();
   for (std::size_t i = 0; i < kSliderCount; ++i) {
     if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
   }
@@ -198,12 +214,14 @@ void Calculator::scroll(Slider slider, int value) {
 }
 
 void Calculator::choose_weapon(int group, int position) {
-  const WeaponRow row = lookup_row(group, position);  // throws outside the lists
+  lookup_row(group, position);  // throws outside the lists
+  const RowTexts& row =
+      kRowTexts[static_cast<std::size_t>(category_of(group).first_row + position)];
+  const auto& captions = kResetCaptions[static_cast<std::size_t>(group - 1)];
   run_event([&] {
     // The pick itself puts the entry into the box, as the list would.
-    const std::string_view name = group_list(group)[static_cast<std::size_t>(position)];
-    write(weapon_combo_field(group), name);
-    write(Field::lbl_myWepName, name);
+    write(weapon_combo_field(group), row.name);
+    write(Field::lbl_myWepName, row.name);
     write(Field::lbl_myWepSpm1, row.spm1);
     write(Field::lbl_myWepSpm2, row.spm2);
     write(Field::lbl_myWepReq, row.req_str);
@@ -211,7 +229,8 @@ void Calculator::choose_weapon(int group, int position) {
     write(Field::lbl_myWepMaxDMG, row.max_dmg);
     write(Field::lbl_myWepSPD, row.speed);
     for (int other = 1; other <= kGroupCount; ++other) {
-      if (other != group) write(weapon_combo_field(other), reset_caption(group, other));
+      if (other != group)
+        write(weapon_combo_field(other), captions[static_cast<std::size_t>(other - 1)]);
     }
     axe_flag_ = category_of(group).axe_flag;
     Recalc();
@@ -232,19 +251,51 @@ void Calculator::validate_speed() {
   run_event([&] { Recalc(); });
 }
 
-void Calculator::write(Field field, std::string_view text) {
-  const std::size_t i = index(field);
-  std::string& stored = texts_[i];
-  if (!same_text(stored, text)) {
-    if (!touched_.fields[i]) {
-      // A copy: swapping two short strings copies three times.
-      texts_before_[i].assign(stored);
-      touched_.fields.set(i);
-      touched_order_[touched_count_++] = static_cast<std::uint8_t>(i);
-    }
-    stored.assign(text);
-    read_[i] = kNotRead;
+inline void Calculator::keep_before(std::size_t i) {
+  const std::uint64_t bit = std::uint64_t{1} << i;
+  if ((touched_fields_ & bit) != 0) {
+    rewritten_fields_ |= bit;
+  } else {
+    touched_fields_ |= bit;
+    texts_[i].hand_over(texts_before_[i]);
   }
+}
+
+inline void Calculator::store(std::size_t i, const InlineText& text) {
+  FieldText& stored = texts_[i];
+  if (stored.holds(text)) return;
+  keep_before(i);
+  stored.assign(text);
+  read_[i] = kNotRead;
+}
+
+void Calculator::store(std::size_t i, std::string_view text) {
+  if (text.size() <= InlineText::kCapacity) {
+    store(i, InlineText::of(text));
+  } else {
+    store_long(i, text);
+  }
+}
+
+void Calculator::store_long(std::size_t i, std::string_view text) {
+  FieldText& stored = texts_[i];
+  if (stored.holds_long(text)) return;
+  keep_before(i);
+  stored.assign_long(text);
+  read_[i] = kNotRead;
+}
+
+void Calculator::write(Field field, std::string_view text) {
+  store(index(field), text);
+  after_write(field);
+}
+
+void Calculator::write(Field field, const InlineText& text) {
+  store(index(field), text);
+  after_write(field);
+}
+
+void Calculator::after_write(Field field) {
   if (info_of(field).kind == FieldKind::kEntry && field != Field::txt_myInt)
     on_entry_changed(field);
 }
@@ -255,9 +306,9 @@ void Calculator::set_slider(Slider slider, std::int32_t value) {
   const std::int32_t clamped = std::clamp(value, info.minimum, info.maximum);
   const std::size_t i = index(slider);
   if (sliders_[i] != clamped) {
-    if (!touched_.sliders[i]) {
+    if (!touched_sliders_[i]) {
       sliders_before_[i] = sliders_[i];
-      touched_.sliders.set(i);
+      touched_sliders_[i] = true;
     }
     sliders_[i] = clamped;
   }
@@ -266,7 +317,7 @@ void Calculator::set_slider(Slider slider, std::int32_t value) {
 std::int16_t Calculator::read16(Field field, Field blame) const {
   std::int32_t& known = read_[index(field)];
   if (known != kNotRead) return static_cast<std::int16_t>(known);
-  const std::string& text = texts_[index(field)];
+  const std::string_view text = texts_[index(field)].view();
   const std::optional<std::int16_t> value = ToInt16(text);
   if (!value) throw StepFailure{blame, IsNumericText(text) ? kOutOfRange : kNotNumeric};
   known = *value;
@@ -276,7 +327,7 @@ std::int16_t Calculator::read16(Field field, Field blame) const {
 // The change handling of the six entry boxes: a text that is not a number is
 // ignored; otherwise the bonus (where the box has one), the slider, Recalc.
 void Calculator::on_entry_changed(Field field) {
-  if (!IsNumericText(texts_[index(field)])) return;
+  if (!IsNumericText(texts_[index(field)].view())) return;
   for (const BonusRule& rule : kBonusRules) {
     if (rule.entry != field) continue;
     begin(rule.step);
@@ -301,7 +352,7 @@ void Calculator::Recalc() {
   stamina_counter_ = kFirstStamina;
   begin(Step::kAdjustedSpeed);
   const std::optional<std::int32_t> speed =
-      AdjustedSpeed(texts_[index(Field::lbl_myWepSPD)], texts_[index(Field::Combo1)]);
+      AdjustedSpeed(text(Field::lbl_myWepSPD), text(Field::Combo1));
   if (!speed) {
     // The base is always a catalogue speed, so the increase is what failed.
     read16(Field::Combo1, Field::Combo1);
@@ -373,11 +424,10 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   }
   solved_speed_ = kNotSolved;
   const bool filled = fill_breakpoint_table(
-      speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
+      speed, stamina_counter_, [this](TableRow row, int column, const auto& text) {
+        // A cell is a result: nothing reacts to its write.
         const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
-        // A label written with its own text changes nothing, and most cells
-        // keep theirs from one run to the next: skip the general write.
-        if (!same_text(texts_[index(cell)], text)) write(cell, text);
+        store(index(cell), text);
       });
   if (!filled) {
     // The failing pass cleared its own column before its time failed.

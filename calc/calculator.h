@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/field_text.h"
 #include "calc/fields.h"
 
 namespace tessaloom {
@@ -80,7 +81,8 @@ class Calculator {
   // The window's first state: nothing computed yet.
   Calculator();
 
-  const std::string& text(Field field) const { return texts_[index(field)]; }
+  // Valid until the next event call.
+  std::string_view text(Field field) const { return texts_[index(field)].view(); }
   int slider(Slider slider) const { return sliders_[index(slider)]; }
 
   // A write to a field the player can edit, by the player or the system. A
@@ -113,7 +115,7 @@ class Calculator {
   // By control name ("txt_myStr", "lbl_Spd(3)", "sld_myTAC"), for tests and
   // outside checks that follow the rules by name; an unknown name throws
   // std::invalid_argument. Nothing on the path of a window's event uses these.
-  const std::string& text(std::string_view control) const;
+  std::string_view text(std::string_view control) const;
   int slider(std::string_view name) const;
   void write_text(std::string_view control, std::string_view text);
   void scroll(std::string_view slider, int value);
@@ -127,6 +129,13 @@ class Calculator {
   void notify();
 
   void write(Field field, std::string_view text);
+  void write(Field field, const InlineText& text);
+  // Stores a result's text, keeping the old one for the observer's check.
+  void store(std::size_t i, const InlineText& text);
+  void store(std::size_t i, std::string_view text);
+  void store_long(std::size_t i, std::string_view text);
+  void keep_before(std::size_t i);
+  void after_write(Field field);
   void set_slider(Slider slider, std::int32_t value);
   void on_entry_changed(Field field);
   std::int16_t read16(Field field, Field blame) const;
@@ -140,7 +149,7 @@ class Calculator {
   void damage_range_step(std::int16_t total);
   void BreakpointTable(std::int32_t adjusted_speed);
 
-  std::array<std::string, kFieldCount> texts_;
+  std::array<FieldText, kFieldCount> texts_;
   // Each field's text as read16 last read it, until the text changes: most
   // recalculations read the same labels' unchanged texts again.
   static constexpr std::int32_t kNotRead = INT32_MIN;
@@ -159,13 +168,14 @@ class Calculator {
   StepRecord steps_;
   Step current_step_ = Step::kSlider;
   // What the current event call touched, with each touched value as it was
-  // before, so that a text written away and back again is no change.
-  Changes touched_;
-  // The fields of touched_ in the order touched, each once.
-  static_assert(kFieldCount <= 256, "a field index fits a byte");
-  std::array<std::uint8_t, kFieldCount> touched_order_{};
-  std::size_t touched_count_ = 0;
-  std::array<std::string, kFieldCount> texts_before_;
+  // before, so that a text written away and back again is no change. A
+  // field written once has changed for sure (a write of its own text is
+  // skipped); only one written again may have come back.
+  static_assert(kFieldCount <= 64, "a field is a bit of one word");
+  std::uint64_t touched_fields_ = 0;
+  std::uint64_t rewritten_fields_ = 0;
+  std::bitset<kSliderCount> touched_sliders_;
+  std::array<FieldText, kFieldCount> texts_before_;
   std::array<std::int32_t, kSliderCount> sliders_before_{};
   // Shared, so that an observer that replaces itself stays alive until it returns.
   std::shared_ptr<const Observer> observer_;

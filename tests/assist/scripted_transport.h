@@ -55,7 +55,7 @@ class ScriptedTransport final : public Transport {
 
   Reply query(const Query& query, Deadline deadline) override {
     Sent sent{query, deadline, {}, watched_->recalc_runs()};
-    for (Field field : kLinkFields) sent.texts.push_back(watched_->text(field));
+    for (Field field : kLinkFields) sent.texts.emplace_back(watched_->text(field));
     log_->sent.push_back(std::move(sent));
     // Past the end of the script the assistant has gone: it answers the 0
     // of a window that no longer exists.

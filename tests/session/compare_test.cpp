@@ -92,7 +92,7 @@ struct Form {
     session.pick(control(info_of(weapon_combo_field(group)).name),
                  row - category_of(group).first_row);
   }
-  std::string label(Field field) const { return core().text(field); }
+  std::string label(Field field) const { return std::string(core().text(field)); }
 };
 
 struct Inputs {
@@ -110,7 +110,7 @@ TableAt table_at(const Calculator& form, std::int32_t stamina) {
   // A full table may hide a drop after its last column.
   const bool full = form.text(spd_field(kBreakpointColumns - 1)) != "-";
   for (int column = 0; column < kBreakpointColumns; ++column) {
-    const std::string& cell = form.text(spd_field(column));
+    const std::string_view cell = form.text(spd_field(column));
     if (cell == "-") break;
     const std::int32_t from = *ToInt16(cell);
     if (from <= stamina) {
@@ -118,7 +118,7 @@ TableAt table_at(const Calculator& form, std::int32_t stamina) {
       if (full && column == kBreakpointColumns - 1) at.seconds.reset();
       at.next.reset();
     } else if (!at.next) {
-      at.next = cell + " → " + form.text(spd_at_field(column));
+      at.next = std::string(cell) + " → " + std::string(form.text(spd_at_field(column)));
     }
   }
   return at;

@@ -32,7 +32,7 @@ constexpr std::array<std::string_view, 7> kBareHands = {
 // Whether a text is the one seen before. Most are a few bytes long, and
 // compared after every event: a plain loop, where a sanitizer build would
 // route std::string's comparison through its checked memcmp.
-bool SameText(const std::string& seen, const std::string& now) {
+bool SameText(std::string_view seen, std::string_view now) {
   if (seen.size() != now.size()) return false;
   for (std::size_t i = 0; i < now.size(); ++i) {
     if (seen[i] != now[i]) return false;
@@ -41,7 +41,7 @@ bool SameText(const std::string& seen, const std::string& now) {
 }
 
 std::string Quote(const Calculator& calc, Field field) {
-  return std::string(info_of(field).name) + "=\"" + calc.text(field) + "\"";
+  return std::string(info_of(field).name) + "=\"" + std::string(calc.text(field)) + "\"";
 }
 
 std::optional<std::int64_t> IntegerOf(std::string_view text) {
@@ -122,7 +122,7 @@ constexpr std::array<Field, 8> kNumberFields = {
 
 std::optional<std::int16_t> Invariants::read16(Field field) {
   Read& read = reads_[static_cast<std::size_t>(field)];
-  const std::string& text = calc_.text(field);
+  const std::string_view text = calc_.text(field);
   if (!read.valid || !SameText(read.text, text)) {
     read.text = text;
     read.value = PlainToInt16(text);
@@ -168,7 +168,7 @@ void Invariants::check_numbers(std::vector<std::string>& broken) const {
       broken.push_back("bonus label not a bonus: " + Quote(calc_, label));
     }
   }
-  const std::string& total = calc_.text(Field::txt_myTotalDMG);
+  const std::string_view total = calc_.text(Field::txt_myTotalDMG);
   if (!IsInt16Text(total) && total != typed_total_) {
     broken.push_back("total not an integer text: " + Quote(calc_, Field::txt_myTotalDMG));
   }
@@ -187,8 +187,8 @@ void Invariants::check_table(std::vector<std::string>& broken) const {
   std::optional<double> last_time;
   bool gap = false;
   for (int k = 0; k < 10; ++k) {
-    const std::string& stamina = calc_.text(spd_field(k));
-    const std::string& time = calc_.text(spd_at_field(k));
+    const std::string_view stamina = calc_.text(spd_field(k));
+    const std::string_view time = calc_.text(spd_at_field(k));
     if ((stamina == "-") != (time == "-")) {
       broken.push_back("column half empty: " + Quote(calc_, spd_field(k)) + " " +
                        Quote(calc_, spd_at_field(k)));
@@ -285,7 +285,7 @@ void Invariants::check_entries(std::vector<std::string>& broken) {
                        Quote(calc_, box.label));
     }
   }
-  const std::string& lbj = calc_.text(Field::lbl_myLBJDMG);
+  const std::string_view lbj = calc_.text(Field::lbl_myLBJDMG);
   if (calc_.axe_flag() == 0 && lbj != "0") {
     broken.push_back("Lumberjacking counted outside the axe group: " +
                      Quote(calc_, Field::lbl_myLBJDMG));

@@ -97,8 +97,9 @@ void CheckPress(const Calculator& calc, const assist::PressResult& result, bool 
     } else if (const auto text = PlainDecode(i, replies[i].value); !text) {
       expected = PressOutcome::kUndecodable;
     } else {
-      expect(calc.text(kPressFields[i]) == *text,
-             name + " holds \"" + calc.text(kPressFields[i]) + "\", reply decodes to " + *text);
+      expect(calc.text(kPressFields[i]) == *text, name + " holds \"" +
+                                                      std::string(calc.text(kPressFields[i])) +
+                                                      "\", reply decodes to " + *text);
       if (i + 1 == replies.size() && calc.failure()) expected = PressOutcome::kStoppedBySink;
     }
     if (expected != PressOutcome::kDone) {

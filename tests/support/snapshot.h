@@ -28,7 +28,7 @@ inline const std::vector<std::string> kFirstLinkTexts = {"75", "75", "75", "0", 
 
 inline std::vector<std::string> LinkTexts(const Calculator& calc) {
   std::vector<std::string> texts;
-  for (Field field : kLinkFields) texts.push_back(calc.text(field));
+  for (Field field : kLinkFields) texts.emplace_back(calc.text(field));
   return texts;
 }
 

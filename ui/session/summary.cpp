@@ -14,25 +14,24 @@ constexpr std::string_view kEmptyColumn = "-";
 }  // namespace
 
 std::string results_summary(const Calculator& c, const StaleResults& stale) {
+  const auto text = [&](Field field) { return std::string(c.text(field)); };
   const auto result = [&](Field field) {
-    return c.text(field) + std::string(stale.is_stale(field) ? kStaleMarker : "");
+    return text(field) + std::string(stale.is_stale(field) ? kStaleMarker : "");
   };
   const auto cell = [&](Field field) {
-    return c.text(field) == kEmptyColumn ? std::string(kEmptyColumn) : result(field);
+    return text(field) == kEmptyColumn ? std::string(kEmptyColumn) : result(field);
   };
-  std::string out = "STR " + c.text(Field::txt_myStr) + "  DEX " + c.text(Field::txt_myDex) +
-                    "  INT " + c.text(Field::txt_myInt) + "  TAC " + c.text(Field::txt_myTAC) +
-                    "  ANA " + c.text(Field::txt_myANA) + "  LBJ " + c.text(Field::txt_myLBJ) +
-                    "\n";
-  out += "Damage increase " + c.text(Field::txt_myDMGup) + "%  Swing speed increase " +
-         c.text(Field::Combo1) + "%\n";
-  out += "Weapon " + c.text(Field::lbl_myWepName) + "  Req " + c.text(Field::lbl_myWepReq) +
-         "  SPD " + result(Field::lbl_myWepSPD2) + " / " + c.text(Field::lbl_myWepSPD) + "\n";
-  out +=
-      "Special moves " + c.text(Field::lbl_myWepSpm1) + " / " + c.text(Field::lbl_myWepSpm2) + "\n";
+  std::string out = "STR " + text(Field::txt_myStr) + "  DEX " + text(Field::txt_myDex) + "  INT " +
+                    text(Field::txt_myInt) + "  TAC " + text(Field::txt_myTAC) + "  ANA " +
+                    text(Field::txt_myANA) + "  LBJ " + text(Field::txt_myLBJ) + "\n";
+  out += "Damage increase " + text(Field::txt_myDMGup) + "%  Swing speed increase " +
+         text(Field::Combo1) + "%\n";
+  out += "Weapon " + text(Field::lbl_myWepName) + "  Req " + text(Field::lbl_myWepReq) + "  SPD " +
+         result(Field::lbl_myWepSPD2) + " / " + text(Field::lbl_myWepSPD) + "\n";
+  out += "Special moves " + text(Field::lbl_myWepSpm1) + " / " + text(Field::lbl_myWepSpm2) + "\n";
   out += "Total damage increase " + result(Field::txt_myTotalDMG) + "%  Damage " +
          result(Field::lbl_myWepMinDMG2) + "~" + result(Field::lbl_myWepMaxDMG2) + " (base " +
-         c.text(Field::lbl_myWepMinDMG) + "~" + c.text(Field::lbl_myWepMaxDMG) + ")\n";
+         text(Field::lbl_myWepMinDMG) + "~" + text(Field::lbl_myWepMaxDMG) + ")\n";
   // Each column as wide as its wider cell, the numbers right-aligned, so
   // that the two rows read as columns in a fixed-width font.
   std::string stamina = "Stamina";
