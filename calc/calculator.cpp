@@ -77,31 +77,48 @@ constexpr std::array<BonusRule, 3> kBonusRules = {{
     {Field::txt_myANA, Field::lbl_myANADMG, AnaBonus, Step::kAnatomyBonus},
 }};
 
-// A number's text, in the form a field stores as it is: the same digits as
-// number_text, without a string made and dropped for each.
-InlineText Digits(std::int32_t value) {
-  return InlineText::number(value);
+// Only plain digits, so that the text reads back as this number both as a
+// 16-bit value and as a double.
+constexpr NumberText plain_number(std::string_view text) {
+  NumberText out{InlineText::of(text), 0};
+  if (text.empty() || text.size() > 4) throw "a short plain number";
+  for (const char c : text) {
+    if (c < '0' || c > '9') throw "a short plain number";
+    out.value = static_cast<std::int16_t>(out.value * 10 + (c - '0'));
+  }
+  return out;
+}
+
+constexpr InlineText fitting(std::string_view text) {
+  if (text.size() > InlineText::kCapacity) throw "every catalogue text fits a block";
+  return InlineText::of(text);
 }
 
 // The catalogue's texts and the captions a pick writes, in the same form: a
-// pick writes fifteen of them.
+// pick writes fifteen of them. The damage range and the speed are plain
+// numbers, which lets the steps after a pick read them without parsing.
 struct RowTexts {
-  InlineText name, spm1, spm2, req_str, min_dmg, max_dmg, speed;
+  InlineText name, spm1, spm2, req_str;
+  NumberText min_dmg, max_dmg, speed;
 };
 constexpr std::array<RowTexts, kWeaponCount> kRowTexts = [] {
   std::array<RowTexts, kWeaponCount> rows{};
   for (std::size_t i = 0; i < kWeaponCount; ++i) {
     const WeaponRow& row = kWeaponCatalogue[i];
-    for (std::string_view text :
-         {row.name, row.spm1, row.spm2, row.req_str, row.min_dmg, row.max_dmg, row.speed}) {
-      if (text.size() > InlineText::kCapacity) throw "every catalogue text fits a block";
-    }
-    rows[i] = {InlineText::of(row.name),    InlineText::of(row.spm1),
-               InlineText::of(row.spm2),    InlineText::of(row.req_str),
-               InlineText::of(row.min_dmg), InlineText::of(row.max_dmg),
-               InlineText::of(row.speed)};
+    rows[i] = {fitting(row.name),      fitting(row.spm1),         fitting(row.spm2),
+               fitting(row.req_str),   plain_number(row.min_dmg), plain_number(row.max_dmg),
+               plain_number(row.speed)};
   }
   return rows;
+}();
+// The weapon speed label holds a catalogue speed or its first text, so it
+// always reads as the same number as a 16-bit value and as a double.
+static_assert(plain_number(info_of(Field::lbl_myWepSPD).initial).value == 60);
+
+constexpr std::array<NumberText, kSpeedIncreaseList.size()> kIncreaseTexts = [] {
+  std::array<NumberText, kSpeedIncreaseList.size()> texts{};
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = plain_number(kSpeedIncreaseList[i]);
+  return texts;
 }();
 
 // Index [chosen - 1][k - 1]: group k's caption after a pick in group chosen.
@@ -209,7 +226,9 @@ void Calculator::scroll(std::string_view slider, int value) {
 void Calculator::scroll(Slider slider, int value) {
   run_event([&] {
     set_slider(slider, value);
-    write(info_of(slider).paired, Digits(sliders_[index(slider)]));
+    const Field box = info_of(slider).paired;
+    set_number(box, sliders_[index(slider)]);
+    after_write(box);
   });
 }
 
@@ -220,17 +239,18 @@ void Calculator::choose_weapon(int group, int position) {
   const auto& captions = kResetCaptions[static_cast<std::size_t>(group - 1)];
   run_event([&] {
     // The pick itself puts the entry into the box, as the list would.
-    write(weapon_combo_field(group), row.name);
-    write(Field::lbl_myWepName, row.name);
-    write(Field::lbl_myWepSpm1, row.spm1);
-    write(Field::lbl_myWepSpm2, row.spm2);
-    write(Field::lbl_myWepReq, row.req_str);
-    write(Field::lbl_myWepMinDMG, row.min_dmg);
-    write(Field::lbl_myWepMaxDMG, row.max_dmg);
-    write(Field::lbl_myWepSPD, row.speed);
+    // None of these fields has change handling.
+    set_text(weapon_combo_field(group), row.name);
+    set_text(Field::lbl_myWepName, row.name);
+    set_text(Field::lbl_myWepSpm1, row.spm1);
+    set_text(Field::lbl_myWepSpm2, row.spm2);
+    set_text(Field::lbl_myWepReq, row.req_str);
+    set_text(Field::lbl_myWepMinDMG, row.min_dmg);
+    set_text(Field::lbl_myWepMaxDMG, row.max_dmg);
+    set_text(Field::lbl_myWepSPD, row.speed);
     for (int other = 1; other <= kGroupCount; ++other) {
       if (other != group)
-        write(weapon_combo_field(other), captions[static_cast<std::size_t>(other - 1)]);
+        set_text(weapon_combo_field(other), captions[static_cast<std::size_t>(other - 1)]);
     }
     axe_flag_ = category_of(group).axe_flag;
     Recalc();
@@ -242,7 +262,7 @@ void Calculator::choose_speed(int index) {
     throw std::out_of_range("Combo1 has no entry " + std::to_string(index));
   }
   run_event([&] {
-    write(Field::Combo1, kSpeedIncreaseList[static_cast<std::size_t>(index)]);
+    set_text(Field::Combo1, kIncreaseTexts[static_cast<std::size_t>(index)]);
     Recalc();
   });
 }
@@ -290,9 +310,19 @@ void Calculator::write(Field field, std::string_view text) {
   after_write(field);
 }
 
-void Calculator::write(Field field, const InlineText& text) {
+inline void Calculator::set_text(Field field, const InlineText& text) {
   store(index(field), text);
-  after_write(field);
+}
+
+inline void Calculator::set_text(Field field, const NumberText& text) {
+  store(index(field), text.text);
+  read_[index(field)] = text.value;
+}
+
+// The text of a number reads back as that number where it is a 16-bit one.
+inline void Calculator::set_number(Field field, std::int32_t value) {
+  store(index(field), InlineText::number(value));
+  if (value >= INT16_MIN && value <= INT16_MAX) read_[index(field)] = value;
 }
 
 void Calculator::after_write(Field field) {
@@ -331,7 +361,7 @@ void Calculator::on_entry_changed(Field field) {
   for (const BonusRule& rule : kBonusRules) {
     if (rule.entry != field) continue;
     begin(rule.step);
-    write(rule.label, Digits(rule.bonus(read16(field, field))));
+    set_number(rule.label, rule.bonus(read16(field, field)));
     end(rule.step);
   }
   if (field == Field::txt_myLBJ) lumberjacking_step();
@@ -351,14 +381,13 @@ void Calculator::Recalc() {
   damage_range_step(total);
   stamina_counter_ = kFirstStamina;
   begin(Step::kAdjustedSpeed);
-  const std::optional<std::int32_t> speed =
-      AdjustedSpeed(text(Field::lbl_myWepSPD), text(Field::Combo1));
-  if (!speed) {
-    // The base is always a catalogue speed, so the increase is what failed.
-    read16(Field::Combo1, Field::Combo1);
-    throw StepFailure{Field::Combo1, kOutOfRange};
-  }
-  write(Field::lbl_myWepSPD2, Digits(*speed));
+  // The base is always a catalogue speed, a plain number, so the increase
+  // is what can fail.
+  const std::int16_t base = read16(Field::lbl_myWepSPD, Field::Combo1);
+  const std::int16_t increase = read16(Field::Combo1, Field::Combo1);
+  const std::optional<std::int32_t> speed = AdjustedSpeed(static_cast<double>(base), increase);
+  if (!speed) throw StepFailure{Field::Combo1, kOutOfRange};
+  set_number(Field::lbl_myWepSPD2, *speed);
   end(Step::kAdjustedSpeed);
   BreakpointTable(*speed);
 }
@@ -367,9 +396,9 @@ void Calculator::Recalc() {
 void Calculator::lumberjacking_step() {
   begin(Step::kLumberjacking);
   if (axe_flag_ == 1) {
-    write(Field::lbl_myLBJDMG, Digits(LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ))));
+    set_number(Field::lbl_myLBJDMG, LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ)));
   } else {
-    write(Field::lbl_myLBJDMG, "0");
+    set_number(Field::lbl_myLBJDMG, 0);
   }
   end(Step::kLumberjacking);
 }
@@ -383,7 +412,7 @@ std::int16_t Calculator::total_step() {
   const std::int16_t flat = read16(Field::txt_myDMGup, Field::txt_myDMGup);
   const std::optional<std::int16_t> total = TotalDamageIncrease(str, tac, ana, lbj, flat);
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
-  write(Field::txt_myTotalDMG, Digits(*total));
+  set_number(Field::txt_myTotalDMG, *total);
   end(Step::kTotal);
   return *total;
 }
@@ -401,7 +430,7 @@ void Calculator::damage_range_step(std::int16_t total) {
     const std::int16_t base = read16(base_field, Field::txt_myDMGup);
     const std::optional<std::int16_t> damage = ScaledDamage(base, total);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
-    write(result_field, Digits(*damage));
+    set_number(result_field, *damage);
     end(step);
   }
 }

@@ -129,7 +129,9 @@ class Calculator {
   void notify();
 
   void write(Field field, std::string_view text);
-  void write(Field field, const InlineText& text);
+  void set_text(Field field, const InlineText& text);
+  void set_text(Field field, const NumberText& text);
+  void set_number(Field field, std::int32_t value);
   // Stores a result's text, keeping the old one for the observer's check.
   void store(std::size_t i, const InlineText& text);
   void store(std::size_t i, std::string_view text);

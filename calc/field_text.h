@@ -65,6 +65,13 @@ class InlineText {
   alignas(8) std::array<char, kCapacity + 1> bytes_{};
 };
 
+// A text and the number it reads as, for a text written from a table: the
+// next read of the field takes the number as it is.
+struct NumberText {
+  InlineText text;
+  std::int16_t value = 0;
+};
+
 class FieldText {
  public:
   std::string_view view() const { return is_long() ? std::string_view(long_) : block_.view(); }
