@@ -17,19 +17,19 @@ constexpr std::int32_t kScaledNumerator = 40'000'000;
 
 using detail::kSlowestHalfSeconds;
 
-std::int32_t load_of(std::int32_t speed, std::int32_t stamina) {
+constexpr std::int32_t load_of(std::int32_t speed, std::int32_t stamina) {
   return speed * (stamina + 100);
 }
 
 // T / 5 at a load, by the one division the solve cannot avoid.
-std::int32_t halves_at(std::int32_t load) {
+constexpr std::int32_t halves_at(std::int32_t load) {
   return std::max((kScaledNumerator / load + 1) / 1000, 1);
 }
 
 // T / 5 at a load known to give at most h: the largest value from h down
 // whose boundary the load still meets. A column's time is nearly always just
 // one step below the previous one, so this is mostly a single product.
-std::int32_t halves_at_most(std::int32_t load, std::int32_t half_seconds) {
+constexpr std::int32_t halves_at_most(std::int32_t load, std::int32_t half_seconds) {
   while (half_seconds > 1 && std::int64_t{1000 * half_seconds - 1} * load > kScaledNumerator) {
     --half_seconds;
   }
@@ -51,9 +51,9 @@ constexpr auto kLargestLoadAbove = [] {
 // while 2^32 / 32767 is above 131,000.
 class SpeedDivisor {
  public:
-  explicit SpeedDivisor(std::int32_t speed)
+  constexpr explicit SpeedDivisor(std::int32_t speed)
       : inverse_((std::uint64_t{1} << 32) / static_cast<std::uint32_t>(speed) + 1) {}
-  std::int32_t divide(std::int32_t dividend) const {
+  constexpr std::int32_t divide(std::int32_t dividend) const {
     return static_cast<std::int32_t>((static_cast<std::uint64_t>(dividend) * inverse_) >> 32);
   }
 
@@ -62,7 +62,7 @@ class SpeedDivisor {
 };
 
 // The lowest stamina (possibly below 10 or past 299) whose T / 5 is at most h.
-std::int32_t first_stamina_at_most(const SpeedDivisor& speed, std::int32_t half_seconds) {
+constexpr std::int32_t first_stamina_at_most(const SpeedDivisor& speed, std::int32_t half_seconds) {
   return speed.divide(kLargestLoadAbove[static_cast<std::size_t>(half_seconds)]) - 99;
 }
 
@@ -102,10 +102,9 @@ const std::array<InlineText, kSlowestHalfSeconds + 1> detail::kSecondsTexts = []
   return texts;
 }();
 
-std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed) {
-  if (speed <= 0) return std::nullopt;
-  std::optional<SolvedBreakpoints> solved(std::in_place);  // built in place, not copied
-  SolvedBreakpoints& table = *solved;
+namespace {
+
+constexpr void solve_into(std::int16_t speed, SolvedBreakpoints& table) {
   const SpeedDivisor divisor(speed);
   std::int32_t stamina = kFirstStamina;
   std::int32_t half_seconds = halves_at(load_of(speed, stamina));
@@ -116,14 +115,41 @@ std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed) {
   while (stamina < kStaminaEnd) {
     if (table.count == kBreakpointColumns) {
       table.end_stamina = stamina;  // an eleventh drop stops the loop here
-      return solved;
+      return;
     }
     table.columns[static_cast<std::size_t>(table.count++)] = {stamina, half_seconds * 5};
     if (half_seconds == 1) break;  // half a second is the shortest time there is
     stamina = first_stamina_at_most(divisor, half_seconds - 1);
     half_seconds = halves_at_most(load_of(speed, stamina), half_seconds - 1);
   }
-  return solved;
+}
+
+// Every speed a catalogue weapon reaches with an increase of the list (at
+// most 98), solved when the program is built: a new weapon or increase then
+// costs a look-up.
+constexpr std::int16_t kTabledSpeeds = 128;
+static_assert(56 * 175 / 100 < kTabledSpeeds, "the fastest weapon at the largest increase");
+constexpr auto kTabled = [] {
+  std::array<SolvedBreakpoints, kTabledSpeeds> all{};
+  for (std::int16_t speed = 1; speed < kTabledSpeeds; ++speed) {
+    solve_into(speed, all[static_cast<std::size_t>(speed)]);
+  }
+  return all;
+}();
+
+}  // namespace
+
+const SolvedBreakpoints& positive_breakpoints(std::int16_t speed, SolvedBreakpoints& scratch) {
+  if (speed < kTabledSpeeds) return kTabled[static_cast<std::size_t>(speed)];
+  scratch = {};
+  solve_into(speed, scratch);
+  return scratch;
+}
+
+std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed) {
+  if (speed <= 0) return std::nullopt;
+  SolvedBreakpoints scratch;
+  return positive_breakpoints(speed, scratch);
 }
 
 }  // namespace tessaloom

@@ -32,6 +32,9 @@ struct SolvedBreakpoints {
 // below 13.1 million), so overflow sends no speed back to the loop.
 // Empty for a speed of 0 or below, which the loop handles.
 std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed);
+// The same for a speed known to be positive, without a copy: a table's entry
+// where the speed is one the lists give, else solved into scratch.
+const SolvedBreakpoints& positive_breakpoints(std::int16_t speed, SolvedBreakpoints& scratch);
 
 // SwingTimeUnits for a positive speed at a stamina from 10 to 299, in the
 // integer form the solve rests on (see breakpoints.cpp), one division instead
@@ -76,24 +79,23 @@ enum class TableRow : std::uint8_t { kStamina, kSeconds };
 // Fills the ten columns as the stamina loop does, from the counter's value
 // (Recalc has just set it to 10), calling write(row, column, text) for each
 // cell written (an InlineText where the columns are solved, else a
-// std::string_view or a std::string). False when a swing time fails (the speed is 0); the counter
-// then holds the stamina of the failing pass.
+// std::string_view or a std::string). False when a swing time fails (the
+// speed is 0); the counter then holds the stamina of the failing pass.
 template <typename CellWriter>
 bool fill_breakpoint_table(std::int16_t speed, std::int32_t& stamina_counter, CellWriter&& write) {
-  if (stamina_counter == kFirstStamina) {
-    if (const std::optional<SolvedBreakpoints> solved = solve_breakpoints(speed)) {
-      // The loop's first ten passes clear every column before it could stop,
-      // so only each cell's last text remains: write just that one.
-      for (int column = 0; column < kBreakpointColumns; ++column) {
-        const bool filled = column < solved->count;
-        const Breakpoint& point = solved->columns[static_cast<std::size_t>(column)];
-        write(TableRow::kStamina, column,
-              filled ? stamina_cell(point.stamina) : detail::kEmptyCell);
-        write(TableRow::kSeconds, column, filled ? seconds_cell(point.tenths) : detail::kEmptyCell);
-      }
-      stamina_counter = solved->end_stamina;
-      return true;
+  if (stamina_counter == kFirstStamina && speed > 0) {
+    SolvedBreakpoints scratch;
+    const SolvedBreakpoints& solved = positive_breakpoints(speed, scratch);
+    // The loop's first ten passes clear every column before it could stop,
+    // so only each cell's last text remains: write just that one.
+    for (int column = 0; column < kBreakpointColumns; ++column) {
+      const bool filled = column < solved.count;
+      const Breakpoint& point = solved.columns[static_cast<std::size_t>(column)];
+      write(TableRow::kStamina, column, filled ? stamina_cell(point.stamina) : detail::kEmptyCell);
+      write(TableRow::kSeconds, column, filled ? seconds_cell(point.tenths) : detail::kEmptyCell);
     }
+    stamina_counter = solved.end_stamina;
+    return true;
   }
   std::int32_t best = kNoTimeYet;
   int next_column = 0;

@@ -344,13 +344,11 @@ void Calculator::set_slider(Slider slider, std::int32_t value) {
   }
 }
 
-std::int16_t Calculator::read16(Field field, Field blame) const {
-  std::int32_t& known = read_[index(field)];
-  if (known != kNotRead) return static_cast<std::int16_t>(known);
+std::int16_t Calculator::parse16(Field field, Field blame) const {
   const std::string_view text = texts_[index(field)].view();
   const std::optional<std::int16_t> value = ToInt16(text);
   if (!value) throw StepFailure{blame, IsNumericText(text) ? kOutOfRange : kNotNumeric};
-  known = *value;
+  read_[index(field)] = *value;
   return *value;
 }
 

@@ -140,7 +140,11 @@ class Calculator {
   void after_write(Field field);
   void set_slider(Slider slider, std::int32_t value);
   void on_entry_changed(Field field);
-  std::int16_t read16(Field field, Field blame) const;
+  std::int16_t read16(Field field, Field blame) const {
+    const std::int32_t known = read_[index(field)];
+    return known != kNotRead ? static_cast<std::int16_t>(known) : parse16(field, blame);
+  }
+  std::int16_t parse16(Field field, Field blame) const;
 
   void begin(Step step) { current_step_ = step; }
   void end(Step step) { steps_.ran.set(static_cast<std::size_t>(step)); }

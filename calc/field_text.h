@@ -18,6 +18,22 @@
 
 namespace tessaloom {
 
+namespace detail {
+// The digits of 0 to 999, zero-padded: nearly every number a recalculation
+// writes is one of them.
+inline constexpr std::size_t kSmallNumbers = 1000;
+inline constexpr auto kSmallNumberChars = [] {
+  std::array<std::array<char, 4>, kSmallNumbers> chars{};
+  for (std::size_t value = 0; value < kSmallNumbers; ++value) {
+    std::size_t at = 0;
+    if (value >= 100) chars[value][at++] = static_cast<char>('0' + value / 100);
+    if (value >= 10) chars[value][at++] = static_cast<char>('0' + value / 10 % 10);
+    chars[value][at] = static_cast<char>('0' + value % 10);
+  }
+  return chars;
+}();
+}  // namespace detail
+
 class InlineText {
  public:
   static constexpr std::size_t kCapacity = 23;
@@ -31,6 +47,12 @@ class InlineText {
   }
   static InlineText number(std::int32_t value) {
     InlineText out;
+    if (value >= 0 && static_cast<std::size_t>(value) < detail::kSmallNumbers) {
+      const auto& chars = detail::kSmallNumberChars[static_cast<std::size_t>(value)];
+      std::memcpy(out.bytes_.data(), chars.data(), chars.size());
+      out.bytes_[kCapacity] = static_cast<char>(1 + (value >= 10) + (value >= 100));
+      return out;
+    }
     out.bytes_[kCapacity] = static_cast<char>(
         std::to_chars(out.bytes_.data(), out.bytes_.data() + kCapacity, value).ptr -
         out.bytes_.data());
