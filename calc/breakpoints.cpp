@@ -139,16 +139,16 @@ constexpr auto kTabled = [] {
 
 }  // namespace
 
-const SolvedBreakpoints& positive_breakpoints(std::int16_t speed, SolvedBreakpoints& scratch) {
+const SolvedBreakpoints& positive_breakpoints(std::int16_t speed,
+                                              std::optional<SolvedBreakpoints>& scratch) {
   if (speed < kTabledSpeeds) return kTabled[static_cast<std::size_t>(speed)];
-  scratch = {};
-  solve_into(speed, scratch);
-  return scratch;
+  solve_into(speed, scratch.emplace());
+  return *scratch;
 }
 
 std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed) {
   if (speed <= 0) return std::nullopt;
-  SolvedBreakpoints scratch;
+  std::optional<SolvedBreakpoints> scratch;
   return positive_breakpoints(speed, scratch);
 }
 

@@ -34,7 +34,8 @@ struct SolvedBreakpoints {
 std::optional<SolvedBreakpoints> solve_breakpoints(std::int16_t speed);
 // The same for a speed known to be positive, without a copy: a table's entry
 // where the speed is one the lists give, else solved into scratch.
-const SolvedBreakpoints& positive_breakpoints(std::int16_t speed, SolvedBreakpoints& scratch);
+const SolvedBreakpoints& positive_breakpoints(std::int16_t speed,
+                                              std::optional<SolvedBreakpoints>& scratch);
 
 // SwingTimeUnits for a positive speed at a stamina from 10 to 299, in the
 // integer form the solve rests on (see breakpoints.cpp), one division instead
@@ -84,7 +85,7 @@ enum class TableRow : std::uint8_t { kStamina, kSeconds };
 template <typename CellWriter>
 bool fill_breakpoint_table(std::int16_t speed, std::int32_t& stamina_counter, CellWriter&& write) {
   if (stamina_counter == kFirstStamina && speed > 0) {
-    SolvedBreakpoints scratch;
+    std::optional<SolvedBreakpoints> scratch;
     const SolvedBreakpoints& solved = positive_breakpoints(speed, scratch);
     // The loop's first ten passes clear every column before it could stop,
     // so only each cell's last text remains: write just that one.

@@ -199,9 +199,11 @@ void Calculator::notify() {
   }
   touched_fields_ = 0;
   rewritten_fields_ = 0;
-  touched_sliders_.reset();
-  for (std::size_t i = 0; i < kSliderCount; ++i) {
-    if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
+  if (touched_sliders_.any()) {
+    touched_sliders_.reset();
+    for (std::size_t i = 0; i < kSliderCount; ++i) {
+      if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
+    }
   }
   if (changed.empty() || !observer_) return;
   const std::shared_ptr<const Observer> running = observer_;
@@ -233,9 +235,9 @@ void Calculator::scroll(Slider slider, int value) {
 }
 
 void Calculator::choose_weapon(int group, int position) {
-  lookup_row(group, position);  // throws outside the lists
-  const RowTexts& row =
-      kRowTexts[static_cast<std::size_t>(category_of(group).first_row + position)];
+  const WeaponCategory& category = category_of(group);
+  if (position < 0 || position >= category.size) lookup_row(group, position);  // throws
+  const RowTexts& row = kRowTexts[static_cast<std::size_t>(category.first_row + position)];
   const auto& captions = kResetCaptions[static_cast<std::size_t>(group - 1)];
   run_event([&] {
     // The pick itself puts the entry into the box, as the list would.
@@ -252,7 +254,7 @@ void Calculator::choose_weapon(int group, int position) {
       if (other != group)
         set_text(weapon_combo_field(other), captions[static_cast<std::size_t>(other - 1)]);
     }
-    axe_flag_ = category_of(group).axe_flag;
+    axe_flag_ = category.axe_flag;
     Recalc();
   });
 }
