@@ -640,6 +640,34 @@ TEST(Observer, ReportsOnlyWhatEndsTheEventDifferent) {
   EXPECT_EQ(calls[1], std::vector<std::string>{"txt_myStr"});
 }
 
+// Where no speed is positive the stamina loop runs: every recalculation
+// clears each cell and writes it again. What the observer hears of must be
+// exactly the fields whose text ends the call different.
+TEST(Observer, ACellClearedAndRefilledReportsOnlyAnEndingDifference) {
+  Calculator calc;
+  calc.write_text("Combo1", "-102");  // adjusted speed -1
+  calc.validate_speed();
+  std::vector<std::vector<std::string>> calls;
+  calc.set_observer([&](const Changes& changed) { calls.push_back(Names(changed)); });
+  calc.validate_speed();
+  EXPECT_TRUE(calls.empty()) << "every cell came back to its text";
+  for (const char* increase : {"-150", "-300", "-102", "-100", "-98"}) {
+    calc.write_text("Combo1", increase);
+    const auto before = Snapshot(calc);
+    calls.clear();
+    calc.validate_speed();
+    const auto after = Snapshot(calc);
+    std::vector<std::string> differing;
+    for (const FieldInfo& info : kFields) {
+      const std::string name(info.name);
+      if (before.at(name) != after.at(name)) differing.push_back(name);
+    }
+    const std::vector<std::string> heard = calls.empty() ? std::vector<std::string>{} : calls[0];
+    EXPECT_LE(calls.size(), 1u) << increase;
+    EXPECT_EQ(heard, differing) << increase;
+  }
+}
+
 TEST(Observer, MayReplaceOrClearItselfWhileItRuns) {
   Calculator calc;
   int first = 0;
