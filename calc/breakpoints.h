@@ -77,6 +77,39 @@ inline std::string_view seconds_text(std::int32_t tenths) {
 
 enum class TableRow : std::uint8_t { kStamina, kSeconds };
 
+// The texts of one solved column: its stamina and time, or "-" in both past
+// the last column.
+struct ColumnCells {
+  const InlineText& stamina;
+  const InlineText& seconds;
+};
+inline ColumnCells solved_cells(const SolvedBreakpoints& solved, int column) {
+  if (column >= solved.count) return {detail::kEmptyCell, detail::kEmptyCell};
+  const Breakpoint& point = solved.columns[static_cast<std::size_t>(column)];
+  return {stamina_cell(point.stamina), seconds_cell(point.tenths)};
+}
+
+// Takes a table that shows the solved columns shown to those of next,
+// calling write(row, column, text) for each cell whose text differs and for
+// no other. A cell's text is a one-to-one function of its number (and "-" is
+// no number), so the numbers tell which texts differ.
+template <typename CellWriter>
+void refill_solved_columns(const SolvedBreakpoints& shown, const SolvedBreakpoints& next,
+                           CellWriter&& write) {
+  for (int column = 0; column < kBreakpointColumns; ++column) {
+    const bool was = column < shown.count;
+    const bool is = column < next.count;
+    const Breakpoint& old_point = shown.columns[static_cast<std::size_t>(column)];
+    const Breakpoint& new_point = next.columns[static_cast<std::size_t>(column)];
+    if (was != is || (is && old_point.stamina != new_point.stamina)) {
+      write(TableRow::kStamina, column, solved_cells(next, column).stamina);
+    }
+    if (was != is || (is && old_point.tenths != new_point.tenths)) {
+      write(TableRow::kSeconds, column, solved_cells(next, column).seconds);
+    }
+  }
+}
+
 // Fills the ten columns as the stamina loop does, from the counter's value
 // (Recalc has just set it to 10), calling write(row, column, text) for each
 // cell written (an InlineText where the columns are solved, else a
@@ -90,10 +123,9 @@ bool fill_breakpoint_table(std::int16_t speed, std::int32_t& stamina_counter, Ce
     // The loop's first ten passes clear every column before it could stop,
     // so only each cell's last text remains: write just that one.
     for (int column = 0; column < kBreakpointColumns; ++column) {
-      const bool filled = column < solved.count;
-      const Breakpoint& point = solved.columns[static_cast<std::size_t>(column)];
-      write(TableRow::kStamina, column, filled ? stamina_cell(point.stamina) : detail::kEmptyCell);
-      write(TableRow::kSeconds, column, filled ? seconds_cell(point.tenths) : detail::kEmptyCell);
+      const ColumnCells cells = solved_cells(solved, column);
+      write(TableRow::kStamina, column, cells.stamina);
+      write(TableRow::kSeconds, column, cells.seconds);
     }
     stamina_counter = solved.end_stamina;
     return true;

@@ -283,6 +283,14 @@ inline void Calculator::keep_before(std::size_t i) {
   }
 }
 
+// A field known to take another text, which this event has not touched.
+inline void Calculator::replace_untouched(std::size_t i, const InlineText& text) {
+  texts_[i].hand_over(texts_before_[i]);
+  touched_fields_ |= std::uint64_t{1} << i;
+  texts_[i].assign(text);
+  read_[i] = kNotRead;
+}
+
 inline void Calculator::store(std::size_t i, const InlineText& text) {
   FieldText& stored = texts_[i];
   if (stored.holds(text)) return;
@@ -447,7 +455,27 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   // Nothing but this table writes its cells, so after a solved fill at the
   // same speed every cell already holds the text it would be given again.
   if (speed == solved_speed_ && stamina_counter_ == kFirstStamina) {
-    stamina_counter_ = solved_end_stamina_;
+    stamina_counter_ = shown_.end_stamina;
+    end(Step::kBreakpoints);
+    return;
+  }
+  // The table is an event's last step and runs once in it, so its cells
+  // start it untouched; from one solved speed to another, only the cells
+  // whose columns differ are written.
+  static_assert(index(Field::lbl_SPDat9) == index(Field::lbl_Spd0) + 2 * kBreakpointColumns - 1);
+  constexpr std::uint64_t kCells = ((std::uint64_t{1} << (2 * kBreakpointColumns)) - 1)
+                                   << index(Field::lbl_Spd0);
+  if (solved_speed_ != kNotSolved && speed > 0 && stamina_counter_ == kFirstStamina &&
+      (touched_fields_ & kCells) == 0) {
+    std::optional<SolvedBreakpoints> scratch;
+    const SolvedBreakpoints& next = positive_breakpoints(speed, scratch);
+    refill_solved_columns(shown_, next, [this](TableRow row, int column, const InlineText& text) {
+      const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
+      replace_untouched(index(cell), text);
+    });
+    shown_ = next;
+    solved_speed_ = speed;
+    stamina_counter_ = next.end_stamina;
     end(Step::kBreakpoints);
     return;
   }
@@ -468,7 +496,8 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   // part-way); every cell was then written.
   if (speed > 0) {
     solved_speed_ = speed;
-    solved_end_stamina_ = stamina_counter_;
+    std::optional<SolvedBreakpoints> scratch;
+    shown_ = positive_breakpoints(speed, scratch);
   }
   end(Step::kBreakpoints);
 }

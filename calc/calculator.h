@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/breakpoints.h"
 #include "calc/field_text.h"
 #include "calc/fields.h"
 
@@ -121,8 +122,8 @@ class Calculator {
   void scroll(std::string_view slider, int value);
 
  private:
-  static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
-  static std::size_t index(Slider slider) { return static_cast<std::size_t>(slider); }
+  static constexpr std::size_t index(Field field) { return static_cast<std::size_t>(field); }
+  static constexpr std::size_t index(Slider slider) { return static_cast<std::size_t>(slider); }
 
   template <typename Body>
   void run_event(Body&& body);
@@ -137,6 +138,7 @@ class Calculator {
   void store(std::size_t i, std::string_view text);
   void store_long(std::size_t i, std::string_view text);
   void keep_before(std::size_t i);
+  void replace_untouched(std::size_t i, const InlineText& text);
   void after_write(Field field);
   void set_slider(Slider slider, std::int32_t value);
   void on_entry_changed(Field field);
@@ -164,12 +166,12 @@ class Calculator {
   std::int32_t axe_flag_ = 0;
   std::int32_t stamina_counter_ = 0;
   std::uint64_t recalc_runs_ = 0;
-  // The positive speed the table's cells were last all filled for, and where
-  // that fill left the stamina counter; kNotSolved (no 16-bit speed) when the
-  // cells hold anything else.
+  // The positive speed the table's cells were last all filled for, and the
+  // columns they show; kNotSolved (no 16-bit speed) when the cells hold
+  // anything else.
   static constexpr std::int32_t kNotSolved = INT32_MIN;
   std::int32_t solved_speed_ = kNotSolved;
-  std::int32_t solved_end_stamina_ = 0;
+  SolvedBreakpoints shown_;
   std::optional<Failure> failure_;
   StepRecord steps_;
   Step current_step_ = Step::kSlider;

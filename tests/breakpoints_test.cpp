@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tessaloom {
 namespace {
@@ -138,6 +139,34 @@ TEST(BreakpointTable, PositiveSpeedsAreSolvedAndWriteEachCellOnce) {
   }
   for (std::int32_t value : {0, -1, -32768}) {
     EXPECT_FALSE(solve_breakpoints(static_cast<std::int16_t>(value))) << "speed " << value;
+  }
+}
+
+// From one positive speed to another, the refill leaves the table a full fill
+// at the new speed leaves, and writes only cells whose text it changes: every
+// pair across the speeds looked up from a table (below 128) and past them.
+TEST(BreakpointTable, ARefillBetweenSolvedSpeedsWritesExactlyTheDifferingCells) {
+  std::vector<std::int16_t> speeds;
+  for (std::int16_t speed = 1; speed <= 140; ++speed) speeds.push_back(speed);
+  for (std::int16_t speed : {1000, 32767}) speeds.push_back(speed);
+  int mismatches = 0;
+  for (const std::int16_t from : speeds) {
+    const Cells shown = fill(from).outcome.cells;
+    const SolvedBreakpoints old_columns = *solve_breakpoints(from);
+    for (const std::int16_t to : speeds) {
+      Cells cells = shown;
+      bool needless = false;
+      refill_solved_columns(old_columns, *solve_breakpoints(to),
+                            [&](TableRow row, int column, std::string_view text) {
+                              std::string& cell = cells[cell_index(row, column)];
+                              needless = needless || cell == text;
+                              cell = text;
+                            });
+      if ((cells != fill(to).outcome.cells || needless) && ++mismatches <= 5) {
+        ADD_FAILURE() << "from speed " << from << " to " << to
+                      << (needless ? ": a cell written with its own text" : ": other cells");
+      }
+    }
   }
 }
 

@@ -668,6 +668,37 @@ TEST(Observer, ACellClearedAndRefilledReportsOnlyAnEndingDifference) {
   }
 }
 
+// Between two positive speeds only the cells whose columns differ are
+// written; the observer still hears of exactly the fields that differ.
+TEST(Observer, ANewSolvedSpeedReportsExactlyTheDifferingCells) {
+  Calculator calc;
+  std::vector<std::vector<std::string>> calls;
+  calc.set_observer([&](const Changes& changed) { calls.push_back(Names(changed)); });
+  const std::function<void()> events[] = {
+      [&] { calc.choose_weapon(1, 0); }, [&] { calc.choose_speed(11); },
+      [&] { calc.choose_speed(0); },     [&] { calc.choose_weapon(8, 3); },
+      [&] { calc.choose_speed(5); },     [&] { calc.choose_weapon(4, 0); },
+      [&] { calc.choose_weapon(4, 0); }, [&] { calc.write_text("Combo1", "500"); },
+      [&] { calc.validate_speed(); },    [&] { calc.write_text("Combo1", "20"); },
+      [&] { calc.validate_speed(); }};
+  int step = 0;
+  for (const auto& event : events) {
+    const auto before = Snapshot(calc);
+    calls.clear();
+    event();
+    const auto after = Snapshot(calc);
+    std::vector<std::string> differing;
+    for (const FieldInfo& info : kFields) {
+      const std::string name(info.name);
+      if (before.at(name) != after.at(name)) differing.push_back(name);
+    }
+    const std::vector<std::string> heard = calls.empty() ? std::vector<std::string>{} : calls[0];
+    EXPECT_LE(calls.size(), 1u) << "event " << step;
+    EXPECT_EQ(heard, differing) << "event " << step;
+    ++step;
+  }
+}
+
 TEST(Observer, MayReplaceOrClearItselfWhileItRuns) {
   Calculator calc;
   int first = 0;
