@@ -89,25 +89,29 @@ inline ColumnCells solved_cells(const SolvedBreakpoints& solved, int column) {
   return {stamina_cell(point.stamina), seconds_cell(point.tenths)};
 }
 
-// Takes a table that shows the solved columns shown to those of next,
-// calling write(row, column, text) for each cell whose text differs and for
-// no other. A cell's text is a one-to-one function of its number (and "-" is
-// no number), so the numbers tell which texts differ.
-template <typename CellWriter>
-void refill_solved_columns(const SolvedBreakpoints& shown, const SolvedBreakpoints& next,
-                           CellWriter&& write) {
+// Cell k of the table: column k of the stamina row for k below 10, else
+// column k - 10 of the seconds row.
+inline std::string_view solved_cell_text(const SolvedBreakpoints& solved, int cell) {
+  const ColumnCells cells = solved_cells(solved, cell % kBreakpointColumns);
+  return cell < kBreakpointColumns ? cells.stamina.view() : cells.seconds.view();
+}
+
+// The cells (bit k for cell k) whose texts differ between a table showing
+// a's columns and one showing b's. A cell's text is a one-to-one function of
+// its number, and "-" is no number, so the numbers tell.
+inline std::uint32_t differing_cells(const SolvedBreakpoints& a, const SolvedBreakpoints& b) {
+  std::uint32_t cells = 0;
   for (int column = 0; column < kBreakpointColumns; ++column) {
-    const bool was = column < shown.count;
-    const bool is = column < next.count;
-    const Breakpoint& old_point = shown.columns[static_cast<std::size_t>(column)];
-    const Breakpoint& new_point = next.columns[static_cast<std::size_t>(column)];
-    if (was != is || (is && old_point.stamina != new_point.stamina)) {
-      write(TableRow::kStamina, column, solved_cells(next, column).stamina);
-    }
-    if (was != is || (is && old_point.tenths != new_point.tenths)) {
-      write(TableRow::kSeconds, column, solved_cells(next, column).seconds);
+    const bool in_a = column < a.count;
+    const bool in_b = column < b.count;
+    const Breakpoint& at_a = a.columns[static_cast<std::size_t>(column)];
+    const Breakpoint& at_b = b.columns[static_cast<std::size_t>(column)];
+    if (in_a != in_b || (in_b && at_a.stamina != at_b.stamina)) cells |= 1u << column;
+    if (in_a != in_b || (in_b && at_a.tenths != at_b.tenths)) {
+      cells |= 1u << (kBreakpointColumns + column);
     }
   }
+  return cells;
 }
 
 // Fills the ten columns as the stamina loop does, from the counter's value

@@ -189,7 +189,11 @@ void Calculator::run_event(Body&& body) {
 }
 
 void Calculator::notify() {
-  if (touched_fields_ == 0 && touched_sliders_.none()) return;
+  if (touched_fields_ == 0 && touched_sliders_.none() && !table_saved_) return;
+  if (table_saved_) {
+    touched_fields_ |= table_changes();
+    table_saved_ = false;
+  }
   Changes changed{std::bitset<kFieldCount>(touched_fields_), touched_sliders_};
   // A text written away and back within the call (a breakpoint cell cleared
   // and refilled) is no change for anyone who shows it.
@@ -283,12 +287,38 @@ inline void Calculator::keep_before(std::size_t i) {
   }
 }
 
-// A field known to take another text, which this event has not touched.
-inline void Calculator::replace_untouched(std::size_t i, const InlineText& text) {
-  texts_[i].hand_over(texts_before_[i]);
-  touched_fields_ |= std::uint64_t{1} << i;
+// A cell's text, which nothing reads as a number.
+void Calculator::store_cell(std::size_t i, std::string_view text) {
   texts_[i].assign(text);
   read_[i] = kNotRead;
+}
+
+void Calculator::save_table() {
+  if (table_saved_) return;
+  table_saved_ = true;
+  table_was_solved_ = solved_speed_ != kNotSolved;
+  if (table_was_solved_) {
+    table_before_ = shown_;
+  } else {
+    for (std::size_t i = kFirstCell; i < kFirstCell + kCellCount; ++i) texts_before_[i] = texts_[i];
+  }
+}
+
+// The cells whose text differs from the one they had when the call began,
+// as field bits.
+std::uint64_t Calculator::table_changes() const {
+  std::uint64_t cells = 0;
+  if (table_was_solved_ && solved_speed_ != kNotSolved) {
+    cells = differing_cells(table_before_, shown_);
+  } else {
+    for (std::size_t k = 0; k < kCellCount; ++k) {
+      const std::string_view before = table_was_solved_
+                                          ? solved_cell_text(table_before_, static_cast<int>(k))
+                                          : texts_before_[kFirstCell + k].view();
+      if (before != text(static_cast<Field>(kFirstCell + k))) cells |= std::uint64_t{1} << k;
+    }
+  }
+  return cells << kFirstCell;
 }
 
 inline void Calculator::store(std::size_t i, const InlineText& text) {
@@ -459,45 +489,33 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
     end(Step::kBreakpoints);
     return;
   }
-  // The table is an event's last step and runs once in it, so its cells
-  // start it untouched; from one solved speed to another, only the cells
-  // whose columns differ are written.
-  static_assert(index(Field::lbl_SPDat9) == index(Field::lbl_Spd0) + 2 * kBreakpointColumns - 1);
-  constexpr std::uint64_t kCells = ((std::uint64_t{1} << (2 * kBreakpointColumns)) - 1)
-                                   << index(Field::lbl_Spd0);
-  if (solved_speed_ != kNotSolved && speed > 0 && stamina_counter_ == kFirstStamina &&
-      (touched_fields_ & kCells) == 0) {
+  save_table();
+  if (speed > 0 && stamina_counter_ == kFirstStamina) {
+    // The solved columns, which the cells then show as they are.
     std::optional<SolvedBreakpoints> scratch;
-    const SolvedBreakpoints& next = positive_breakpoints(speed, scratch);
-    refill_solved_columns(shown_, next, [this](TableRow row, int column, const InlineText& text) {
-      const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
-      replace_untouched(index(cell), text);
-    });
-    shown_ = next;
+    shown_ = positive_breakpoints(speed, scratch);
     solved_speed_ = speed;
-    stamina_counter_ = next.end_stamina;
+    stamina_counter_ = shown_.end_stamina;
     end(Step::kBreakpoints);
     return;
   }
-  solved_speed_ = kNotSolved;
+  if (solved_speed_ != kNotSolved) {
+    // The loop goes on from the texts the cells show.
+    for (std::size_t k = 0; k < kCellCount; ++k) {
+      store_cell(kFirstCell + k, solved_cell_text(shown_, static_cast<int>(k)));
+    }
+    solved_speed_ = kNotSolved;
+  }
   const bool filled = fill_breakpoint_table(
-      speed, stamina_counter_, [this](TableRow row, int column, const auto& text) {
-        // A cell is a result: nothing reacts to its write.
+      speed, stamina_counter_, [this](TableRow row, int column, std::string_view text) {
         const Field cell = row == TableRow::kStamina ? spd_field(column) : spd_at_field(column);
-        store(index(cell), text);
+        store_cell(index(cell), text);
       });
   if (!filled) {
     // The failing pass cleared its own column before its time failed.
     steps_.columns_cleared =
         std::min(stamina_counter_ - kFirstStamina + 1, std::int32_t{kBreakpointColumns});
     throw StepFailure{Field::Combo1, kSpeedZero};
-  }
-  // Only a positive speed is solved (the loop, for any other, may stop
-  // part-way); every cell was then written.
-  if (speed > 0) {
-    solved_speed_ = speed;
-    std::optional<SolvedBreakpoints> scratch;
-    shown_ = positive_breakpoints(speed, scratch);
   }
   end(Step::kBreakpoints);
 }

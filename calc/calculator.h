@@ -83,7 +83,13 @@ class Calculator {
   Calculator();
 
   // Valid until the next event call.
-  std::string_view text(Field field) const { return texts_[index(field)].view(); }
+  std::string_view text(Field field) const {
+    const std::size_t i = index(field);
+    if (i - kFirstCell < kCellCount && solved_speed_ != kNotSolved) {
+      return solved_cell_text(shown_, static_cast<int>(i - kFirstCell));
+    }
+    return texts_[i].view();
+  }
   int slider(Slider slider) const { return sliders_[index(slider)]; }
 
   // A write to a field the player can edit, by the player or the system. A
@@ -138,7 +144,9 @@ class Calculator {
   void store(std::size_t i, std::string_view text);
   void store_long(std::size_t i, std::string_view text);
   void keep_before(std::size_t i);
-  void replace_untouched(std::size_t i, const InlineText& text);
+  void store_cell(std::size_t i, std::string_view text);
+  void save_table();
+  std::uint64_t table_changes() const;
   void after_write(Field field);
   void set_slider(Slider slider, std::int32_t value);
   void on_entry_changed(Field field);
@@ -166,12 +174,24 @@ class Calculator {
   std::int32_t axe_flag_ = 0;
   std::int32_t stamina_counter_ = 0;
   std::uint64_t recalc_runs_ = 0;
-  // The positive speed the table's cells were last all filled for, and the
-  // columns they show; kNotSolved (no 16-bit speed) when the cells hold
-  // anything else.
+  // The table's cells, fields kFirstCell on: the stamina row, then the
+  // seconds row.
+  static constexpr std::size_t kFirstCell = static_cast<std::size_t>(Field::lbl_Spd0);
+  static constexpr std::size_t kCellCount = 2 * kBreakpointColumns;
+  static_assert(static_cast<std::size_t>(Field::lbl_SPDat9) == kFirstCell + kCellCount - 1);
+  // The positive speed whose solved columns the cells show, and those
+  // columns: their texts are read from them, and texts_ holds none of the
+  // cells. kNotSolved (no 16-bit speed) when texts_ holds the cells.
   static constexpr std::int32_t kNotSolved = INT32_MIN;
   std::int32_t solved_speed_ = kNotSolved;
   SolvedBreakpoints shown_;
+  // The cells as the current event call found them, once the table changes
+  // in it: the columns they showed, or (when texts_ held them) their texts
+  // in texts_before_. Nothing else writes the cells, so they stay out of
+  // touched_fields_ and are compared as a whole at the end.
+  bool table_saved_ = false;
+  bool table_was_solved_ = false;
+  SolvedBreakpoints table_before_;
   std::optional<Failure> failure_;
   StepRecord steps_;
   Step current_step_ = Step::kSlider;

@@ -142,29 +142,35 @@ TEST(BreakpointTable, PositiveSpeedsAreSolvedAndWriteEachCellOnce) {
   }
 }
 
-// From one positive speed to another, the refill leaves the table a full fill
-// at the new speed leaves, and writes only cells whose text it changes: every
-// pair across the speeds looked up from a table (below 128) and past them.
-TEST(BreakpointTable, ARefillBetweenSolvedSpeedsWritesExactlyTheDifferingCells) {
+// Between two positive speeds, the cells told apart by their columns'
+// numbers are exactly those whose texts differ, and each solved cell's text
+// is the one a fill writes: every pair across the speeds looked up from a
+// table (below 128) and past them.
+TEST(BreakpointTable, SolvedColumnsTellExactlyTheDifferingCells) {
   std::vector<std::int16_t> speeds;
   for (std::int16_t speed = 1; speed <= 140; ++speed) speeds.push_back(speed);
   for (std::int16_t speed : {1000, 32767}) speeds.push_back(speed);
+  std::vector<Cells> filled;
+  for (const std::int16_t speed : speeds) {
+    filled.push_back(fill(speed).outcome.cells);
+    const SolvedBreakpoints solved = *solve_breakpoints(speed);
+    for (int cell = 0; cell < 2 * kBreakpointColumns; ++cell) {
+      ASSERT_EQ(solved_cell_text(solved, cell), filled.back()[static_cast<std::size_t>(cell)])
+          << "speed " << speed << ", cell " << cell;
+    }
+  }
   int mismatches = 0;
-  for (const std::int16_t from : speeds) {
-    const Cells shown = fill(from).outcome.cells;
-    const SolvedBreakpoints old_columns = *solve_breakpoints(from);
-    for (const std::int16_t to : speeds) {
-      Cells cells = shown;
-      bool needless = false;
-      refill_solved_columns(old_columns, *solve_breakpoints(to),
-                            [&](TableRow row, int column, std::string_view text) {
-                              std::string& cell = cells[cell_index(row, column)];
-                              needless = needless || cell == text;
-                              cell = text;
-                            });
-      if ((cells != fill(to).outcome.cells || needless) && ++mismatches <= 5) {
-        ADD_FAILURE() << "from speed " << from << " to " << to
-                      << (needless ? ": a cell written with its own text" : ": other cells");
+  for (std::size_t from = 0; from < speeds.size(); ++from) {
+    for (std::size_t to = 0; to < speeds.size(); ++to) {
+      std::uint32_t expected = 0;
+      for (std::size_t cell = 0; cell < filled[from].size(); ++cell) {
+        if (filled[from][cell] != filled[to][cell]) expected |= 1u << cell;
+      }
+      const std::uint32_t told =
+          differing_cells(*solve_breakpoints(speeds[from]), *solve_breakpoints(speeds[to]));
+      if (told != expected && ++mismatches <= 5) {
+        ADD_FAILURE() << "from speed " << speeds[from] << " to " << speeds[to] << ": cells " << told
+                      << ", texts " << expected;
       }
     }
   }

@@ -668,19 +668,26 @@ TEST(Observer, ACellClearedAndRefilledReportsOnlyAnEndingDifference) {
   }
 }
 
-// Between two positive speeds only the cells whose columns differ are
-// written; the observer still hears of exactly the fields that differ.
-TEST(Observer, ANewSolvedSpeedReportsExactlyTheDifferingCells) {
+// The cells of solved columns are read from the columns; the observer still
+// hears of exactly the fields whose texts differ, between solved speeds and
+// into and out of the loop.
+TEST(Observer, ReportsExactlyTheDifferingCellsBetweenSolvedColumnsAndTheLoop) {
   Calculator calc;
   std::vector<std::vector<std::string>> calls;
   calc.set_observer([&](const Changes& changed) { calls.push_back(Names(changed)); });
   const std::function<void()> events[] = {
       [&] { calc.choose_weapon(1, 0); }, [&] { calc.choose_speed(11); },
-      [&] { calc.choose_speed(0); },     [&] { calc.choose_weapon(8, 3); },
-      [&] { calc.choose_speed(5); },     [&] { calc.choose_weapon(4, 0); },
+      [&] { calc.choose_speed(0); }, [&] { calc.choose_weapon(8, 3); },
+      [&] { calc.choose_speed(5); }, [&] { calc.choose_weapon(4, 0); },
       [&] { calc.choose_weapon(4, 0); }, [&] { calc.write_text("Combo1", "500"); },
-      [&] { calc.validate_speed(); },    [&] { calc.write_text("Combo1", "20"); },
-      [&] { calc.validate_speed(); }};
+      [&] { calc.validate_speed(); }, [&] { calc.write_text("Combo1", "20"); },
+      [&] { calc.validate_speed(); },
+      // Into the loop and out of it: a negative speed, a speed of 0 that
+      // fails part-way, and back to solved columns.
+      [&] { calc.write_text("Combo1", "-102"); }, [&] { calc.validate_speed(); },
+      [&] { calc.write_text("Combo1", "0"); }, [&] { calc.validate_speed(); },
+      [&] { calc.write_text("Combo1", "-100"); }, [&] { calc.validate_speed(); },
+      [&] { calc.write_text("Combo1", "10"); }, [&] { calc.validate_speed(); }};
   int step = 0;
   for (const auto& event : events) {
     const auto before = Snapshot(calc);
