@@ -19,6 +19,7 @@ struct Breakpoint {
 };
 
 struct SolvedBreakpoints {
+  // Past count, every column holds zeros.
   std::array<Breakpoint, kBreakpointColumns> columns{};
   int count = 0;
   // Where the loop would leave the stamina counter: the stamina of an
@@ -98,18 +99,16 @@ inline std::string_view solved_cell_text(const SolvedBreakpoints& solved, int ce
 
 // The cells (bit k for cell k) whose texts differ between a table showing
 // a's columns and one showing b's. A cell's text is a one-to-one function of
-// its number, and "-" is no number, so the numbers tell.
+// its number, and "-" stands for the 0 past the last column, which no
+// stamina or time is, so the numbers tell.
 inline std::uint32_t differing_cells(const SolvedBreakpoints& a, const SolvedBreakpoints& b) {
   std::uint32_t cells = 0;
-  for (int column = 0; column < kBreakpointColumns; ++column) {
-    const bool in_a = column < a.count;
-    const bool in_b = column < b.count;
-    const Breakpoint& at_a = a.columns[static_cast<std::size_t>(column)];
-    const Breakpoint& at_b = b.columns[static_cast<std::size_t>(column)];
-    if (in_a != in_b || (in_b && at_a.stamina != at_b.stamina)) cells |= 1u << column;
-    if (in_a != in_b || (in_b && at_a.tenths != at_b.tenths)) {
-      cells |= 1u << (kBreakpointColumns + column);
-    }
+  for (std::size_t column = 0; column < kBreakpointColumns; ++column) {
+    const Breakpoint& at_a = a.columns[column];
+    const Breakpoint& at_b = b.columns[column];
+    cells |= static_cast<std::uint32_t>(at_a.stamina != at_b.stamina) << column;
+    cells |= static_cast<std::uint32_t>(at_a.tenths != at_b.tenths)
+             << (kBreakpointColumns + column);
   }
   return cells;
 }
