@@ -89,11 +89,6 @@ constexpr NumberText plain_number(std::string_view text) {
   return out;
 }
 
-constexpr InlineText fitting(std::string_view text) {
-  if (text.size() > InlineText::kCapacity) throw "every catalogue text fits a block";
-  return InlineText::of(text);
-}
-
 // The catalogue's texts and the captions a pick writes, in the same form: a
 // pick writes fifteen of them. The damage range and the speed are plain
 // numbers, which lets the steps after a pick read them without parsing.
@@ -105,8 +100,8 @@ constexpr std::array<RowTexts, kWeaponCount> kRowTexts = [] {
   std::array<RowTexts, kWeaponCount> rows{};
   for (std::size_t i = 0; i < kWeaponCount; ++i) {
     const WeaponRow& row = kWeaponCatalogue[i];
-    rows[i] = {fitting(row.name),      fitting(row.spm1),         fitting(row.spm2),
-               fitting(row.req_str),   plain_number(row.min_dmg), plain_number(row.max_dmg),
+    rows[i] = {InlineText::of(row.name),    InlineText::of(row.spm1),  InlineText::of(row.spm2),
+               InlineText::of(row.req_str), plain_number(row.min_dmg), plain_number(row.max_dmg),
                plain_number(row.speed)};
   }
   return rows;
@@ -195,8 +190,8 @@ void Calculator::notify() {
     table_saved_ = false;
   }
   Changes changed{std::bitset<kFieldCount>(touched_fields_), touched_sliders_};
-  // A text written away and back within the call (a breakpoint cell cleared
-  // and refilled) is no change for anyone who shows it.
+  // A field written again within the call may have come back to its text:
+  // no change for anyone who shows it. The cells were compared as a whole.
   for (std::uint64_t again = rewritten_fields_; again != 0; again &= again - 1) {
     const auto i = static_cast<std::size_t>(std::countr_zero(again));
     if (texts_[i] == texts_before_[i]) changed.fields.reset(i);

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -39,8 +40,10 @@ class InlineText {
   static constexpr std::size_t kCapacity = 23;
 
   constexpr InlineText() = default;  // the empty text
-  // A text of at most kCapacity bytes.
+  // A text of at most kCapacity bytes (a table built from a longer one does
+  // not compile).
   static constexpr InlineText of(std::string_view text) {
+    if (text.size() > kCapacity) throw std::length_error("a text longer than a block");
     InlineText out;
     for (const char c : text) out.push_back(c);
     return out;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <stdexcept>
 #include <string>
 
 namespace tessaloom {
@@ -38,6 +39,8 @@ TEST(FieldText, TellsNearTextsApart) {
   }
   EXPECT_FALSE(Holding(std::string(40, '1')).holds(InlineText()))
       << "a long text is no short one, not even the empty text";
+  EXPECT_EQ(InlineText::of(std::string(23, 'x')).view(), std::string(23, 'x'));
+  EXPECT_THROW(InlineText::of(std::string(24, 'x')), std::length_error) << "no block holds it";
 }
 
 // The observer's check keeps the old text while the new one is written:
