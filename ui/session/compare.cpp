@@ -48,6 +48,11 @@ CompareCell dash(Words why) {
   return dash(std::string_view(both(why)));
 }
 
+// A failure of the core, in the words the form's mark gives it.
+CompareCell dash(const std::optional<Failure>& why) {
+  return dash(std::string_view(why ? reason_words(why->reason) : std::string()));
+}
+
 std::string range_text(std::int32_t low, std::int32_t high) {
   return number_text(low) + std::string(kTilde) + number_text(high);
 }
@@ -233,11 +238,10 @@ void Comparison::show_row(const FormState& form, int row) {
   // Damage from a bonus that a failed event left behind is no answer: the
   // same dash until the bonus is computed again, whatever clean events pass.
   const std::optional<Failure> damage_failure = stale ? stale : w.damage_failure;
-  const std::string damage_reason =
-      stale ? stale_tooltip(*stale)
-            : std::string(damage_failure ? damage_failure->reason : std::string_view{});
+  const CompareCell damage_dash =
+      stale ? dash(std::string_view(stale_tooltip(*stale))) : dash(damage_failure);
   if (damage) {
-    put(kDamage, damage_failure ? dash(damage_reason) : text_cell(range_text(*w.low, *w.high)));
+    put(kDamage, damage_failure ? damage_dash : text_cell(range_text(*w.low, *w.high)));
   }
   if (speed) {
     // The speed columns are the same for every weapon of one base speed:
@@ -252,9 +256,9 @@ void Comparison::show_row(const FormState& form, int row) {
   }
   if (per_second) {
     if (damage_failure) {
-      put(kPerSecond, dash(damage_reason));
+      put(kPerSecond, damage_dash);
     } else if (!w.tenths) {
-      put(kPerSecond, dash(w.speed_failure ? w.speed_failure->reason : ""));
+      put(kPerSecond, dash(w.speed_failure));
     } else if (!w.per_second) {
       put(kPerSecond, dash(words::kNoEstimate));
     } else {
@@ -265,8 +269,8 @@ void Comparison::show_row(const FormState& form, int row) {
 
 void Comparison::speed_cells(const ComparedWeapon& w,
                              std::array<CompareCell, kSpeedColumns.size()>& out) const {
-  const std::string_view speed_reason = w.speed_failure ? w.speed_failure->reason : "";
-  out[0] = w.speed ? text_cell(number_text(std::int32_t{*w.speed})) : dash(speed_reason);
+  const CompareCell speed_dash = dash(w.speed_failure);
+  out[0] = w.speed ? text_cell(number_text(std::int32_t{*w.speed})) : speed_dash;
   if (w.tenths) {
     CompareCell time = text_cell(tenths_text(*w.tenths));
     // The calculator's table lets in no time of 99.9 s or more: where the
@@ -278,15 +282,15 @@ void Comparison::speed_cells(const ComparedWeapon& w,
     }
     out[1] = std::move(time);
   } else {
-    out[1] = dash(speed_reason);
+    out[1] = speed_dash;
   }
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
     const TimeAtIncrease& side = w.side[k];
-    out[2 + k] = side.tenths ? text_cell(tenths_text(*side.tenths)) : dash(side.failure->reason);
+    out[2 + k] = side.tenths ? text_cell(tenths_text(*side.tenths)) : dash(side.failure);
   }
   if (!w.tenths) {
-    out[6] = dash(speed_reason);
-    out[7] = dash(speed_reason);
+    out[6] = speed_dash;
+    out[7] = speed_dash;
   } else {
     out[6] = w.next ? text_cell(step_text(*w.next)) : dash(words::kNoFasterStamina);
     out[7] = w.next_increase ? text_cell("+" + number_text(std::int32_t{w.next_increase->further}) +
