@@ -11,6 +11,7 @@
 #include "ui/win32/geometry.h"
 #include "ui/win32/help_window.h"
 #include "ui/win32/text.h"
+#include "ui/win32/tooltips.h"
 #include "ui/win32/window_class.h"
 
 namespace tessaloom::win32 {
@@ -114,7 +115,8 @@ void CompareWindow::make_controls(HINSTANCE instance) {
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
-  SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scaled(400, dpi_));
+  // The cells' reasons wrap as the calculator's tips do.
+  SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scaled(kTipWrapAt96, dpi_));
   hints_.assign(kCompareControls.size(), L"");
   for (std::size_t i = 0; i < kCompareControls.size(); ++i) {
     const layout::CompareControl& c = kCompareControls[i];
