@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "ui/qt/combo_box.h"
 #include "ui/qt/entry_validator.h"
 #include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
@@ -100,7 +101,7 @@ QWidget* make_slider(const Control& c, QWidget* parent) {
 }
 
 QWidget* make_combo(const Control& c, QWidget* parent) {
-  auto* combo = new QComboBox(parent);
+  auto* combo = new ComboBox(parent);
   // An edit of its own makes the box editable: setEditable(true) would also
   // build the list's popup, which the first frame never shows and the box
   // builds when it is first opened, and a completer over the list, which is
