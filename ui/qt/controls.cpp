@@ -102,6 +102,15 @@ QWidget* make_slider(const Control& c, QWidget* parent) {
 
 QWidget* make_combo(const Control& c, QWidget* parent) {
   auto* combo = new ComboBox(parent);
+  // The box's font and entries before its edit: the edit is made in that
+  // font and lays out only the caption, not first the window's font, then
+  // the first entry, which addItems makes current, and then nothing.
+  combo->setFont(font_for(c.font));
+  QStringList entries;
+  for (std::string_view entry : layout::list_entries(c)) entries << to_qstring(entry);
+  combo->addItems(entries);
+  // The opening caption is no entry at all.
+  combo->setCurrentIndex(-1);
   // An edit of its own makes the box editable: setEditable(true) would also
   // build the list's popup, which the first frame never shows and the box
   // builds when it is first opened, and a completer over the list, which is
@@ -122,11 +131,6 @@ QWidget* make_combo(const Control& c, QWidget* parent) {
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
   edit->setMaxLength(layout::kBoxLimitForToolkit);
-  QStringList entries;
-  for (std::string_view entry : layout::list_entries(c)) entries << to_qstring(entry);
-  combo->addItems(entries);
-  // addItems shows the first entry; the opening caption is no entry at all.
-  combo->setCurrentIndex(-1);
   combo->setEditText(to_qstring(c.text));
   // Typing an entry's exact text and leaving would otherwise count as a pick.
   QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
