@@ -193,6 +193,19 @@ void MainWindow::bind_tab_order() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Every event of the application passes here, a few thousand before the
+  // first frame: only wheels, keys and clicks are looked at further.
+  switch (event->type()) {
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      break;
+    default:
+      return false;
+  }
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
   if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(widget)) {
