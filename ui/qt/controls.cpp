@@ -180,10 +180,14 @@ QWidget* make_widget(const Control& c, QWidget* parent) {
   // A control that covers its own rectangle is repainted alone; otherwise
   // every change repaints its frame and the window behind it first. A box
   // fills all of itself (ui/qt/style.h), the others have their background
-  // filled for them.
+  // filled for them. A caption lies beneath every control that changes and
+  // changes only when it is marked, which fills it: it is drawn over its
+  // frame's background, and spares the first frame a fill and the region
+  // sums of one more covering widget.
+  const bool caption = c.kind == Kind::kLabel && !c.field;
   if (c.kind == Kind::kTextBox) {
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
-  } else if (c.kind != Kind::kFrame) {
+  } else if (c.kind != Kind::kFrame && !caption) {
     widget->setAutoFillBackground(true);
   }
   if (!c.hint.empty()) widget->setToolTip(to_qstring(c.hint));
