@@ -131,7 +131,7 @@ void MainWindow::build() {
   // Made in the layout's drawing order, frames first, each widget over those
   // made before it: neighbours in the table overlap by a pixel or two, and a
   // widget under a neighbour's corner would have its text drawn span by span.
-  // Raising them into that order afterwards restacked each parent 83 times.
+  // Raising each into that order afterwards moved every widget once more.
   for (const layout::Control* row : layout::drawing_order()) {
     const layout::Control& c = *row;
     QWidget* parent = c.frame.empty() ? this : control(c.frame);
