@@ -43,6 +43,7 @@ class CompareWindow final : public session::CompareView {
   HWND stamina_box() const { return control("cmp_stamina"); }
   HWND plot_window() const { return control("cmp_plot"); }
   HWND arrows() const { return arrows_; }
+  HWND tooltip_window() const { return tips_; }
   const session::Plot& plot() const { return plot_data_; }
   // For the message loop: Ctrl+C, Escape and the dialog keys of this window.
   bool translate(MSG& msg);
