@@ -186,7 +186,7 @@ void CompareWindow::make_controls(HINSTANCE instance) {
   // tooltip from a window procedure put in front of theirs, not through
   // SetWindowSubclass: the list paints through many messages to its header,
   // and under wine each message to a window subclassed that way asks the
-  // server for the window's property (about 7 ms a paint for 26 rows).
+  // server for the window's property (5 to 7 ms a paint, however small).
   HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
   for (std::size_t t = 0; t < relays_.size(); ++t) {
     HWND tool_window = t == 0 ? list_ : header;
