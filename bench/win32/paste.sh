@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A 40,000- and a 1,000,000-character paste into the total box, a weapon box
 # and the speed box of the Win32 window under wine, against the same paste
-# into a bare system EDIT of the same limit and font, in turn in one process
+# into a bare system EDIT that keeps the same text in the same font, in turn in one process
 # on a private Xvfb display: the median of RUNS pastes of each, their ratio,
 # and whether a key typed after the paste arrived and the cut hint shows.
 #   bench/win32/paste.sh [RUNS]
