@@ -1,7 +1,9 @@
 // A long paste into the calculator's boxes against the same paste into a
 // bare system EDIT that keeps the same text in the same font, in turn in one
 // process, under wine: from WM_PASTE until every message it caused is
-// handled. Prints the median of each and their ratio, and whether a key
+// handled. Prints the median of each and the median of the runs' ratios
+// (each run's two pastes seconds apart, so that a busy spell of the shared
+// machine weighs on both sides of a ratio alike), and whether a key
 // typed after the paste arrived and the box says the paste was cut.
 // Usage: paste_timer [RUNS]
 #include <windows.h>
@@ -57,6 +59,12 @@ double paste(HWND edit, win32::MainWindow* window) {
   SendMessageW(edit, WM_PASTE, 0, 0);
   pump(window);
   return now_ms() - start;
+}
+
+std::vector<double> ratios(const std::vector<double>& own, const std::vector<double>& floor) {
+  std::vector<double> each;
+  for (std::size_t run = 0; run < own.size(); ++run) each.push_back(own[run] / floor[run]);
+  return each;
 }
 
 double median(std::vector<double> times) {
@@ -136,7 +144,7 @@ int wmain(int argc, wchar_t** argv) {
       std::printf(
           "paste %7zu into %-15s window %8.1f ms  bare EDIT %8.1f ms  ratio %.2f  "
           "kept %d  key after %s  cut hint %s\n",
-          length, box, median(own), median(floor), median(own) / median(floor), before,
+          length, box, median(own), median(floor), median(ratios(own, floor)), before,
           key_arrived ? "arrived" : "LOST", hint ? "shown" : "none");
     }
   }
