@@ -97,23 +97,16 @@ constexpr auto kFirstLoadBelow = [] {
   return loads;
 }();
 
-// The adjusted speed of a base speed up to the catalogue's fastest at an
-// increase, as its label reads it back in 16 bits; empty where it does not fit.
-std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
-  // AdjustedSpeed rounds base × (1 + increase / 100) × 10 in doubles, within
-  // far less than a tenth of base × (100 + increase) / 10; that is a whole
-  // number of tenths, so it rounds as the doubles do unless it ends in a
-  // half. There the doubles' own error decides, a hair above or below the
-  // half or on it (then to even, as nearbyint rounds): 31 with 45 gives 44.
-  // A test holds this to AdjustedSpeed for every base speed and increase.
+// Where base × (100 + increase) is not above 0 or ends in a half tenth, the
+// doubles of AdjustedSpeed decide; see speed_at.
+[[gnu::noinline]] std::optional<std::int16_t> speed_by_doubles(std::int32_t base,
+                                                               std::int32_t increase) {
   const std::int32_t hundredths = base * (100 + increase);
   if (hundredths <= 0) {
     const std::optional<std::int32_t> adjusted =
         AdjustedSpeed(static_cast<double>(base), static_cast<std::int16_t>(increase));
     return adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
   }
-  const auto positive = static_cast<std::uint32_t>(hundredths);
-  if (positive % 10 != 5) return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
   const double tenths =
       AdjustedTenths(static_cast<double>(base), static_cast<std::int16_t>(increase));
   const std::int32_t below = hundredths / 10;
@@ -122,6 +115,20 @@ std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
                                : tenths < half ? below
                                                : below + (below & 1);
   return detail::narrowed<std::int16_t>(rounded / 10);
+}
+
+// The adjusted speed of a base speed up to the catalogue's fastest at an
+// increase, as its label reads it back in 16 bits; empty where it does not fit.
+inline std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
+  // AdjustedSpeed rounds base × (1 + increase / 100) × 10 in doubles, within
+  // far less than a tenth of base × (100 + increase) / 10; that is a whole
+  // number of tenths, so it rounds as the doubles do unless it ends in a
+  // half. There the doubles' own error decides, a hair above or below the
+  // half or on it (then to even, as nearbyint rounds): 31 with 45 gives 44.
+  // A test holds this to AdjustedSpeed for every base speed and increase.
+  const std::int32_t hundredths = base * (100 + increase);
+  if (hundredths <= 0 || hundredths % 10 == 5) return speed_by_doubles(base, increase);
+  return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
 }
 
 // A time at a stamina the comparison evaluates (10 to 299) for a positive
@@ -171,10 +178,12 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
   return next_breakpoint(stamina, speed, *now);
 }
 
-std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t speed,
-                                          std::int32_t now) {
-  // A negative speed's time never falls with stamina; at speed 0 there is none.
-  if (speed <= 0 || stamina >= kLastStamina || now <= 5) return std::nullopt;
+namespace {
+
+// next_breakpoint for a positive speed, a stamina below the last and a time
+// above the least; in line where the comparison asks it for every base speed.
+inline std::optional<Breakpoint> next_faster(std::int32_t stamina, std::int16_t speed,
+                                             std::int32_t now) {
   // A time of h half seconds needs (1000h - 1) × speed × (stamina + 100) to
   // stay within 40,000,000, and no tie lies on that bound (as the breakpoint
   // table's solve shows): the first load past it is where the time drops.
@@ -190,6 +199,15 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
   }
   if (at > kLastStamina) return std::nullopt;
   return Breakpoint{at, time};
+}
+
+}  // namespace
+
+std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t speed,
+                                          std::int32_t now) {
+  // A negative speed's time never falls with stamina; at speed 0 there is none.
+  if (speed <= 0 || stamina >= kLastStamina || now <= 5) return std::nullopt;
+  return next_faster(stamina, speed, now);
 }
 
 std::vector<Breakpoint> swing_steps(std::int16_t speed) {
@@ -244,14 +262,30 @@ std::optional<std::int16_t> label_speed(std::size_t base, std::int16_t increase)
   return speed_at(static_cast<std::int32_t>(base), increase);
 }
 
+std::optional<Failure> failure_of(NoTime why) {
+  switch (why) {
+    case NoTime::kNone:
+      break;
+    case NoTime::kNotNumeric:
+      return Failure{Field::Combo1, reasons::kNotNumeric};
+    case NoTime::kOutOfRange:
+      return Failure{Field::Combo1, reasons::kOutOfRange};
+    case NoTime::kSpeedZero:
+      return Failure{Field::Combo1, reasons::kSpeedZero};
+    case NoTime::kNoSwing:
+      return Failure{Field::Combo1, kNoSwing};
+  }
+  return std::nullopt;
+}
+
 namespace {
 
-// Why a speed has no swing time, or nothing where it has one.
-std::optional<Failure> no_time(std::optional<std::int16_t> speed) {
-  if (!speed) return Failure{Field::Combo1, reasons::kOutOfRange};
-  if (*speed == 0) return Failure{Field::Combo1, reasons::kSpeedZero};
-  if (*speed < 0) return Failure{Field::Combo1, kNoSwing};
-  return std::nullopt;
+// Why a speed has no swing time, or kNone where it has one.
+NoTime no_time(std::optional<std::int16_t> speed) {
+  if (!speed) return NoTime::kOutOfRange;
+  if (*speed == 0) return NoTime::kSpeedZero;
+  if (*speed < 0) return NoTime::kNoSwing;
+  return NoTime::kNone;
 }
 
 // The side-by-side speeds at the top of the list need no increase of the form's.
@@ -260,6 +294,38 @@ const auto kCapSpeeds = [] {
   for (const std::size_t base : kBaseSpeeds) speeds[base] = label_speed(base, kListedIncreaseCap);
   return speeds;
 }();
+
+// next_increase for a base speed of the catalogue at a stamina from 10 to 299
+// and a time above the least, below the 16-bit limit of the increase.
+inline std::optional<IncreaseStep> next_faster_increase(std::int16_t base_speed,
+                                                        std::int16_t increase, std::int32_t stamina,
+                                                        std::int32_t now) {
+  // In the integer form a time below now is a load of at least the first
+  // below now's half seconds: a speed of at least needed. A speed of at
+  // least needed is base × (100 + increase) of at least 100 × needed - 5, and
+  // the least whole increase that reaches it gives that speed unless it lands
+  // on that half exactly and the doubles round it down (label_speed).
+  const std::int32_t weight = stamina + 100;
+  const std::int32_t needed = (first_load_below((now + 4) / 5) + weight - 1) / weight;
+  const std::int32_t least = 100 * needed - 5;
+  std::int32_t at = (least + base_speed - 1) / base_speed - 100;
+  std::optional<std::int16_t> speed;
+  if (at > increase) {
+    if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+    speed = speed_at(base_speed, at);
+    if (speed && *speed < needed) ++at;
+  } else {
+    at = increase + 1;  // faster from the next increase on
+  }
+  if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+  if (!speed || *speed < needed) {
+    speed = speed_at(base_speed, at);
+  }
+  // A larger increase never lowers the speed: none fits 16 bits once this one does not.
+  if (!speed) return std::nullopt;
+  return IncreaseStep{static_cast<std::int16_t>(at - increase),
+                      positive_swing_tenths(*speed, stamina)};
+}
 
 }  // namespace
 
@@ -290,31 +356,11 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
     }
     return std::nullopt;
   }
-  // In the integer form a time below now is a load of at least the first
-  // below now's half seconds: a speed of at least needed. A speed of at
-  // least needed is base × (100 + increase) of at least 100 × needed - 5, and
-  // the least whole increase that reaches it gives that speed unless it lands
-  // on that half exactly and the doubles round it down (label_speed).
-  const std::int32_t weight = stamina + 100;
-  const std::int32_t needed = (first_load_below((now + 4) / 5) + weight - 1) / weight;
-  const std::int32_t least = 100 * needed - 5;
-  std::int32_t at = (least + base_speed - 1) / base_speed - 100;
-  std::optional<std::int16_t> speed;
-  if (at > increase) {
-    if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-    speed = speed_at(base_speed, at);
-    if (speed && *speed < needed) ++at;
-  } else {
-    at = increase + 1;  // faster from the next increase on
-  }
-  if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-  if (!speed || *speed < needed) {
-    speed = speed_at(base_speed, at);
-  }
-  // A larger increase never lowers the speed: none fits 16 bits once this one does not.
-  if (!speed) return std::nullopt;
-  return IncreaseStep{static_cast<std::int16_t>(at - increase),
-                      positive_swing_tenths(*speed, stamina)};
+  return next_faster_increase(base_speed, increase, stamina, now);
+}
+
+const ComparedSpeed& WeaponComparison::speeds(std::size_t row) const {
+  return times_by_base_[static_cast<std::size_t>(row_numbers().at(row).speed)];
 }
 
 // The speeds of every base at the increase and at the side-by-side ones, why
@@ -329,21 +375,21 @@ void WeaponComparison::adjust_speeds() {
     }
   }
   increases[kFurtherIncreases.size()] = kListedIncreaseCap;
-  const std::optional<Failure> side_failure =
-      increase_value_ ? Failure{Field::Combo1, reasons::kOutOfRange} : increase_failure_;
-  std::array<TimeAtIncrease, kSideIncreases> blank{};
-  for (std::size_t k = 0; k < kSideIncreases; ++k)
-    blank[k] = {increases[k], std::nullopt, side_failure};
+  // A side increase beyond 16 bits has no speed; one above an increase that
+  // does not convert, the increase's reason.
+  const NoTime side_why = increase_value_ ? NoTime::kOutOfRange : increase_why_;
   for (const std::size_t base : kBaseSpeeds) {
     SpeedColumns& out = times_by_base_[base];
     const auto b = static_cast<std::int32_t>(base);
-    out.side = blank;
     for (std::size_t k = 0; k < kSideIncreases; ++k) {
       TimeAtIncrease& side = out.side[k];
+      side.increase = increases[k];
+      side.tenths.reset();
+      side.why = side_why;
       if (!increases[k]) continue;
       out.side_speed[k] =
           k < kFurtherIncreases.size() ? speed_at(b, *increases[k]) : kCapSpeeds[base];
-      side.failure = no_time(out.side_speed[k]);
+      side.why = no_time(out.side_speed[k]);
     }
     out.tenths.reset();
     out.next.reset();
@@ -351,11 +397,11 @@ void WeaponComparison::adjust_speeds() {
     if (!increase_value_) {
       out.speed.reset();
       out.table_start.reset();
-      out.speed_failure = increase_failure_;
+      out.why = increase_why_;
       continue;
     }
     out.speed = speed_at(b, *increase_value_);
-    out.speed_failure = no_time(out.speed);
+    out.why = no_time(out.speed);
     out.table_start = out.speed && *out.speed > 0 ? form_table_start(*out.speed) : std::nullopt;
   }
 }
@@ -365,26 +411,37 @@ void WeaponComparison::adjust_speeds() {
 // formula's divisor is 0 there); the comparison's own never do.
 void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
                                    std::int32_t stamina) const {
-  const auto time = [stamina](std::optional<std::int16_t> speed,
-                              std::optional<std::int32_t>& tenths,
-                              std::optional<Failure>& failure) {
+  const bool solved = solved_stamina(stamina);
+  const auto time = [stamina, solved](std::optional<std::int16_t> speed,
+                                      std::optional<std::int32_t>& tenths, NoTime& why) {
     if (!speed || *speed <= 0) return false;
-    tenths = tenths_at(stamina, *speed);
-    failure.reset();
-    if (!tenths) failure = Failure{Field::Combo1, reasons::kSpeedZero};
+    if (solved) {
+      tenths = positive_swing_tenths(*speed, stamina);
+      why = NoTime::kNone;
+      return true;
+    }
+    tenths = SwingTimeUnits(stamina, *speed);
+    why = tenths ? NoTime::kNone : NoTime::kSpeedZero;
     return tenths.has_value();
   };
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
     TimeAtIncrease& side = out.side[k];
-    if (side.increase) time(out.side_speed[k], side.tenths, side.failure);
+    if (side.increase) time(out.side_speed[k], side.tenths, side.why);
   }
-  if (!increase_value_ || !time(out.speed, out.tenths, out.speed_failure)) {
+  if (!increase_value_ || !time(out.speed, out.tenths, out.why)) {
     out.next.reset();
     out.next_increase.reset();
     return;
   }
-  out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
-  out.next_increase = next_increase(base, *increase_value_, stamina, *out.tenths);
+  const std::int32_t now = *out.tenths;
+  if (!solved || now <= 5 || stamina >= kLastStamina ||
+      *increase_value_ == std::numeric_limits<std::int16_t>::max()) {
+    out.next = next_breakpoint(stamina, *out.speed, now);
+    out.next_increase = next_increase(base, *increase_value_, stamina, now);
+    return;
+  }
+  out.next = next_faster(stamina, *out.speed, now);
+  out.next_increase = next_faster_increase(base, *increase_value_, stamina, now);
 }
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
@@ -401,9 +458,12 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
     increase_ = increase;
     increase_value_ = ToInt16(increase);
     // The base is a catalogue speed: only the increase can fail to convert.
-    increase_failure_.reset();
-    if (!increase_value_)
-      increase_failure_ = Failure{Field::Combo1, reasons::not_converted(increase)};
+    increase_why_ = NoTime::kNone;
+    if (!increase_value_) {
+      increase_why_ = reasons::not_converted(increase) == reasons::kOutOfRange
+                          ? NoTime::kOutOfRange
+                          : NoTime::kNotNumeric;
+    }
     adjust_speeds();
     speeds_known_ = true;
     new_times = true;
@@ -421,8 +481,8 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   const std::array<RowNumbers, kWeaponCount>& numbers = row_numbers();
   for (std::size_t i = 0; i < kWeaponCount; ++i) {
     ComparedWeapon& out = rows_[i];
+    const RowNumbers& n = numbers[i];
     if (new_damage) {
-      const RowNumbers& n = numbers[i];
       const Total& total = n.axe ? axe_total_ : plain_total_;
       out.damage_failure = total.failure;
       out.low = total.value ? ScaledDamage(n.min_dmg, *total.value) : std::nullopt;
@@ -432,14 +492,12 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
         out.low.reset();
       }
     }
-    if (new_times) {
-      static_cast<ComparedSpeed&>(out) = times_by_base_[static_cast<std::size_t>(numbers[i].speed)];
-    }
-
+    const std::optional<std::int32_t>& tenths =
+        times_by_base_[static_cast<std::size_t>(n.speed)].tenths;
     out.per_second.reset();
-    if (out.low && out.tenths && *out.tenths > 0) {
+    if (out.low && tenths && *tenths > 0) {
       // The mean (low + high) / 2 over tenths / 10 seconds, in one rounding.
-      out.per_second = (static_cast<double>(*out.low) + *out.high) * 5.0 / *out.tenths;
+      out.per_second = (static_cast<double>(*out.low) + *out.high) * 5.0 / *tenths;
     }
   }
 }

@@ -55,11 +55,18 @@ inline constexpr std::array<std::int16_t, 3> kFurtherIncreases = {10, 20, 30};
 inline constexpr std::int16_t kListedIncreaseCap = 75;
 inline constexpr std::size_t kSideIncreases = kFurtherIncreases.size() + 1;
 
+// Why a speed column has no time, where it has none. Every such reason is
+// mended in the speed-increase box, so a code stands for the whole Failure.
+enum class NoTime : std::uint8_t { kNone, kNotNumeric, kOutOfRange, kSpeedZero, kNoSwing };
+// The Failure a code stands for; empty for kNone.
+std::optional<Failure> failure_of(NoTime why);
+
 // The swing time at the comparison's stamina for one speed increase.
 struct TimeAtIncrease {
   std::optional<std::int16_t> increase;  // the increase itself; empty when it leaves 16 bits
   std::optional<std::int32_t> tenths;
-  std::optional<Failure> failure;
+  NoTime why = NoTime::kNone;
+  std::optional<Failure> failure() const { return failure_of(why); }
   bool operator==(const TimeAtIncrease&) const = default;
 };
 
@@ -92,15 +99,16 @@ struct ComparedDamage {
 };
 
 // These depend on the base speed, the increase and the stamina alone, so
-// rows that share a base speed share them.
+// rows that share a base speed share one (WeaponComparison::speeds).
 struct ComparedSpeed {
   // The adjusted speed as its label reads back; empty when the increase fails.
   std::optional<std::int16_t> speed;
   // Swing time at the stamina in tenths of a second, and the next shorter
-  // one; empty with speed_failure (a speed of 0 has a speed but no time).
+  // one; empty with a reason why (a speed of 0 has a speed but no time).
   std::optional<std::int32_t> tenths;
   std::optional<Breakpoint> next;
-  std::optional<Failure> speed_failure;
+  NoTime why = NoTime::kNone;
+  std::optional<Failure> speed_failure() const { return failure_of(why); }
   // The times at the side-by-side increases: kFurtherIncreases more than the
   // calculator's, then kListedIncreaseCap.
   std::array<TimeAtIncrease, kSideIncreases> side{};
@@ -112,7 +120,8 @@ struct ComparedSpeed {
   bool operator==(const ComparedSpeed&) const = default;
 };
 
-struct ComparedWeapon : ComparedDamage, ComparedSpeed {
+// A row's own columns; its speed columns are its base speed's.
+struct ComparedWeapon : ComparedDamage {
   // The mean of the damage range over the swing time in seconds; empty when
   // either is unknown or the time is not above 0.
   std::optional<double> per_second;
@@ -130,6 +139,8 @@ class WeaponComparison {
   // once a recalculation has run.
   void compute(const Calculator& form, std::int32_t stamina);
   const std::array<ComparedWeapon, kWeaponCount>& rows() const { return rows_; }
+  // The speed columns of a catalogue row, shared by every row of its base speed.
+  const ComparedSpeed& speeds(std::size_t row) const;
 
   static constexpr std::size_t kMostBaseSpeed = 56;  // the catalogue's fastest weapon
 
@@ -164,7 +175,7 @@ class WeaponComparison {
   std::uint64_t recalc_runs_ = 0;
   const Calculator* form_ = nullptr;  // whose recalculations those are
   std::optional<std::int16_t> increase_value_;
-  std::optional<Failure> increase_failure_;
+  NoTime increase_why_ = NoTime::kNone;  // why the increase did not convert
   std::int32_t stamina_ = 0;
   bool speeds_known_ = false;
 };

@@ -237,16 +237,17 @@ TEST(WeaponComparison, FailsEachRowWhereChoosingItWouldFail) {
     WeaponComparison comparison;
     comparison.compute(c.form, 100);
     const ComparedWeapon& w = comparison.rows()[static_cast<std::size_t>(c.row)];
-    const std::optional<Failure>& failure = c.damage_blame ? w.damage_failure : w.speed_failure;
+    const ComparedSpeed& s = comparison.speeds(static_cast<std::size_t>(c.row));
+    const std::optional<Failure> failure = c.damage_blame ? w.damage_failure : s.speed_failure();
     ASSERT_TRUE(failure) << c.name;
     EXPECT_EQ(failure->field, c.damage_blame ? *c.damage_blame : *c.speed_blame) << c.name;
     EXPECT_STREQ(failure->reason.data(), c.reason) << c.name;
     EXPECT_FALSE(w.per_second) << c.name;
     if (c.damage_blame) {
       EXPECT_FALSE(w.low || w.high) << c.name;
-      EXPECT_TRUE(w.tenths) << c.name << ": the speed does not depend on it";
+      EXPECT_TRUE(s.tenths) << c.name << ": the speed does not depend on it";
     } else {
-      EXPECT_FALSE(w.tenths || w.next) << c.name;
+      EXPECT_FALSE(s.tenths || s.next) << c.name;
       EXPECT_TRUE(w.low) << c.name << ": the damage does not depend on it";
     }
   }
@@ -283,17 +284,18 @@ TEST(WeaponComparison, DamagePerSecondIsTheMeanOverTheSwingTime) {
   const ComparedWeapon& katana = comparison.rows()[5];
   EXPECT_EQ(katana.low, 28);
   EXPECT_EQ(katana.high, 33);
-  EXPECT_EQ(katana.tenths, 20);
+  EXPECT_EQ(comparison.speeds(5).tenths, 20);
   EXPECT_EQ(katana.per_second, 15.25);
-  EXPECT_EQ(katana.next, (Breakpoint{118, 15}));
+  EXPECT_EQ(comparison.speeds(5).next, (Breakpoint{118, 15}));
 
   // A speed below 0 has no swing time, and so no estimate.
   comparison.compute(form_with({{"Combo1", "-150"}}), 100);
-  ASSERT_TRUE(comparison.rows()[5].speed);
-  EXPECT_LT(*comparison.rows()[5].speed, 0);
-  EXPECT_FALSE(comparison.rows()[5].tenths);
-  ASSERT_TRUE(comparison.rows()[5].speed_failure);
-  EXPECT_EQ(comparison.rows()[5].speed_failure->reason, std::string_view(kNoSwing));
+  const ComparedSpeed& negative = comparison.speeds(5);
+  ASSERT_TRUE(negative.speed);
+  EXPECT_LT(*negative.speed, 0);
+  EXPECT_FALSE(negative.tenths);
+  ASSERT_TRUE(negative.speed_failure());
+  EXPECT_EQ(negative.speed_failure()->reason, std::string_view(kNoSwing));
   EXPECT_FALSE(comparison.rows()[5].per_second) << "no estimate without a swing time";
 }
 
