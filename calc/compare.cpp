@@ -38,6 +38,13 @@ constexpr auto kRowNumbers = [] {
   return out;
 }();
 
+// The damage columns check only the maximum's product for 16 bits.
+static_assert(std::all_of(kRowNumbers.begin(), kRowNumbers.end(),
+                          [](const RowNumbers& n) {
+                            return 0 <= n.min_dmg && n.min_dmg <= n.max_dmg;
+                          }),
+              "a base damage range runs from 0 up");
+
 const std::array<RowNumbers, kWeaponCount>& row_numbers() {
   return kRowNumbers;
 }
@@ -97,7 +104,7 @@ constexpr auto kFirstLoadBelow = [] {
   return loads;
 }();
 
-// Where base × (100 + increase) is not above 0 or ends in a half tenth, the
+// Where base × (100 + increase) is not above 0 or ends in 95 hundredths, the
 // doubles of AdjustedSpeed decide; see speed_at.
 [[gnu::noinline]] std::optional<std::int16_t> speed_by_doubles(std::int32_t base,
                                                                std::int32_t increase) {
@@ -125,10 +132,14 @@ inline std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t incr
   // number of tenths, so it rounds as the doubles do unless it ends in a
   // half. There the doubles' own error decides, a hair above or below the
   // half or on it (then to even, as nearbyint rounds): 31 with 45 gives 44.
+  // Either way of a half gives the same whole speed unless the tenths end in
+  // 9.5, so only there do the doubles need asking.
   // A test holds this to AdjustedSpeed for every base speed and increase.
   const std::int32_t hundredths = base * (100 + increase);
-  if (hundredths <= 0 || hundredths % 10 == 5) return speed_by_doubles(base, increase);
-  return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
+  const std::int32_t whole = hundredths / 100;
+  const std::int32_t rest = hundredths - whole * 100;
+  if (hundredths <= 0 || rest == 95) return speed_by_doubles(base, increase);
+  return detail::narrowed<std::int16_t>(whole + (rest > 95 ? 1 : 0));
 }
 
 // A time at a stamina the comparison evaluates (10 to 299) for a positive
@@ -378,6 +389,11 @@ void WeaponComparison::adjust_speeds() {
   // A side increase beyond 16 bits has no speed; one above an increase that
   // does not convert, the increase's reason.
   const NoTime side_why = increase_value_ ? NoTime::kOutOfRange : increase_why_;
+  // A speed, and its reason for no time or 0 where it is to be timed.
+  const auto timed = [](std::optional<std::int16_t> speed, NoTime& why) -> std::int16_t {
+    why = no_time(speed);
+    return why == NoTime::kNone ? *speed : std::int16_t{0};
+  };
   for (const std::size_t base : kBaseSpeeds) {
     SpeedColumns& out = times_by_base_[base];
     const auto b = static_cast<std::int32_t>(base);
@@ -386,23 +402,24 @@ void WeaponComparison::adjust_speeds() {
       side.increase = increases[k];
       side.tenths.reset();
       side.why = side_why;
+      out.timed[1 + k] = 0;
       if (!increases[k]) continue;
-      out.side_speed[k] =
-          k < kFurtherIncreases.size() ? speed_at(b, *increases[k]) : kCapSpeeds[base];
-      side.why = no_time(out.side_speed[k]);
+      out.timed[1 + k] = timed(
+          k < kFurtherIncreases.size() ? speed_at(b, *increases[k]) : kCapSpeeds[base], side.why);
     }
     out.tenths.reset();
     out.next.reset();
     out.next_increase.reset();
+    out.table_start.reset();
+    out.timed[0] = 0;
     if (!increase_value_) {
       out.speed.reset();
-      out.table_start.reset();
       out.why = increase_why_;
       continue;
     }
     out.speed = speed_at(b, *increase_value_);
-    out.why = no_time(out.speed);
-    out.table_start = out.speed && *out.speed > 0 ? form_table_start(*out.speed) : std::nullopt;
+    out.timed[0] = timed(out.speed, out.why);
+    if (out.timed[0] > 0) out.table_start = form_table_start(out.timed[0]);
   }
 }
 
@@ -411,37 +428,41 @@ void WeaponComparison::adjust_speeds() {
 // formula's divisor is 0 there); the comparison's own never do.
 void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
                                    std::int32_t stamina) const {
-  const bool solved = solved_stamina(stamina);
-  const auto time = [stamina, solved](std::optional<std::int16_t> speed,
-                                      std::optional<std::int32_t>& tenths, NoTime& why) {
-    if (!speed || *speed <= 0) return false;
-    if (solved) {
-      tenths = positive_swing_tenths(*speed, stamina);
-      why = NoTime::kNone;
-      return true;
+  const std::int16_t speed = out.timed[0];
+  if (solved_stamina(stamina)) {
+    for (std::size_t k = 0; k < kSideIncreases; ++k) {
+      if (out.timed[1 + k] == 0) continue;
+      out.side[k].tenths = positive_swing_tenths(out.timed[1 + k], stamina);
+      out.side[k].why = NoTime::kNone;
     }
-    tenths = SwingTimeUnits(stamina, *speed);
-    why = tenths ? NoTime::kNone : NoTime::kSpeedZero;
-    return tenths.has_value();
-  };
-  for (std::size_t k = 0; k < kSideIncreases; ++k) {
-    TimeAtIncrease& side = out.side[k];
-    if (side.increase) time(out.side_speed[k], side.tenths, side.why);
-  }
-  if (!increase_value_ || !time(out.speed, out.tenths, out.why)) {
+    if (speed == 0) return;  // nothing timed, nothing next
+    const std::int32_t now = positive_swing_tenths(speed, stamina);
+    out.tenths = now;
+    out.why = NoTime::kNone;
+    // Half a second is the least time: nothing is faster.
     out.next.reset();
     out.next_increase.reset();
+    if (now <= 5) return;
+    if (stamina < kLastStamina) out.next = next_faster(stamina, speed, now);
+    if (*increase_value_ < std::numeric_limits<std::int16_t>::max())
+      out.next_increase = next_faster_increase(base, *increase_value_, stamina, now);
     return;
   }
-  const std::int32_t now = *out.tenths;
-  if (!solved || now <= 5 || stamina >= kLastStamina ||
-      *increase_value_ == std::numeric_limits<std::int16_t>::max()) {
-    out.next = next_breakpoint(stamina, *out.speed, now);
-    out.next_increase = next_increase(base, *increase_value_, stamina, now);
-    return;
+  const auto time = [stamina](std::int16_t timed, std::optional<std::int32_t>& tenths,
+                              NoTime& why) {
+    tenths = SwingTimeUnits(stamina, timed);
+    why = tenths ? NoTime::kNone : NoTime::kSpeedZero;
+  };
+  for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    if (out.timed[1 + k] > 0) time(out.timed[1 + k], out.side[k].tenths, out.side[k].why);
   }
-  out.next = next_faster(stamina, *out.speed, now);
-  out.next_increase = next_faster_increase(base, *increase_value_, stamina, now);
+  out.next.reset();
+  out.next_increase.reset();
+  if (speed == 0) return;
+  time(speed, out.tenths, out.why);
+  if (!out.tenths) return;
+  out.next = next_breakpoint(stamina, speed, *out.tenths);
+  out.next_increase = next_increase(base, *increase_value_, stamina, *out.tenths);
 }
 
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
@@ -485,11 +506,18 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
     if (new_damage) {
       const Total& total = n.axe ? axe_total_ : plain_total_;
       out.damage_failure = total.failure;
-      out.low = total.value ? ScaledDamage(n.min_dmg, *total.value) : std::nullopt;
-      out.high = out.low ? ScaledDamage(n.max_dmg, *total.value) : std::nullopt;
-      if (total.value && !out.high) {
-        out.damage_failure = Failure{Field::txt_myDMGup, reasons::kDamageOverflow};
-        out.low.reset();
+      out.low.reset();
+      out.high.reset();
+      if (total.value) {
+        // ScaledDamage of both ends; the maximum's product is the larger in
+        // size (see kRowNumbers), so where it fits 16 bits the minimum's does.
+        const std::int32_t high = std::int32_t{n.max_dmg} * *total.value;
+        if (detail::narrowed<std::int16_t>(high)) {
+          out.low = static_cast<std::int16_t>(std::int32_t{n.min_dmg} * *total.value / 100);
+          out.high = static_cast<std::int16_t>(high / 100);
+        } else {
+          out.damage_failure = Failure{Field::txt_myDMGup, reasons::kDamageOverflow};
+        }
       }
     }
     const std::optional<std::int32_t>& tenths =

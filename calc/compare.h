@@ -147,7 +147,9 @@ class WeaponComparison {
  private:
   // A base speed's columns, with its speeds at the side-by-side increases.
   struct SpeedColumns : ComparedSpeed {
-    std::array<std::optional<std::int16_t>, kSideIncreases> side_speed{};
+    // The speeds above 0 to time: the increase's, then the side-by-side
+    // ones; 0 for one with no time.
+    std::array<std::int16_t, 1 + kSideIncreases> timed{};
   };
   // The speeds, and what depends on them alone, of every base speed at a new increase.
   void adjust_speeds();

@@ -299,5 +299,86 @@ TEST(WeaponComparison, DamagePerSecondIsTheMeanOverTheSwingTime) {
   EXPECT_FALSE(comparison.rows()[5].per_second) << "no estimate without a swing time";
 }
 
+// What one base speed's columns are by the public functions alone, one
+// increase and stamina at a time, nothing kept.
+ComparedSpeed speed_columns(std::size_t base, std::string_view increase_text,
+                            std::int32_t stamina) {
+  const std::optional<std::int16_t> increase = ToInt16(increase_text);
+  const auto reason_of = [](std::optional<std::int16_t> speed,
+                            std::optional<std::int32_t> tenths) -> std::string_view {
+    if (!speed) return reasons::kOutOfRange;
+    if (*speed == 0) return reasons::kSpeedZero;
+    if (*speed < 0) return kNoSwing;
+    return tenths ? "" : reasons::kSpeedZero;
+  };
+  const auto time_of = [stamina](std::optional<std::int16_t> speed) {
+    return speed && *speed > 0 ? SwingTimeUnits(stamina, *speed) : std::nullopt;
+  };
+  ComparedSpeed out;
+  std::array<std::string_view, 1 + kSideIncreases> why{};
+  if (increase) {
+    out.speed = label_speed(base, *increase);
+    out.tenths = time_of(out.speed);
+    why[0] = reason_of(out.speed, out.tenths);
+    if (out.tenths) {
+      out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
+      out.next_increase =
+          next_increase(static_cast<std::int16_t>(base), *increase, stamina, *out.tenths);
+    }
+    if (out.speed && *out.speed > 0) out.table_start = form_table_start(*out.speed);
+  } else {
+    why[0] = reasons::not_converted(increase_text);
+  }
+  for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    TimeAtIncrease& side = out.side[k];
+    const std::int32_t further = k < kFurtherIncreases.size() ? kFurtherIncreases[k] : 0;
+    if (k == kFurtherIncreases.size()) {
+      side.increase = kListedIncreaseCap;
+    } else if (increase && *increase + further <= 32767) {
+      side.increase = static_cast<std::int16_t>(*increase + further);
+    }
+    if (side.increase) {
+      const std::optional<std::int16_t> speed = label_speed(base, *side.increase);
+      side.tenths = time_of(speed);
+      why[1 + k] = reason_of(speed, side.tenths);
+    } else {
+      why[1 + k] = increase ? reasons::kOutOfRange : reasons::not_converted(increase_text);
+    }
+  }
+  // Each reason as the code that stands for it.
+  const auto code_of = [](std::string_view reason) {
+    for (const NoTime code :
+         {NoTime::kNotNumeric, NoTime::kOutOfRange, NoTime::kSpeedZero, NoTime::kNoSwing}) {
+      if (failure_of(code)->reason == reason) return code;
+    }
+    return NoTime::kNone;
+  };
+  out.why = code_of(why[0]);
+  for (std::size_t k = 0; k < kSideIncreases; ++k) out.side[k].why = code_of(why[1 + k]);
+  return out;
+}
+
+// The kept columns against the functions, through new increases and new
+// staminas in turn, the edges of both ranges and beyond them among them.
+TEST(WeaponComparison, EverySpeedColumnIsWhatTheFunctionsGive) {
+  const char* const increases[] = {"0",    "10",    "-95",   "-99", "-100",
+                                   "-150", "32740", "32767", "1e5", "x"};
+  const std::int32_t staminas[] = {100, 10, 298, 299, -100, 5, 300, 4000};
+  std::vector<Calculator> forms;
+  for (const char* increase : increases) forms.push_back(form_with({{"Combo1", increase}}));
+  WeaponComparison comparison;
+  for (std::size_t f = 0; f < forms.size(); ++f) {
+    for (const std::int32_t stamina : staminas) {
+      comparison.compute(forms[f], stamina);
+      for (std::size_t row = 0; row < kWeaponCount; ++row) {
+        const std::size_t base = *ToInt16(kWeaponCatalogue[row].speed);
+        const ComparedSpeed expected = speed_columns(base, increases[f], stamina);
+        ASSERT_EQ(comparison.speeds(row), expected)
+            << "increase " << increases[f] << ", stamina " << stamina << ", row " << row;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessaloom
