@@ -124,9 +124,18 @@ constexpr auto kFirstLoadBelow = [] {
   return detail::narrowed<std::int16_t>(rounded / 10);
 }
 
-// The adjusted speed of a base speed up to the catalogue's fastest at an
-// increase, as its label reads it back in 16 bits; empty where it does not fit.
-inline std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
+// The greatest increase the comparison adjusts a speed by: the 16-bit
+// increase's largest and the furthest step beside it.
+constexpr std::int32_t kMostIncrease = 32767 + kFurtherIncreases.back();
+constexpr auto kMostBase = static_cast<std::int32_t>(WeaponComparison::kMostBaseSpeed);
+static_assert(kMostBase * (100 + kMostIncrease) / 100 <= 32767 &&
+                  kMostBase * (100 - 32768) / 100 - 1 >= -32768,
+              "a base speed of the catalogue fits 16 bits at every increase");
+
+// The adjusted speed of a base speed from 1 to the catalogue's fastest at an
+// increase from -32768 to kMostIncrease, as its label reads it back; it
+// always fits 16 bits.
+inline std::int16_t base_speed_at(std::int32_t base, std::int32_t increase) {
   // AdjustedSpeed rounds base × (1 + increase / 100) × 10 in doubles, within
   // far less than a tenth of base × (100 + increase) / 10; that is a whole
   // number of tenths, so it rounds as the doubles do unless it ends in a
@@ -136,10 +145,20 @@ inline std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t incr
   // 9.5, so only there do the doubles need asking.
   // A test holds this to AdjustedSpeed for every base speed and increase.
   const std::int32_t hundredths = base * (100 + increase);
-  const std::int32_t whole = hundredths / 100;
-  const std::int32_t rest = hundredths - whole * 100;
-  if (hundredths <= 0 || rest == 95) return speed_by_doubles(base, increase);
-  return detail::narrowed<std::int16_t>(whole + (rest > 95 ? 1 : 0));
+  if (hundredths <= 0) return *speed_by_doubles(base, increase);
+  const auto rounded_up = static_cast<std::uint32_t>(hundredths) + 5;
+  const std::uint32_t whole = rounded_up / 100;
+  if (whole * 100 == rounded_up) return *speed_by_doubles(base, increase);
+  return static_cast<std::int16_t>(whole);
+}
+
+// The same for any base and increase; empty where it does not fit 16 bits.
+std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
+  if (base >= 1 && base <= kMostBase && increase >= -32768 && increase <= kMostIncrease)
+    return base_speed_at(base, increase);
+  const std::int32_t hundredths = base * (100 + increase);
+  if (hundredths <= 0 || hundredths % 100 == 95) return speed_by_doubles(base, increase);
+  return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
 }
 
 // A time at a stamina the comparison evaluates (10 to 299) for a positive
@@ -292,17 +311,15 @@ std::optional<Failure> failure_of(NoTime why) {
 namespace {
 
 // Why a speed has no swing time, or kNone where it has one.
-NoTime no_time(std::optional<std::int16_t> speed) {
-  if (!speed) return NoTime::kOutOfRange;
-  if (*speed == 0) return NoTime::kSpeedZero;
-  if (*speed < 0) return NoTime::kNoSwing;
-  return NoTime::kNone;
+NoTime no_time(std::int16_t speed) {
+  return speed > 0 ? NoTime::kNone : speed == 0 ? NoTime::kSpeedZero : NoTime::kNoSwing;
 }
 
 // The side-by-side speeds at the top of the list need no increase of the form's.
 const auto kCapSpeeds = [] {
-  std::array<std::optional<std::int16_t>, WeaponComparison::kMostBaseSpeed + 1> speeds{};
-  for (const std::size_t base : kBaseSpeeds) speeds[base] = label_speed(base, kListedIncreaseCap);
+  std::array<std::int16_t, WeaponComparison::kMostBaseSpeed + 1> speeds{};
+  for (const std::size_t base : kBaseSpeeds)
+    speeds[base] = base_speed_at(static_cast<std::int32_t>(base), kListedIncreaseCap);
   return speeds;
 }();
 
@@ -320,22 +337,18 @@ inline std::optional<IncreaseStep> next_faster_increase(std::int16_t base_speed,
   const std::int32_t needed = (first_load_below((now + 4) / 5) + weight - 1) / weight;
   const std::int32_t least = 100 * needed - 5;
   std::int32_t at = (least + base_speed - 1) / base_speed - 100;
-  std::optional<std::int16_t> speed;
+  std::int16_t speed = 0;  // none worked out yet
   if (at > increase) {
     if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-    speed = speed_at(base_speed, at);
-    if (speed && *speed < needed) ++at;
+    speed = base_speed_at(base_speed, at);
+    if (speed < needed) ++at;
   } else {
     at = increase + 1;  // faster from the next increase on
   }
   if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-  if (!speed || *speed < needed) {
-    speed = speed_at(base_speed, at);
-  }
-  // A larger increase never lowers the speed: none fits 16 bits once this one does not.
-  if (!speed) return std::nullopt;
+  if (speed < needed) speed = base_speed_at(base_speed, at);
   return IncreaseStep{static_cast<std::int16_t>(at - increase),
-                      positive_swing_tenths(*speed, stamina)};
+                      positive_swing_tenths(speed, stamina)};
 }
 
 }  // namespace
@@ -378,35 +391,43 @@ const ComparedSpeed& WeaponComparison::speeds(std::size_t row) const {
 // each has no time where it has none, and where the calculator's table
 // starts: kept while only the stamina changes.
 void WeaponComparison::adjust_speeds() {
-  std::array<std::optional<std::int16_t>, kSideIncreases> increases;
-  for (std::size_t k = 0; k < kFurtherIncreases.size(); ++k) {
-    if (increase_value_) {
-      increases[k] =
-          detail::narrowed<std::int16_t>(std::int32_t{*increase_value_} + kFurtherIncreases[k]);
-    }
+  // Every column is written a member at a time from plain numbers: a small
+  // optional put together on the stack and copied whole is read back before
+  // its parts are stored, which stalls the processor at every copy.
+  std::array<std::int32_t, kFurtherIncreases.size()> increases{};
+  std::array<bool, kFurtherIncreases.size()> fits{};
+  for (std::size_t k = 0; k < kFurtherIncreases.size() && increase_value_; ++k) {
+    increases[k] = *increase_value_ + kFurtherIncreases[k];
+    fits[k] = increases[k] <= std::numeric_limits<std::int16_t>::max();
   }
-  increases[kFurtherIncreases.size()] = kListedIncreaseCap;
   // A side increase beyond 16 bits has no speed; one above an increase that
   // does not convert, the increase's reason.
   const NoTime side_why = increase_value_ ? NoTime::kOutOfRange : increase_why_;
-  // A speed, and its reason for no time or 0 where it is to be timed.
-  const auto timed = [](std::optional<std::int16_t> speed, NoTime& why) -> std::int16_t {
-    why = no_time(speed);
-    return why == NoTime::kNone ? *speed : std::int16_t{0};
-  };
+  constexpr std::size_t kCap = kFurtherIncreases.size();
   for (const std::size_t base : kBaseSpeeds) {
     SpeedColumns& out = times_by_base_[base];
     const auto b = static_cast<std::int32_t>(base);
-    for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    for (std::size_t k = 0; k < kCap; ++k) {
       TimeAtIncrease& side = out.side[k];
-      side.increase = increases[k];
       side.tenths.reset();
-      side.why = side_why;
       out.timed[1 + k] = 0;
-      if (!increases[k]) continue;
-      out.timed[1 + k] = timed(
-          k < kFurtherIncreases.size() ? speed_at(b, *increases[k]) : kCapSpeeds[base], side.why);
+      if (!fits[k]) {
+        side.increase.reset();
+        side.why = side_why;
+        continue;
+      }
+      side.increase = static_cast<std::int16_t>(increases[k]);
+      const std::int16_t speed = base_speed_at(b, increases[k]);
+      side.why = no_time(speed);
+      if (side.why == NoTime::kNone) out.timed[1 + k] = speed;
     }
+    const std::int16_t cap = kCapSpeeds[base];
+    TimeAtIncrease& at_cap = out.side[kCap];
+    at_cap.increase = kListedIncreaseCap;
+    at_cap.tenths.reset();
+    at_cap.why = no_time(cap);
+    out.timed[1 + kCap] = at_cap.why == NoTime::kNone ? cap : std::int16_t{0};
+
     out.tenths.reset();
     out.next.reset();
     out.next_increase.reset();
@@ -417,9 +438,12 @@ void WeaponComparison::adjust_speeds() {
       out.why = increase_why_;
       continue;
     }
-    out.speed = speed_at(b, *increase_value_);
-    out.timed[0] = timed(out.speed, out.why);
-    if (out.timed[0] > 0) out.table_start = form_table_start(out.timed[0]);
+    const std::int16_t speed = base_speed_at(b, *increase_value_);
+    out.speed = speed;
+    out.why = no_time(speed);
+    if (out.why != NoTime::kNone) continue;
+    out.timed[0] = speed;
+    out.table_start = form_table_start(speed);
   }
 }
 
