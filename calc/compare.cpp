@@ -255,18 +255,17 @@ std::vector<Breakpoint> swing_steps(std::int16_t speed) {
 // changed, and the damage columns only when a total did.
 bool WeaponComparison::update_totals(const Calculator& form) {
   static_assert(kDamageReads.size() == kDamageTexts);
+  // Each text converted once, when it changes: a key changes one of them.
   bool same = damage_known_;
-  for (std::size_t k = 0; k < kDamageTexts && same; ++k) {
-    same = form.text(kDamageReads[k].field) == damage_texts_[k];
+  for (std::size_t k = 0; k < kDamageTexts; ++k) {
+    const std::string& text = form.text(kDamageReads[k].field);
+    if (damage_known_ && text == damage_texts_[k]) continue;
+    damage_texts_[k] = text;
+    damage_values_[k] = ToInt16(text);
+    same = false;
   }
   if (same) return false;
-  // Each text converted once; an empty slot is Lumberjacking, which the
-  // plain total does not read.
-  std::array<std::optional<std::int16_t>, kDamageTexts> values;
-  for (std::size_t k = 0; k < kDamageTexts; ++k) {
-    damage_texts_[k] = form.text(kDamageReads[k].field);
-    values[k] = ToInt16(damage_texts_[k]);
-  }
+  const std::array<std::optional<std::int16_t>, kDamageTexts>& values = damage_values_;
   const auto total_from = [&](bool axe) -> Total {
     for (std::size_t k = axe ? 0 : 1; k < kDamageTexts; ++k) {
       if (!values[k])
@@ -450,28 +449,31 @@ void WeaponComparison::adjust_speeds() {
 // The times at the stamina of the speeds above 0, and the main speed's next
 // steps. Only a stamina of -100 gives a positive speed no time (the
 // formula's divisor is 0 there); the comparison's own never do.
-void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
-                                   std::int32_t stamina) const {
-  const std::int16_t speed = out.timed[0];
-  if (solved_stamina(stamina)) {
-    for (std::size_t k = 0; k < kSideIncreases; ++k) {
-      if (out.timed[1 + k] == 0) continue;
-      out.side[k].tenths = positive_swing_tenths(out.timed[1 + k], stamina);
-      out.side[k].why = NoTime::kNone;
-    }
-    if (speed == 0) return;  // nothing timed, nothing next
-    const std::int32_t now = positive_swing_tenths(speed, stamina);
-    out.tenths = now;
-    out.why = NoTime::kNone;
-    // Half a second is the least time: nothing is faster.
-    out.next.reset();
-    out.next_increase.reset();
-    if (now <= 5) return;
-    if (stamina < kLastStamina) out.next = next_faster(stamina, speed, now);
-    if (*increase_value_ < std::numeric_limits<std::int16_t>::max())
-      out.next_increase = next_faster_increase(base, *increase_value_, stamina, now);
-    return;
+inline void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
+                                          std::int32_t stamina) const {
+  if (!solved_stamina(stamina)) return time_unsolved(out, base, stamina);
+  for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    if (out.timed[1 + k] == 0) continue;
+    out.side[k].tenths = positive_swing_tenths(out.timed[1 + k], stamina);
+    out.side[k].why = NoTime::kNone;
   }
+  const std::int16_t speed = out.timed[0];
+  if (speed == 0) return;  // nothing timed, nothing next
+  const std::int32_t now = positive_swing_tenths(speed, stamina);
+  out.tenths = now;
+  out.why = NoTime::kNone;
+  // Half a second is the least time: nothing is faster.
+  out.next.reset();
+  out.next_increase.reset();
+  if (now <= 5) return;
+  if (stamina < kLastStamina) out.next = next_faster(stamina, speed, now);
+  if (*increase_value_ < std::numeric_limits<std::int16_t>::max())
+    out.next_increase = next_faster_increase(base, *increase_value_, stamina, now);
+}
+
+// At a stamina the comparison does not evaluate, from SwingTimeUnits itself.
+void WeaponComparison::time_unsolved(SpeedColumns& out, std::int16_t base,
+                                     std::int32_t stamina) const {
   const auto time = [stamina](std::int16_t timed, std::optional<std::int32_t>& tenths,
                               NoTime& why) {
     tenths = SwingTimeUnits(stamina, timed);
@@ -482,6 +484,7 @@ void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
   }
   out.next.reset();
   out.next_increase.reset();
+  const std::int16_t speed = out.timed[0];
   if (speed == 0) return;
   time(speed, out.tenths, out.why);
   if (!out.tenths) return;

@@ -155,6 +155,7 @@ class WeaponComparison {
   void adjust_speeds();
   // The times of one base speed at the stamina, from its speeds.
   void time_speeds(SpeedColumns& out, std::int16_t base, std::int32_t stamina) const;
+  void time_unsolved(SpeedColumns& out, std::int16_t base, std::int32_t stamina) const;
 
   // A total damage increase, or why the form's total step would stop.
   struct Total {
@@ -168,6 +169,7 @@ class WeaponComparison {
 
   std::array<ComparedWeapon, kWeaponCount> rows_{};
   std::array<std::string, kDamageTexts> damage_texts_;
+  std::array<std::optional<std::int16_t>, kDamageTexts> damage_values_;  // the texts converted
   Total plain_total_, axe_total_;
   bool damage_known_ = false;
   // By base speed; only the catalogue's base speeds are filled.
