@@ -408,7 +408,6 @@ void WeaponComparison::adjust_speeds() {
     const auto b = static_cast<std::int32_t>(base);
     for (std::size_t k = 0; k < kCap; ++k) {
       TimeAtIncrease& side = out.side[k];
-      side.tenths.reset();
       out.timed[1 + k] = 0;
       if (!fits[k]) {
         side.increase.reset();
@@ -423,13 +422,9 @@ void WeaponComparison::adjust_speeds() {
     const std::int16_t cap = kCapSpeeds[base];
     TimeAtIncrease& at_cap = out.side[kCap];
     at_cap.increase = kListedIncreaseCap;
-    at_cap.tenths.reset();
     at_cap.why = no_time(cap);
     out.timed[1 + kCap] = at_cap.why == NoTime::kNone ? cap : std::int16_t{0};
 
-    out.tenths.reset();
-    out.next.reset();
-    out.next_increase.reset();
     out.table_start.reset();
     out.timed[0] = 0;
     if (!increase_value_) {
@@ -453,22 +448,34 @@ inline void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
                                           std::int32_t stamina) const {
   if (!solved_stamina(stamina)) return time_unsolved(out, base, stamina);
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
-    if (out.timed[1 + k] == 0) continue;
+    if (out.timed[1 + k] == 0) {
+      out.side[k].tenths.reset();
+      continue;
+    }
     out.side[k].tenths = positive_swing_tenths(out.timed[1 + k], stamina);
     out.side[k].why = NoTime::kNone;
   }
   const std::int16_t speed = out.timed[0];
-  if (speed == 0) return;  // nothing timed, nothing next
+  if (speed == 0) {  // nothing timed, nothing next
+    out.tenths.reset();
+    out.next.reset();
+    out.next_increase.reset();
+    return;
+  }
   const std::int32_t now = positive_swing_tenths(speed, stamina);
   out.tenths = now;
   out.why = NoTime::kNone;
   // Half a second is the least time: nothing is faster.
-  out.next.reset();
-  out.next_increase.reset();
-  if (now <= 5) return;
-  if (stamina < kLastStamina) out.next = next_faster(stamina, speed, now);
-  if (*increase_value_ < std::numeric_limits<std::int16_t>::max())
+  if (now > 5 && stamina < kLastStamina) {
+    out.next = next_faster(stamina, speed, now);
+  } else {
+    out.next.reset();
+  }
+  if (now > 5 && *increase_value_ < std::numeric_limits<std::int16_t>::max()) {
     out.next_increase = next_faster_increase(base, *increase_value_, stamina, now);
+  } else {
+    out.next_increase.reset();
+  }
 }
 
 // At a stamina the comparison does not evaluate, from SwingTimeUnits itself.
@@ -480,8 +487,13 @@ void WeaponComparison::time_unsolved(SpeedColumns& out, std::int16_t base,
     why = tenths ? NoTime::kNone : NoTime::kSpeedZero;
   };
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
-    if (out.timed[1 + k] > 0) time(out.timed[1 + k], out.side[k].tenths, out.side[k].why);
+    if (out.timed[1 + k] > 0) {
+      time(out.timed[1 + k], out.side[k].tenths, out.side[k].why);
+    } else {
+      out.side[k].tenths.reset();
+    }
   }
+  out.tenths.reset();
   out.next.reset();
   out.next_increase.reset();
   const std::int16_t speed = out.timed[0];
