@@ -425,17 +425,20 @@ void WeaponComparison::adjust_speeds() {
     at_cap.why = no_time(cap);
     out.timed[1 + kCap] = at_cap.why == NoTime::kNone ? cap : std::int16_t{0};
 
-    out.table_start.reset();
     out.timed[0] = 0;
     if (!increase_value_) {
       out.speed.reset();
       out.why = increase_why_;
+      out.table_start.reset();
       continue;
     }
     const std::int16_t speed = base_speed_at(b, *increase_value_);
     out.speed = speed;
     out.why = no_time(speed);
-    if (out.why != NoTime::kNone) continue;
+    if (out.why != NoTime::kNone) {
+      out.table_start.reset();
+      continue;
+    }
     out.timed[0] = speed;
     out.table_start = form_table_start(speed);
   }
@@ -544,27 +547,27 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
     const RowNumbers& n = numbers[i];
     if (new_damage) {
       const Total& total = n.axe ? axe_total_ : plain_total_;
-      out.damage_failure = total.failure;
-      out.low.reset();
-      out.high.reset();
-      if (total.value) {
-        // ScaledDamage of both ends; the maximum's product is the larger in
-        // size (see kRowNumbers), so where it fits 16 bits the minimum's does.
-        const std::int32_t high = std::int32_t{n.max_dmg} * *total.value;
-        if (detail::narrowed<std::int16_t>(high)) {
-          out.low = static_cast<std::int16_t>(std::int32_t{n.min_dmg} * *total.value / 100);
-          out.high = static_cast<std::int16_t>(high / 100);
-        } else {
-          out.damage_failure = Failure{Field::txt_myDMGup, reasons::kDamageOverflow};
-        }
+      // ScaledDamage of both ends; the maximum's product is the larger in
+      // size (see kRowNumbers), so where it fits 16 bits the minimum's does.
+      const std::int32_t high = total.value ? std::int32_t{n.max_dmg} * *total.value : 0;
+      if (total.value && detail::narrowed<std::int16_t>(high)) {
+        out.damage_failure.reset();
+        out.low = static_cast<std::int16_t>(std::int32_t{n.min_dmg} * *total.value / 100);
+        out.high = static_cast<std::int16_t>(high / 100);
+      } else {
+        out.damage_failure =
+            total.value ? Failure{Field::txt_myDMGup, reasons::kDamageOverflow} : total.failure;
+        out.low.reset();
+        out.high.reset();
       }
     }
     const std::optional<std::int32_t>& tenths =
         times_by_base_[static_cast<std::size_t>(n.speed)].tenths;
-    out.per_second.reset();
     if (out.low && tenths && *tenths > 0) {
       // The mean (low + high) / 2 over tenths / 10 seconds, in one rounding.
       out.per_second = (static_cast<double>(*out.low) + *out.high) * 5.0 / *tenths;
+    } else {
+      out.per_second.reset();
     }
   }
 }
