@@ -382,6 +382,34 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
   return next_faster_increase(base_speed, increase, stamina, now);
 }
 
+namespace {
+
+// The table of a speed from 1 to WeaponComparison::kMostTabledSpeed.
+template <typename Table>
+[[gnu::noinline]] std::unique_ptr<const Table> table_for(std::int16_t speed) {
+  auto table = std::make_unique<Table>();
+  // The time never rises with stamina at a speed above 0: the next shorter
+  // time after a stamina is the one just above it, or the next after that.
+  for (std::int32_t stamina = kLastStamina; stamina >= kFirstStamina; --stamina) {
+    const auto at = static_cast<std::size_t>(stamina);
+    table->tenths[at] = static_cast<std::uint16_t>(positive_swing_tenths(speed, stamina));
+    if (stamina == kLastStamina) continue;
+    table->next[at] = table->tenths[at + 1] < table->tenths[at]
+                          ? static_cast<std::uint16_t>(stamina + 1)
+                          : table->next[at + 1];
+  }
+  return table;
+}
+
+}  // namespace
+
+inline const WeaponComparison::SpeedTable* WeaponComparison::table_of(std::int16_t speed) {
+  if (speed > kMostTabledSpeed) return nullptr;
+  std::unique_ptr<const SpeedTable>& kept = tables_[static_cast<std::size_t>(speed)];
+  if (!kept) kept = table_for<SpeedTable>(speed);
+  return kept.get();
+}
+
 const ComparedSpeed& WeaponComparison::speeds(std::size_t row) const {
   return times_by_base_[static_cast<std::size_t>(row_numbers().at(row).speed)];
 }
@@ -417,13 +445,17 @@ void WeaponComparison::adjust_speeds() {
       side.increase = static_cast<std::int16_t>(increases[k]);
       const std::int16_t speed = base_speed_at(b, increases[k]);
       side.why = no_time(speed);
-      if (side.why == NoTime::kNone) out.timed[1 + k] = speed;
+      if (side.why == NoTime::kNone) {
+        out.timed[1 + k] = speed;
+        out.tables[1 + k] = table_of(speed);
+      }
     }
     const std::int16_t cap = kCapSpeeds[base];
     TimeAtIncrease& at_cap = out.side[kCap];
     at_cap.increase = kListedIncreaseCap;
     at_cap.why = no_time(cap);
     out.timed[1 + kCap] = at_cap.why == NoTime::kNone ? cap : std::int16_t{0};
+    out.tables[1 + kCap] = at_cap.why == NoTime::kNone ? table_of(cap) : nullptr;
 
     out.timed[0] = 0;
     if (!increase_value_) {
@@ -440,7 +472,15 @@ void WeaponComparison::adjust_speeds() {
       continue;
     }
     out.timed[0] = speed;
-    out.table_start = form_table_start(speed);
+    out.tables[0] = table_of(speed);
+    // Most speeds swing faster than the calculator's table lets in from the
+    // first stamina on; form_table_start finds the rest.
+    const SpeedTable* table = out.tables[0];
+    if (table && table->tenths[kFirstStamina] < kNoTimeYet) {
+      out.table_start = Breakpoint{kFirstStamina, table->tenths[kFirstStamina]};
+    } else {
+      out.table_start = form_table_start(speed);
+    }
   }
 }
 
@@ -450,12 +490,15 @@ void WeaponComparison::adjust_speeds() {
 inline void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
                                           std::int32_t stamina) const {
   if (!solved_stamina(stamina)) return time_unsolved(out, base, stamina);
+  const auto at = static_cast<std::size_t>(stamina);
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
     if (out.timed[1 + k] == 0) {
       out.side[k].tenths.reset();
       continue;
     }
-    out.side[k].tenths = positive_swing_tenths(out.timed[1 + k], stamina);
+    const SpeedTable* table = out.tables[1 + k];
+    out.side[k].tenths =
+        table ? table->tenths[at] : positive_swing_tenths(out.timed[1 + k], stamina);
     out.side[k].why = NoTime::kNone;
   }
   const std::int16_t speed = out.timed[0];
@@ -465,11 +508,14 @@ inline void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
     out.next_increase.reset();
     return;
   }
-  const std::int32_t now = positive_swing_tenths(speed, stamina);
+  const SpeedTable* table = out.tables[0];
+  const std::int32_t now = table ? table->tenths[at] : positive_swing_tenths(speed, stamina);
   out.tenths = now;
   out.why = NoTime::kNone;
   // Half a second is the least time: nothing is faster.
-  if (now > 5 && stamina < kLastStamina) {
+  if (table && table->next[at] != 0) {
+    out.next = Breakpoint{table->next[at], table->tenths[table->next[at]]};
+  } else if (!table && now > 5 && stamina < kLastStamina) {
     out.next = next_faster(stamina, speed, now);
   } else {
     out.next.reset();

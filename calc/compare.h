@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -146,10 +147,23 @@ class WeaponComparison {
 
  private:
   // A base speed's columns, with its speeds at the side-by-side increases.
+  // One speed's swing time at every stamina the comparison evaluates, and
+  // the next stamina where it gets shorter (0 for none): worked out once per
+  // speed, when the comparison first meets it.
+  struct SpeedTable {
+    std::array<std::uint16_t, kStaminaEnd> tenths{};
+    std::array<std::uint16_t, kStaminaEnd> next{};
+  };
+  // The speeds with a table of their own; a player's stay far below it.
+  static constexpr std::int16_t kMostTabledSpeed = 255;
+  const SpeedTable* table_of(std::int16_t speed);
+
   struct SpeedColumns : ComparedSpeed {
     // The speeds above 0 to time: the increase's, then the side-by-side
     // ones; 0 for one with no time.
     std::array<std::int16_t, 1 + kSideIncreases> timed{};
+    // Their tables; none for a speed above kMostTabledSpeed.
+    std::array<const SpeedTable*, 1 + kSideIncreases> tables{};
   };
   // The speeds, and what depends on them alone, of every base speed at a new increase.
   void adjust_speeds();
@@ -174,6 +188,7 @@ class WeaponComparison {
   bool damage_known_ = false;
   // By base speed; only the catalogue's base speeds are filled.
   std::array<SpeedColumns, kMostBaseSpeed + 1> times_by_base_{};
+  std::array<std::unique_ptr<const SpeedTable>, kMostTabledSpeed + 1> tables_;
   std::string increase_;
   std::string computed_increase_;  // Combo1 as the last recalculation read it
   std::uint64_t recalc_runs_ = 0;

@@ -367,16 +367,25 @@ TEST(WeaponComparison, EverySpeedColumnIsWhatTheFunctionsGive) {
   std::vector<Calculator> forms;
   for (const char* increase : increases) forms.push_back(form_with({{"Combo1", increase}}));
   WeaponComparison comparison;
-  for (std::size_t f = 0; f < forms.size(); ++f) {
-    for (const std::int32_t stamina : staminas) {
-      comparison.compute(forms[f], stamina);
-      for (std::size_t row = 0; row < kWeaponCount; ++row) {
-        const std::size_t base = *ToInt16(kWeaponCatalogue[row].speed);
-        const ComparedSpeed expected = speed_columns(base, increases[f], stamina);
-        ASSERT_EQ(comparison.speeds(row), expected)
-            << "increase " << increases[f] << ", stamina " << stamina << ", row " << row;
-      }
+  const auto check = [&](std::size_t f, std::int32_t stamina) {
+    comparison.compute(forms[f], stamina);
+    for (std::size_t row = 0; row < kWeaponCount; ++row) {
+      const std::size_t base = *ToInt16(kWeaponCatalogue[row].speed);
+      const ComparedSpeed expected = speed_columns(base, increases[f], stamina);
+      ASSERT_EQ(comparison.speeds(row), expected)
+          << "increase " << increases[f] << ", stamina " << stamina << ", row " << row;
     }
+  };
+  for (std::size_t f = 0; f < forms.size(); ++f) {
+    for (const std::int32_t stamina : staminas) check(f, stamina);
+  }
+  // Every stamina, up and down, for increases whose speeds run from 0 to
+  // far above the ones a player meets.
+  for (const std::size_t f : {0, 1, 2, 3, 6}) {
+    for (std::int32_t stamina = kFirstStamina; stamina <= kLastStamina; ++stamina)
+      check(f, stamina);
+    for (std::int32_t stamina = kLastStamina; stamina >= kFirstStamina; --stamina)
+      check(f, stamina);
   }
 }
 
