@@ -324,9 +324,11 @@ const auto kCapSpeeds = [] {
 
 // next_increase for a base speed of the catalogue at a stamina from 10 to 299
 // and a time above the least, below the 16-bit limit of the increase.
-inline std::optional<IncreaseStep> next_faster_increase(std::int16_t base_speed,
-                                                        std::int16_t increase, std::int32_t stamina,
-                                                        std::int32_t now) {
+// time_of(speed) gives the time at the stamina of a speed above 0.
+template <typename TimeOf>
+std::optional<IncreaseStep> next_faster_increase(std::int16_t base_speed, std::int16_t increase,
+                                                 std::int32_t stamina, std::int32_t now,
+                                                 TimeOf&& time_of) {
   // In the integer form a time below now is a load of at least the first
   // below now's half seconds: a speed of at least needed. A speed of at
   // least needed is base × (100 + increase) of at least 100 × needed - 5, and
@@ -346,8 +348,7 @@ inline std::optional<IncreaseStep> next_faster_increase(std::int16_t base_speed,
   }
   if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
   if (speed < needed) speed = base_speed_at(base_speed, at);
-  return IncreaseStep{static_cast<std::int16_t>(at - increase),
-                      positive_swing_tenths(speed, stamina)};
+  return IncreaseStep{static_cast<std::int16_t>(at - increase), time_of(speed)};
 }
 
 }  // namespace
@@ -379,7 +380,9 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
     }
     return std::nullopt;
   }
-  return next_faster_increase(base_speed, increase, stamina, now);
+  return next_faster_increase(base_speed, increase, stamina, now, [stamina](std::int16_t speed) {
+    return positive_swing_tenths(speed, stamina);
+  });
 }
 
 namespace {
@@ -521,7 +524,13 @@ inline void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
     out.next.reset();
   }
   if (now > 5 && *increase_value_ < std::numeric_limits<std::int16_t>::max()) {
-    out.next_increase = next_faster_increase(base, *increase_value_, stamina, now);
+    // A table already made gives the time; none is made for this alone.
+    const auto time_of = [this, stamina, at](std::int16_t faster) {
+      const SpeedTable* kept =
+          faster <= kMostTabledSpeed ? tables_[static_cast<std::size_t>(faster)].get() : nullptr;
+      return kept ? std::int32_t{kept->tenths[at]} : positive_swing_tenths(faster, stamina);
+    };
+    out.next_increase = next_faster_increase(base, *increase_value_, stamina, now, time_of);
   } else {
     out.next_increase.reset();
   }
