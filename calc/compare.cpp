@@ -38,6 +38,14 @@ constexpr auto kRowNumbers = [] {
   return out;
 }();
 
+// A product within 16 bits over 100, truncated toward zero as C++ divides;
+// most totals are positive, where the division needs no sign.
+inline std::int16_t hundredth(std::int32_t product) {
+  return static_cast<std::int16_t>(
+      product >= 0 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(product) / 100)
+                   : product / 100);
+}
+
 // The damage columns check only the maximum's product for 16 bits.
 static_assert(std::all_of(kRowNumbers.begin(), kRowNumbers.end(),
                           [](const RowNumbers& n) {
@@ -453,12 +461,14 @@ void WeaponComparison::adjust_speeds() {
         out.tables[1 + k] = table_of(speed);
       }
     }
-    const std::int16_t cap = kCapSpeeds[base];
-    TimeAtIncrease& at_cap = out.side[kCap];
-    at_cap.increase = kListedIncreaseCap;
-    at_cap.why = no_time(cap);
-    out.timed[1 + kCap] = at_cap.why == NoTime::kNone ? cap : std::int16_t{0};
-    out.tables[1 + kCap] = at_cap.why == NoTime::kNone ? table_of(cap) : nullptr;
+    if (!speeds_known_) {  // the top of the list stays where it is
+      const std::int16_t cap = kCapSpeeds[base];
+      TimeAtIncrease& at_cap = out.side[kCap];
+      at_cap.increase = kListedIncreaseCap;
+      at_cap.why = no_time(cap);
+      out.timed[1 + kCap] = at_cap.why == NoTime::kNone ? cap : std::int16_t{0};
+      out.tables[1 + kCap] = at_cap.why == NoTime::kNone ? table_of(cap) : nullptr;
+    }
 
     out.timed[0] = 0;
     if (!increase_value_) {
@@ -607,8 +617,8 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
       const std::int32_t high = total.value ? std::int32_t{n.max_dmg} * *total.value : 0;
       if (total.value && detail::narrowed<std::int16_t>(high)) {
         out.damage_failure.reset();
-        out.low = static_cast<std::int16_t>(std::int32_t{n.min_dmg} * *total.value / 100);
-        out.high = static_cast<std::int16_t>(high / 100);
+        out.low = hundredth(std::int32_t{n.min_dmg} * *total.value);
+        out.high = hundredth(high);
       } else {
         out.damage_failure =
             total.value ? Failure{Field::txt_myDMGup, reasons::kDamageOverflow} : total.failure;
