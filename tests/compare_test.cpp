@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/damage.h"
 #include "calc/reasons.h"
 
 namespace tessaloom {
@@ -386,6 +387,32 @@ TEST(WeaponComparison, EverySpeedColumnIsWhatTheFunctionsGive) {
       check(f, stamina);
     for (std::int32_t stamina = kLastStamina; stamina >= kFirstStamina; --stamina)
       check(f, stamina);
+  }
+}
+
+// Both ends of every row's range as ScaledDamage gives them, for totals from
+// far below 0 to where the larger bases overflow.
+TEST(WeaponComparison, DamageIsScaledDamageOfBothEndsForEveryTotal) {
+  for (const char* flat : {"-32000", "-3000", "-250", "-101", "-100", "-99", "0", "57", "2000"}) {
+    const Calculator form = form_with({{"txt_myDMGup", flat}});
+    WeaponComparison comparison;
+    comparison.compute(form, 100);
+    const auto bonus = [&form](Field field) { return *ToInt16(form.text(field)); };
+    const std::optional<std::int16_t> total =
+        TotalDamageIncrease(bonus(Field::lbl_myStrDMG), bonus(Field::lbl_myTACDMG),
+                            bonus(Field::lbl_myANADMG), 0, *ToInt16(flat));
+    ASSERT_TRUE(total) << flat;
+    for (int row = 0; row < kWeaponCount; ++row) {
+      if (group_of_row(row) == 3) continue;  // an axe adds Lumberjacking
+      const WeaponRow& w = kWeaponCatalogue[static_cast<std::size_t>(row)];
+      std::optional<std::int16_t> low = ScaledDamage(*ToInt16(w.min_dmg), *total);
+      std::optional<std::int16_t> high = ScaledDamage(*ToInt16(w.max_dmg), *total);
+      if (!low || !high) low = high = std::nullopt;
+      const ComparedWeapon& got = comparison.rows()[static_cast<std::size_t>(row)];
+      EXPECT_EQ(got.low, low) << flat << ", row " << row;
+      EXPECT_EQ(got.high, high) << flat << ", row " << row;
+      EXPECT_EQ(got.damage_failure.has_value(), !high) << flat << ", row " << row;
+    }
   }
 }
 
