@@ -146,7 +146,6 @@ class WeaponComparison {
   static constexpr std::size_t kMostBaseSpeed = 56;  // the catalogue's fastest weapon
 
  private:
-  // A base speed's columns, with its speeds at the side-by-side increases.
   // One speed's swing time at every stamina the comparison evaluates, and
   // the next stamina where it gets shorter (0 for none): worked out once per
   // speed, when the comparison first meets it.
@@ -158,6 +157,7 @@ class WeaponComparison {
   static constexpr std::int16_t kMostTabledSpeed = 255;
   const SpeedTable* table_of(std::int16_t speed);
 
+  // A base speed's columns, with the speeds they are timed from.
   struct SpeedColumns : ComparedSpeed {
     // The speeds above 0 to time: the increase's, then the side-by-side
     // ones; 0 for one with no time.
@@ -167,7 +167,8 @@ class WeaponComparison {
   };
   // The speeds, and what depends on them alone, of every base speed at a new increase.
   void adjust_speeds();
-  // The times of one base speed at the stamina, from its speeds.
+  // The times of one base speed at the stamina, from its speeds; the second
+  // at a stamina outside 10 to 299, from SwingTimeUnits itself.
   void time_speeds(SpeedColumns& out, std::int16_t base, std::int32_t stamina) const;
   void time_unsolved(SpeedColumns& out, std::int16_t base, std::int32_t stamina) const;
 
