@@ -67,8 +67,10 @@ pair "$work/calc" "Recalc of changed texts (a mix of keys, picks, speeds) / tigh
   BM_Recalc BM_TightFloor "<= 2" "$calc" 2000
 single "$work/calc" "Recalc with nothing changed" BM_RecalcNoChange "(reported beside it)" "$calc" 2000
 
-fastest_of "$repetitions" "$build/bench/bench_compare" >"$work/compare"
-pair "$work/compare" "Comparison full recompute / Recalc of changed texts" BM_CompareFullRecompute BM_RecalcOfChangedTexts "<= 3"
+compare=$build/bench/bench_compare
+fastest_of "$repetitions" "$compare" >"$work/compare"
+pair "$work/compare" "Comparison full recompute / Recalc of changed texts" BM_CompareFullRecompute \
+  BM_RecalcOfChangedTexts "<= 3" "$compare" 1000
 
 QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$build/bench/qt/bench_qt_compare" >"$work/qtcompare"
 pair "$work/qtcompare" "Qt damage key, comparison open / closed (offscreen)" BM_DamageKeyOpen BM_DamageKeyClosed "<= 3"

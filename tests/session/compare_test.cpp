@@ -662,7 +662,7 @@ TEST(Comparison, ShowsTimesAtFurtherIncreasesAndTheNextSteps) {
     EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingPlus20).text, time_at(40));
     EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingPlus30).text, time_at(50));
     EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingAtCap).text, time_at(75));
-    const ComparedWeapon& w = c.weapons().rows()[static_cast<std::size_t>(row)];
+    const ComparedSpeed& w = c.weapons().speeds(static_cast<std::size_t>(row));
     ASSERT_TRUE(w.next_increase);
     EXPECT_EQ(form.grid.at(row, CompareColumn::kNextIncrease).text,
               "+" + std::to_string(w.next_increase->further) + " % → " +
