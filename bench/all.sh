@@ -67,8 +67,10 @@ pair "$work/calc" "Recalc of changed texts (a mix of keys, picks, speeds) / tigh
   BM_Recalc BM_TightFloor "<= 2" "$calc" 2000
 single "$work/calc" "Recalc with nothing changed" BM_RecalcNoChange "(reported beside it)" "$calc" 2000
 
-fastest_of "$repetitions" "$build/bench/bench_compare" >"$work/compare"
-pair "$work/compare" "Comparison full recompute / Recalc of changed texts" BM_CompareFullRecompute BM_RecalcOfChangedTexts "<= 3"
+compare=$build/bench/bench_compare
+fastest_of "$repetitions" "$compare" >"$work/compare"
+pair "$work/compare" "Comparison full recompute / Recalc of changed texts" BM_CompareFullRecompute \
+  BM_RecalcOfChangedTexts "<= 3" "$compare" 1000
 
 QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$build/bench/qt/bench_qt_compare" >"$work/qtcompare"
 pair "$work/qtcompare" "Qt damage key, comparison open / closed (offscreen)" BM_DamageKeyOpen BM_DamageKeyClosed "<= 3"
@@ -127,7 +129,7 @@ awk 'FILENAME ~ /instructions$/ { i[$1] = $2; next }
 
 # The Win32 window's long pastes against a bare EDIT under wine (medians of five each).
 bench/win32/paste.sh 5 >"$work/paste_win32"
-awk '/^paste / { printf "Win32 paste of %s characters into %s / bare EDIT (wine)|%.1f ms|%.1f ms|%.2f||||<= 1.2\n", $2, $4, $6, $10, $6 / $10 }' \
+awk '/^paste / { printf "Win32 paste of %s characters into %s / bare EDIT (wine)|%.1f ms|%.1f ms|%.2f||||<= 1.2\n", $2, $4, $6, $10, $13 }' \
   "$work/paste_win32" >>"$work/pairs"
 
 # The press, through Session::press, on each channel against six round trips
@@ -237,8 +239,9 @@ Why each floor is the least work:
   redraws the table's changed columns and the plot.
 - **Win32 paste** (`bench/win32/paste.sh`, `bench/win32/paste_timer.cpp`): a paste over the
   whole text of a box that held a short one, from `WM_PASTE` until every message it caused is
-  handled, against the same paste into a bare system `EDIT` of the same font and limit in a
-  window of its own, in turn in one process under wine; medians of five of each.
+  handled, against the same paste into a bare system `EDIT` in a window of its own that keeps
+  the same 32,767 characters in the same font, in turn in one process under wine; medians of
+  five of each, the ratio the median of the five runs' ratios.
 NOTES
     echo "$end"
   } >"$work/section"

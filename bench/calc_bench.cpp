@@ -202,7 +202,7 @@ void BM_CompareWeaponsNewStamina(benchmark::State& state) {
   for (auto _ : state) {
     stamina = stamina == 100 ? 101 : 100;
     comparison.compute(calc, stamina);
-    benchmark::DoNotOptimize(comparison.rows()[51].next);
+    benchmark::DoNotOptimize(comparison.speeds(51).next);
   }
 }
 TESSALOOM_BENCHMARK(BM_CompareWeaponsNewStamina);
@@ -218,7 +218,7 @@ void BM_CompareWeaponsNewSpeeds(benchmark::State& state) {
   for (auto _ : state) {
     comparison.compute(first ? one : other, 100);
     first = !first;
-    benchmark::DoNotOptimize(comparison.rows()[51].next);
+    benchmark::DoNotOptimize(comparison.speeds(51).next);
   }
 }
 TESSALOOM_BENCHMARK(BM_CompareWeaponsNewSpeeds);

@@ -4,6 +4,7 @@
 // each step) against what the calculator itself does for one new increase.
 #include <benchmark/benchmark.h>
 
+#include "bench/fixed_iterations.h"
 #include "calc/calculator.h"
 #include "calc/compare.h"
 
@@ -34,10 +35,10 @@ void BM_CompareFullRecompute(benchmark::State& state) {
   for (auto _ : state) {
     comparison.compute(first ? one : other, first ? 100 : 101);
     first = !first;
-    benchmark::DoNotOptimize(comparison.rows()[51].next_increase);
+    benchmark::DoNotOptimize(comparison.speeds(51).next_increase);
   }
 }
-BENCHMARK(BM_CompareFullRecompute);
+TESSALOOM_BENCHMARK(BM_CompareFullRecompute);
 
 // The floor: a new speed increase taken by the calculator, whose Recalc
 // writes a new breakpoint table and speed each time.
@@ -51,7 +52,7 @@ void BM_RecalcOfChangedTexts(benchmark::State& state) {
     benchmark::DoNotOptimize(calc.text(tessaloom::Field::lbl_SPDat8));
   }
 }
-BENCHMARK(BM_RecalcOfChangedTexts);
+TESSALOOM_BENCHMARK(BM_RecalcOfChangedTexts);
 
 }  // namespace
 

@@ -43,9 +43,11 @@ const SolvedBreakpoints& positive_breakpoints(std::int16_t speed,
 // of the doubles: for whoever needs many single times, such as the
 // comparison. A test holds it to SwingTimeUnits for every such pair.
 inline std::int32_t positive_swing_tenths(std::int16_t speed, std::int32_t stamina) {
-  const std::int32_t load = std::int32_t{speed} * (stamina + 100);
-  const std::int32_t half_seconds = (40'000'000 / load + 1) / 1000;
-  return (half_seconds > 1 ? half_seconds : 1) * 5;
+  // Unsigned: every step is positive, and the division by 1000 is then a
+  // multiplication with no correction for a sign.
+  const auto load = static_cast<std::uint32_t>(speed) * static_cast<std::uint32_t>(stamina + 100);
+  const std::uint32_t half_seconds = (40'000'000u / load + 1) / 1000;
+  return static_cast<std::int32_t>(half_seconds > 1 ? half_seconds : 1) * 5;
 }
 
 namespace detail {

@@ -38,6 +38,21 @@ constexpr auto kRowNumbers = [] {
   return out;
 }();
 
+// A product within 16 bits over 100, truncated toward zero as C++ divides;
+// most totals are positive, where the division needs no sign.
+inline std::int16_t hundredth(std::int32_t product) {
+  return static_cast<std::int16_t>(
+      product >= 0 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(product) / 100)
+                   : product / 100);
+}
+
+// The damage columns check only the maximum's product for 16 bits.
+static_assert(std::all_of(kRowNumbers.begin(), kRowNumbers.end(),
+                          [](const RowNumbers& n) {
+                            return 0 <= n.min_dmg && n.min_dmg <= n.max_dmg;
+                          }),
+              "a base damage range runs from 0 up");
+
 const std::array<RowNumbers, kWeaponCount>& row_numbers() {
   return kRowNumbers;
 }
@@ -97,23 +112,16 @@ constexpr auto kFirstLoadBelow = [] {
   return loads;
 }();
 
-// The adjusted speed of a base speed up to the catalogue's fastest at an
-// increase, as its label reads it back in 16 bits; empty where it does not fit.
-std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
-  // AdjustedSpeed rounds base × (1 + increase / 100) × 10 in doubles, within
-  // far less than a tenth of base × (100 + increase) / 10; that is a whole
-  // number of tenths, so it rounds as the doubles do unless it ends in a
-  // half. There the doubles' own error decides, a hair above or below the
-  // half or on it (then to even, as nearbyint rounds): 31 with 45 gives 44.
-  // A test holds this to AdjustedSpeed for every base speed and increase.
+// Where base × (100 + increase) is not above 0 or ends in 95 hundredths, the
+// doubles of AdjustedSpeed decide; see speed_at.
+[[gnu::noinline]] std::optional<std::int16_t> speed_by_doubles(std::int32_t base,
+                                                               std::int32_t increase) {
   const std::int32_t hundredths = base * (100 + increase);
   if (hundredths <= 0) {
     const std::optional<std::int32_t> adjusted =
         AdjustedSpeed(static_cast<double>(base), static_cast<std::int16_t>(increase));
     return adjusted ? detail::narrowed<std::int16_t>(*adjusted) : std::nullopt;
   }
-  const auto positive = static_cast<std::uint32_t>(hundredths);
-  if (positive % 10 != 5) return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
   const double tenths =
       AdjustedTenths(static_cast<double>(base), static_cast<std::int16_t>(increase));
   const std::int32_t below = hundredths / 10;
@@ -122,6 +130,43 @@ std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
                                : tenths < half ? below
                                                : below + (below & 1);
   return detail::narrowed<std::int16_t>(rounded / 10);
+}
+
+// The greatest increase the comparison adjusts a speed by: the 16-bit
+// increase's largest and the furthest step beside it.
+constexpr std::int32_t kMostIncrease = 32767 + kFurtherIncreases.back();
+constexpr auto kMostBase = static_cast<std::int32_t>(WeaponComparison::kMostBaseSpeed);
+static_assert(kMostBase * (100 + kMostIncrease) / 100 <= 32767 &&
+                  kMostBase * (100 - 32768) / 100 - 1 >= -32768,
+              "a base speed of the catalogue fits 16 bits at every increase");
+
+// The adjusted speed of a base speed from 1 to the catalogue's fastest at an
+// increase from -32768 to kMostIncrease, as its label reads it back; it
+// always fits 16 bits.
+inline std::int16_t base_speed_at(std::int32_t base, std::int32_t increase) {
+  // AdjustedSpeed rounds base × (1 + increase / 100) × 10 in doubles, within
+  // far less than a tenth of base × (100 + increase) / 10; that is a whole
+  // number of tenths, so it rounds as the doubles do unless it ends in a
+  // half. There the doubles' own error decides, a hair above or below the
+  // half or on it (then to even, as nearbyint rounds): 31 with 45 gives 44.
+  // Either way of a half gives the same whole speed unless the tenths end in
+  // 9.5, so only there do the doubles need asking.
+  // A test holds this to AdjustedSpeed for every base speed and increase.
+  const std::int32_t hundredths = base * (100 + increase);
+  if (hundredths <= 0) return *speed_by_doubles(base, increase);
+  const auto rounded_up = static_cast<std::uint32_t>(hundredths) + 5;
+  const std::uint32_t whole = rounded_up / 100;
+  if (whole * 100 == rounded_up) return *speed_by_doubles(base, increase);
+  return static_cast<std::int16_t>(whole);
+}
+
+// The same for any base and increase; empty where it does not fit 16 bits.
+std::optional<std::int16_t> speed_at(std::int32_t base, std::int32_t increase) {
+  if (base >= 1 && base <= kMostBase && increase >= -32768 && increase <= kMostIncrease)
+    return base_speed_at(base, increase);
+  const std::int32_t hundredths = base * (100 + increase);
+  if (hundredths <= 0 || hundredths % 100 == 95) return speed_by_doubles(base, increase);
+  return detail::narrowed<std::int16_t>((hundredths + 5) / 100);
 }
 
 // A time at a stamina the comparison evaluates (10 to 299) for a positive
@@ -171,10 +216,12 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
   return next_breakpoint(stamina, speed, *now);
 }
 
-std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t speed,
-                                          std::int32_t now) {
-  // A negative speed's time never falls with stamina; at speed 0 there is none.
-  if (speed <= 0 || stamina >= kLastStamina || now <= 5) return std::nullopt;
+namespace {
+
+// next_breakpoint for a positive speed, a stamina below the last and a time
+// above the least; in line where the comparison asks it for every base speed.
+inline std::optional<Breakpoint> next_faster(std::int32_t stamina, std::int16_t speed,
+                                             std::int32_t now) {
   // A time of h half seconds needs (1000h - 1) × speed × (stamina + 100) to
   // stay within 40,000,000, and no tie lies on that bound (as the breakpoint
   // table's solve shows): the first load past it is where the time drops.
@@ -192,6 +239,15 @@ std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t spe
   return Breakpoint{at, time};
 }
 
+}  // namespace
+
+std::optional<Breakpoint> next_breakpoint(std::int32_t stamina, std::int16_t speed,
+                                          std::int32_t now) {
+  // A negative speed's time never falls with stamina; at speed 0 there is none.
+  if (speed <= 0 || stamina >= kLastStamina || now <= 5) return std::nullopt;
+  return next_faster(stamina, speed, now);
+}
+
 std::vector<Breakpoint> swing_steps(std::int16_t speed) {
   std::vector<Breakpoint> steps;
   const std::optional<std::int32_t> first = SwingTimeUnits(kFirstStamina, speed);
@@ -207,18 +263,17 @@ std::vector<Breakpoint> swing_steps(std::int16_t speed) {
 // changed, and the damage columns only when a total did.
 bool WeaponComparison::update_totals(const Calculator& form) {
   static_assert(kDamageReads.size() == kDamageTexts);
+  // Each text converted once, when it changes: a key changes one of them.
   bool same = damage_known_;
-  for (std::size_t k = 0; k < kDamageTexts && same; ++k) {
-    same = form.text(kDamageReads[k].field) == damage_texts_[k];
+  for (std::size_t k = 0; k < kDamageTexts; ++k) {
+    const std::string_view text = form.text(kDamageReads[k].field);
+    if (damage_known_ && text == damage_texts_[k]) continue;
+    damage_texts_[k] = text;
+    damage_values_[k] = ToInt16(text);
+    same = false;
   }
   if (same) return false;
-  // Each text converted once; an empty slot is Lumberjacking, which the
-  // plain total does not read.
-  std::array<std::optional<std::int16_t>, kDamageTexts> values;
-  for (std::size_t k = 0; k < kDamageTexts; ++k) {
-    damage_texts_[k] = form.text(kDamageReads[k].field);
-    values[k] = ToInt16(damage_texts_[k]);
-  }
+  const std::array<std::optional<std::int16_t>, kDamageTexts>& values = damage_values_;
   const auto total_from = [&](bool axe) -> Total {
     for (std::size_t k = axe ? 0 : 1; k < kDamageTexts; ++k) {
       if (!values[k])
@@ -244,22 +299,65 @@ std::optional<std::int16_t> label_speed(std::size_t base, std::int16_t increase)
   return speed_at(static_cast<std::int32_t>(base), increase);
 }
 
+std::optional<Failure> failure_of(NoTime why) {
+  switch (why) {
+    case NoTime::kNone:
+      break;
+    case NoTime::kNotNumeric:
+      return Failure{Field::Combo1, reasons::kNotNumeric};
+    case NoTime::kOutOfRange:
+      return Failure{Field::Combo1, reasons::kOutOfRange};
+    case NoTime::kSpeedZero:
+      return Failure{Field::Combo1, reasons::kSpeedZero};
+    case NoTime::kNoSwing:
+      return Failure{Field::Combo1, kNoSwing};
+  }
+  return std::nullopt;
+}
+
 namespace {
 
-// Why a speed has no swing time, or nothing where it has one.
-std::optional<Failure> no_time(std::optional<std::int16_t> speed) {
-  if (!speed) return Failure{Field::Combo1, reasons::kOutOfRange};
-  if (*speed == 0) return Failure{Field::Combo1, reasons::kSpeedZero};
-  if (*speed < 0) return Failure{Field::Combo1, kNoSwing};
-  return std::nullopt;
+// Why a speed has no swing time, or kNone where it has one.
+NoTime no_time(std::int16_t speed) {
+  return speed > 0 ? NoTime::kNone : speed == 0 ? NoTime::kSpeedZero : NoTime::kNoSwing;
 }
 
 // The side-by-side speeds at the top of the list need no increase of the form's.
 const auto kCapSpeeds = [] {
-  std::array<std::optional<std::int16_t>, WeaponComparison::kMostBaseSpeed + 1> speeds{};
-  for (const std::size_t base : kBaseSpeeds) speeds[base] = label_speed(base, kListedIncreaseCap);
+  std::array<std::int16_t, WeaponComparison::kMostBaseSpeed + 1> speeds{};
+  for (const std::size_t base : kBaseSpeeds)
+    speeds[base] = base_speed_at(static_cast<std::int32_t>(base), kListedIncreaseCap);
   return speeds;
 }();
+
+// next_increase for a base speed of the catalogue at a stamina from 10 to 299
+// and a time above the least, below the 16-bit limit of the increase.
+// time_of(speed) gives the time at the stamina of a speed above 0.
+template <typename TimeOf>
+std::optional<IncreaseStep> next_faster_increase(std::int16_t base_speed, std::int16_t increase,
+                                                 std::int32_t stamina, std::int32_t now,
+                                                 TimeOf&& time_of) {
+  // In the integer form a time below now is a load of at least the first
+  // below now's half seconds: a speed of at least needed. A speed of at
+  // least needed is base × (100 + increase) of at least 100 × needed - 5, and
+  // the least whole increase that reaches it gives that speed unless it lands
+  // on that half exactly and the doubles round it down (label_speed).
+  const std::int32_t weight = stamina + 100;
+  const std::int32_t needed = (first_load_below((now + 4) / 5) + weight - 1) / weight;
+  const std::int32_t least = 100 * needed - 5;
+  std::int32_t at = (least + base_speed - 1) / base_speed - 100;
+  std::int16_t speed = 0;  // none worked out yet
+  if (at > increase) {
+    if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+    speed = base_speed_at(base_speed, at);
+    if (speed < needed) ++at;
+  } else {
+    at = increase + 1;  // faster from the next increase on
+  }
+  if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
+  if (speed < needed) speed = base_speed_at(base_speed, at);
+  return IncreaseStep{static_cast<std::int16_t>(at - increase), time_of(speed)};
+}
 
 }  // namespace
 
@@ -290,100 +388,187 @@ std::optional<IncreaseStep> next_increase(std::int16_t base_speed, std::int16_t 
     }
     return std::nullopt;
   }
-  // In the integer form a time below now is a load of at least the first
-  // below now's half seconds: a speed of at least needed. A speed of at
-  // least needed is base × (100 + increase) of at least 100 × needed - 5, and
-  // the least whole increase that reaches it gives that speed unless it lands
-  // on that half exactly and the doubles round it down (label_speed).
-  const std::int32_t weight = stamina + 100;
-  const std::int32_t needed = (first_load_below((now + 4) / 5) + weight - 1) / weight;
-  const std::int32_t least = 100 * needed - 5;
-  std::int32_t at = (least + base_speed - 1) / base_speed - 100;
-  std::optional<std::int16_t> speed;
-  if (at > increase) {
-    if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-    speed = speed_at(base_speed, at);
-    if (speed && *speed < needed) ++at;
-  } else {
-    at = increase + 1;  // faster from the next increase on
+  return next_faster_increase(base_speed, increase, stamina, now, [stamina](std::int16_t speed) {
+    return positive_swing_tenths(speed, stamina);
+  });
+}
+
+namespace {
+
+// The table of a speed from 1 to WeaponComparison::kMostTabledSpeed.
+template <typename Table>
+[[gnu::noinline]] std::unique_ptr<const Table> table_for(std::int16_t speed) {
+  auto table = std::make_unique<Table>();
+  // The time never rises with stamina at a speed above 0: the next shorter
+  // time after a stamina is the one just above it, or the next after that.
+  for (std::int32_t stamina = kLastStamina; stamina >= kFirstStamina; --stamina) {
+    const auto at = static_cast<std::size_t>(stamina);
+    table->tenths[at] = static_cast<std::uint16_t>(positive_swing_tenths(speed, stamina));
+    if (stamina == kLastStamina) continue;
+    table->next[at] = table->tenths[at + 1] < table->tenths[at]
+                          ? static_cast<std::uint16_t>(stamina + 1)
+                          : table->next[at + 1];
   }
-  if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-  if (!speed || *speed < needed) {
-    speed = speed_at(base_speed, at);
-  }
-  // A larger increase never lowers the speed: none fits 16 bits once this one does not.
-  if (!speed) return std::nullopt;
-  return IncreaseStep{static_cast<std::int16_t>(at - increase),
-                      positive_swing_tenths(*speed, stamina)};
+  return table;
+}
+
+}  // namespace
+
+inline const WeaponComparison::SpeedTable* WeaponComparison::table_of(std::int16_t speed) {
+  if (speed > kMostTabledSpeed) return nullptr;
+  std::unique_ptr<const SpeedTable>& kept = tables_[static_cast<std::size_t>(speed)];
+  if (!kept) kept = table_for<SpeedTable>(speed);
+  return kept.get();
+}
+
+const ComparedSpeed& WeaponComparison::speeds(std::size_t row) const {
+  return times_by_base_[static_cast<std::size_t>(row_numbers().at(row).speed)];
 }
 
 // The speeds of every base at the increase and at the side-by-side ones, why
 // each has no time where it has none, and where the calculator's table
 // starts: kept while only the stamina changes.
 void WeaponComparison::adjust_speeds() {
-  std::array<std::optional<std::int16_t>, kSideIncreases> increases;
-  for (std::size_t k = 0; k < kFurtherIncreases.size(); ++k) {
-    if (increase_value_) {
-      increases[k] =
-          detail::narrowed<std::int16_t>(std::int32_t{*increase_value_} + kFurtherIncreases[k]);
-    }
+  // Every column is written a member at a time from plain numbers: a small
+  // optional put together on the stack and copied whole is read back before
+  // its parts are stored, which stalls the processor at every copy.
+  std::array<std::int32_t, kFurtherIncreases.size()> increases{};
+  std::array<bool, kFurtherIncreases.size()> fits{};
+  for (std::size_t k = 0; k < kFurtherIncreases.size() && increase_value_; ++k) {
+    increases[k] = *increase_value_ + kFurtherIncreases[k];
+    fits[k] = increases[k] <= std::numeric_limits<std::int16_t>::max();
   }
-  increases[kFurtherIncreases.size()] = kListedIncreaseCap;
-  const std::optional<Failure> side_failure =
-      increase_value_ ? Failure{Field::Combo1, reasons::kOutOfRange} : increase_failure_;
-  std::array<TimeAtIncrease, kSideIncreases> blank{};
-  for (std::size_t k = 0; k < kSideIncreases; ++k)
-    blank[k] = {increases[k], std::nullopt, side_failure};
+  // A side increase beyond 16 bits has no speed; one above an increase that
+  // does not convert, the increase's reason.
+  const NoTime side_why = increase_value_ ? NoTime::kOutOfRange : increase_why_;
+  constexpr std::size_t kCap = kFurtherIncreases.size();
   for (const std::size_t base : kBaseSpeeds) {
     SpeedColumns& out = times_by_base_[base];
     const auto b = static_cast<std::int32_t>(base);
-    out.side = blank;
-    for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    for (std::size_t k = 0; k < kCap; ++k) {
       TimeAtIncrease& side = out.side[k];
-      if (!increases[k]) continue;
-      out.side_speed[k] =
-          k < kFurtherIncreases.size() ? speed_at(b, *increases[k]) : kCapSpeeds[base];
-      side.failure = no_time(out.side_speed[k]);
+      out.timed[1 + k] = 0;
+      if (!fits[k]) {
+        side.increase.reset();
+        side.why = side_why;
+        continue;
+      }
+      side.increase = static_cast<std::int16_t>(increases[k]);
+      const std::int16_t speed = base_speed_at(b, increases[k]);
+      side.why = no_time(speed);
+      if (side.why == NoTime::kNone) {
+        out.timed[1 + k] = speed;
+        out.tables[1 + k] = table_of(speed);
+      }
     }
-    out.tenths.reset();
-    out.next.reset();
-    out.next_increase.reset();
+    if (!speeds_known_) {  // the top of the list stays where it is
+      const std::int16_t cap = kCapSpeeds[base];
+      TimeAtIncrease& at_cap = out.side[kCap];
+      at_cap.increase = kListedIncreaseCap;
+      at_cap.why = no_time(cap);
+      out.timed[1 + kCap] = at_cap.why == NoTime::kNone ? cap : std::int16_t{0};
+      out.tables[1 + kCap] = at_cap.why == NoTime::kNone ? table_of(cap) : nullptr;
+    }
+
+    out.timed[0] = 0;
     if (!increase_value_) {
       out.speed.reset();
+      out.why = increase_why_;
       out.table_start.reset();
-      out.speed_failure = increase_failure_;
       continue;
     }
-    out.speed = speed_at(b, *increase_value_);
-    out.speed_failure = no_time(out.speed);
-    out.table_start = out.speed && *out.speed > 0 ? form_table_start(*out.speed) : std::nullopt;
+    const std::int16_t speed = base_speed_at(b, *increase_value_);
+    out.speed = speed;
+    out.why = no_time(speed);
+    if (out.why != NoTime::kNone) {
+      out.table_start.reset();
+      continue;
+    }
+    out.timed[0] = speed;
+    out.tables[0] = table_of(speed);
+    // Most speeds swing faster than the calculator's table lets in from the
+    // first stamina on; form_table_start finds the rest.
+    const SpeedTable* table = out.tables[0];
+    if (table && table->tenths[kFirstStamina] < kNoTimeYet) {
+      out.table_start = Breakpoint{kFirstStamina, table->tenths[kFirstStamina]};
+    } else {
+      out.table_start = form_table_start(speed);
+    }
   }
 }
 
 // The times at the stamina of the speeds above 0, and the main speed's next
 // steps. Only a stamina of -100 gives a positive speed no time (the
 // formula's divisor is 0 there); the comparison's own never do.
-void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
-                                   std::int32_t stamina) const {
-  const auto time = [stamina](std::optional<std::int16_t> speed,
-                              std::optional<std::int32_t>& tenths,
-                              std::optional<Failure>& failure) {
-    if (!speed || *speed <= 0) return false;
-    tenths = tenths_at(stamina, *speed);
-    failure.reset();
-    if (!tenths) failure = Failure{Field::Combo1, reasons::kSpeedZero};
-    return tenths.has_value();
-  };
+inline void WeaponComparison::time_speeds(SpeedColumns& out, std::int16_t base,
+                                          std::int32_t stamina) const {
+  if (!solved_stamina(stamina)) return time_unsolved(out, base, stamina);
+  const auto at = static_cast<std::size_t>(stamina);
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
-    TimeAtIncrease& side = out.side[k];
-    if (side.increase) time(out.side_speed[k], side.tenths, side.failure);
+    if (out.timed[1 + k] == 0) {
+      out.side[k].tenths.reset();
+      continue;
+    }
+    const SpeedTable* table = out.tables[1 + k];
+    out.side[k].tenths =
+        table ? table->tenths[at] : positive_swing_tenths(out.timed[1 + k], stamina);
+    out.side[k].why = NoTime::kNone;
   }
-  if (!increase_value_ || !time(out.speed, out.tenths, out.speed_failure)) {
+  const std::int16_t speed = out.timed[0];
+  if (speed == 0) {  // nothing timed, nothing next
+    out.tenths.reset();
     out.next.reset();
     out.next_increase.reset();
     return;
   }
-  out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
+  const SpeedTable* table = out.tables[0];
+  const std::int32_t now = table ? table->tenths[at] : positive_swing_tenths(speed, stamina);
+  out.tenths = now;
+  out.why = NoTime::kNone;
+  // Half a second is the least time: nothing is faster.
+  if (table && table->next[at] != 0) {
+    out.next = Breakpoint{table->next[at], table->tenths[table->next[at]]};
+  } else if (!table && now > 5 && stamina < kLastStamina) {
+    out.next = next_faster(stamina, speed, now);
+  } else {
+    out.next.reset();
+  }
+  if (now > 5 && *increase_value_ < std::numeric_limits<std::int16_t>::max()) {
+    // A table already made gives the time; none is made for this alone.
+    const auto time_of = [this, stamina, at](std::int16_t faster) {
+      const SpeedTable* kept =
+          faster <= kMostTabledSpeed ? tables_[static_cast<std::size_t>(faster)].get() : nullptr;
+      return kept ? std::int32_t{kept->tenths[at]} : positive_swing_tenths(faster, stamina);
+    };
+    out.next_increase = next_faster_increase(base, *increase_value_, stamina, now, time_of);
+  } else {
+    out.next_increase.reset();
+  }
+}
+
+// At a stamina the comparison does not evaluate, from SwingTimeUnits itself.
+void WeaponComparison::time_unsolved(SpeedColumns& out, std::int16_t base,
+                                     std::int32_t stamina) const {
+  const auto time = [stamina](std::int16_t timed, std::optional<std::int32_t>& tenths,
+                              NoTime& why) {
+    tenths = SwingTimeUnits(stamina, timed);
+    why = tenths ? NoTime::kNone : NoTime::kSpeedZero;
+  };
+  for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    if (out.timed[1 + k] > 0) {
+      time(out.timed[1 + k], out.side[k].tenths, out.side[k].why);
+    } else {
+      out.side[k].tenths.reset();
+    }
+  }
+  out.tenths.reset();
+  out.next.reset();
+  out.next_increase.reset();
+  const std::int16_t speed = out.timed[0];
+  if (speed == 0) return;
+  time(speed, out.tenths, out.why);
+  if (!out.tenths) return;
+  out.next = next_breakpoint(stamina, speed, *out.tenths);
   out.next_increase = next_increase(base, *increase_value_, stamina, *out.tenths);
 }
 
@@ -401,9 +586,12 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
     increase_ = increase;
     increase_value_ = ToInt16(increase);
     // The base is a catalogue speed: only the increase can fail to convert.
-    increase_failure_.reset();
-    if (!increase_value_)
-      increase_failure_ = Failure{Field::Combo1, reasons::not_converted(increase)};
+    increase_why_ = NoTime::kNone;
+    if (!increase_value_) {
+      increase_why_ = reasons::not_converted(increase) == reasons::kOutOfRange
+                          ? NoTime::kOutOfRange
+                          : NoTime::kNotNumeric;
+    }
     adjust_speeds();
     speeds_known_ = true;
     new_times = true;
@@ -421,25 +609,30 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   const std::array<RowNumbers, kWeaponCount>& numbers = row_numbers();
   for (std::size_t i = 0; i < kWeaponCount; ++i) {
     ComparedWeapon& out = rows_[i];
+    const RowNumbers& n = numbers[i];
     if (new_damage) {
-      const RowNumbers& n = numbers[i];
       const Total& total = n.axe ? axe_total_ : plain_total_;
-      out.damage_failure = total.failure;
-      out.low = total.value ? ScaledDamage(n.min_dmg, *total.value) : std::nullopt;
-      out.high = out.low ? ScaledDamage(n.max_dmg, *total.value) : std::nullopt;
-      if (total.value && !out.high) {
-        out.damage_failure = Failure{Field::txt_myDMGup, reasons::kDamageOverflow};
+      // ScaledDamage of both ends; the maximum's product is the larger in
+      // size (see kRowNumbers), so where it fits 16 bits the minimum's does.
+      const std::int32_t high = total.value ? std::int32_t{n.max_dmg} * *total.value : 0;
+      if (total.value && detail::narrowed<std::int16_t>(high)) {
+        out.damage_failure.reset();
+        out.low = hundredth(std::int32_t{n.min_dmg} * *total.value);
+        out.high = hundredth(high);
+      } else {
+        out.damage_failure =
+            total.value ? Failure{Field::txt_myDMGup, reasons::kDamageOverflow} : total.failure;
         out.low.reset();
+        out.high.reset();
       }
     }
-    if (new_times) {
-      static_cast<ComparedSpeed&>(out) = times_by_base_[static_cast<std::size_t>(numbers[i].speed)];
-    }
-
-    out.per_second.reset();
-    if (out.low && out.tenths && *out.tenths > 0) {
+    const std::optional<std::int32_t>& tenths =
+        times_by_base_[static_cast<std::size_t>(n.speed)].tenths;
+    if (out.low && tenths && *tenths > 0) {
       // The mean (low + high) / 2 over tenths / 10 seconds, in one rounding.
-      out.per_second = (static_cast<double>(*out.low) + *out.high) * 5.0 / *out.tenths;
+      out.per_second = (static_cast<double>(*out.low) + *out.high) * 5.0 / *tenths;
+    } else {
+      out.per_second.reset();
     }
   }
 }

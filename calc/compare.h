@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,11 +56,18 @@ inline constexpr std::array<std::int16_t, 3> kFurtherIncreases = {10, 20, 30};
 inline constexpr std::int16_t kListedIncreaseCap = 75;
 inline constexpr std::size_t kSideIncreases = kFurtherIncreases.size() + 1;
 
+// Why a speed column has no time, where it has none. Every such reason is
+// mended in the speed-increase box, so a code stands for the whole Failure.
+enum class NoTime : std::uint8_t { kNone, kNotNumeric, kOutOfRange, kSpeedZero, kNoSwing };
+// The Failure a code stands for; empty for kNone.
+std::optional<Failure> failure_of(NoTime why);
+
 // The swing time at the comparison's stamina for one speed increase.
 struct TimeAtIncrease {
   std::optional<std::int16_t> increase;  // the increase itself; empty when it leaves 16 bits
   std::optional<std::int32_t> tenths;
-  std::optional<Failure> failure;
+  NoTime why = NoTime::kNone;
+  std::optional<Failure> failure() const { return failure_of(why); }
   bool operator==(const TimeAtIncrease&) const = default;
 };
 
@@ -92,15 +100,16 @@ struct ComparedDamage {
 };
 
 // These depend on the base speed, the increase and the stamina alone, so
-// rows that share a base speed share them.
+// rows that share a base speed share one (WeaponComparison::speeds).
 struct ComparedSpeed {
   // The adjusted speed as its label reads back; empty when the increase fails.
   std::optional<std::int16_t> speed;
   // Swing time at the stamina in tenths of a second, and the next shorter
-  // one; empty with speed_failure (a speed of 0 has a speed but no time).
+  // one; empty with a reason why (a speed of 0 has a speed but no time).
   std::optional<std::int32_t> tenths;
   std::optional<Breakpoint> next;
-  std::optional<Failure> speed_failure;
+  NoTime why = NoTime::kNone;
+  std::optional<Failure> speed_failure() const { return failure_of(why); }
   // The times at the side-by-side increases: kFurtherIncreases more than the
   // calculator's, then kListedIncreaseCap.
   std::array<TimeAtIncrease, kSideIncreases> side{};
@@ -112,7 +121,8 @@ struct ComparedSpeed {
   bool operator==(const ComparedSpeed&) const = default;
 };
 
-struct ComparedWeapon : ComparedDamage, ComparedSpeed {
+// A row's own columns; its speed columns are its base speed's.
+struct ComparedWeapon : ComparedDamage {
   // The mean of the damage range over the swing time in seconds; empty when
   // either is unknown or the time is not above 0.
   std::optional<double> per_second;
@@ -130,18 +140,37 @@ class WeaponComparison {
   // once a recalculation has run.
   void compute(const Calculator& form, std::int32_t stamina);
   const std::array<ComparedWeapon, kWeaponCount>& rows() const { return rows_; }
+  // The speed columns of a catalogue row, shared by every row of its base speed.
+  const ComparedSpeed& speeds(std::size_t row) const;
 
   static constexpr std::size_t kMostBaseSpeed = 56;  // the catalogue's fastest weapon
 
  private:
-  // A base speed's columns, with its speeds at the side-by-side increases.
+  // One speed's swing time at every stamina the comparison evaluates, and
+  // the next stamina where it gets shorter (0 for none): worked out once per
+  // speed, when the comparison first meets it.
+  struct SpeedTable {
+    std::array<std::uint16_t, kStaminaEnd> tenths{};
+    std::array<std::uint16_t, kStaminaEnd> next{};
+  };
+  // The speeds with a table of their own; a player's stay far below it.
+  static constexpr std::int16_t kMostTabledSpeed = 255;
+  const SpeedTable* table_of(std::int16_t speed);
+
+  // A base speed's columns, with the speeds they are timed from.
   struct SpeedColumns : ComparedSpeed {
-    std::array<std::optional<std::int16_t>, kSideIncreases> side_speed{};
+    // The speeds above 0 to time: the increase's, then the side-by-side
+    // ones; 0 for one with no time.
+    std::array<std::int16_t, 1 + kSideIncreases> timed{};
+    // Their tables; none for a speed above kMostTabledSpeed.
+    std::array<const SpeedTable*, 1 + kSideIncreases> tables{};
   };
   // The speeds, and what depends on them alone, of every base speed at a new increase.
   void adjust_speeds();
-  // The times of one base speed at the stamina, from its speeds.
+  // The times of one base speed at the stamina, from its speeds; the second
+  // at a stamina outside 10 to 299, from SwingTimeUnits itself.
   void time_speeds(SpeedColumns& out, std::int16_t base, std::int32_t stamina) const;
+  void time_unsolved(SpeedColumns& out, std::int16_t base, std::int32_t stamina) const;
 
   // A total damage increase, or why the form's total step would stop.
   struct Total {
@@ -155,16 +184,18 @@ class WeaponComparison {
 
   std::array<ComparedWeapon, kWeaponCount> rows_{};
   std::array<std::string, kDamageTexts> damage_texts_;
+  std::array<std::optional<std::int16_t>, kDamageTexts> damage_values_;  // the texts converted
   Total plain_total_, axe_total_;
   bool damage_known_ = false;
   // By base speed; only the catalogue's base speeds are filled.
   std::array<SpeedColumns, kMostBaseSpeed + 1> times_by_base_{};
+  std::array<std::unique_ptr<const SpeedTable>, kMostTabledSpeed + 1> tables_;
   std::string increase_;
   std::string computed_increase_;  // Combo1 as the last recalculation read it
   std::uint64_t recalc_runs_ = 0;
   const Calculator* form_ = nullptr;  // whose recalculations those are
   std::optional<std::int16_t> increase_value_;
-  std::optional<Failure> increase_failure_;
+  NoTime increase_why_ = NoTime::kNone;  // why the increase did not convert
   std::int32_t stamina_ = 0;
   bool speeds_known_ = false;
 };

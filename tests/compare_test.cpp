@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/damage.h"
 #include "calc/reasons.h"
 
 namespace tessaloom {
@@ -237,16 +238,17 @@ TEST(WeaponComparison, FailsEachRowWhereChoosingItWouldFail) {
     WeaponComparison comparison;
     comparison.compute(c.form, 100);
     const ComparedWeapon& w = comparison.rows()[static_cast<std::size_t>(c.row)];
-    const std::optional<Failure>& failure = c.damage_blame ? w.damage_failure : w.speed_failure;
+    const ComparedSpeed& s = comparison.speeds(static_cast<std::size_t>(c.row));
+    const std::optional<Failure> failure = c.damage_blame ? w.damage_failure : s.speed_failure();
     ASSERT_TRUE(failure) << c.name;
     EXPECT_EQ(failure->field, c.damage_blame ? *c.damage_blame : *c.speed_blame) << c.name;
     EXPECT_STREQ(failure->reason.data(), c.reason) << c.name;
     EXPECT_FALSE(w.per_second) << c.name;
     if (c.damage_blame) {
       EXPECT_FALSE(w.low || w.high) << c.name;
-      EXPECT_TRUE(w.tenths) << c.name << ": the speed does not depend on it";
+      EXPECT_TRUE(s.tenths) << c.name << ": the speed does not depend on it";
     } else {
-      EXPECT_FALSE(w.tenths || w.next) << c.name;
+      EXPECT_FALSE(s.tenths || s.next) << c.name;
       EXPECT_TRUE(w.low) << c.name << ": the damage does not depend on it";
     }
   }
@@ -283,18 +285,135 @@ TEST(WeaponComparison, DamagePerSecondIsTheMeanOverTheSwingTime) {
   const ComparedWeapon& katana = comparison.rows()[5];
   EXPECT_EQ(katana.low, 28);
   EXPECT_EQ(katana.high, 33);
-  EXPECT_EQ(katana.tenths, 20);
+  EXPECT_EQ(comparison.speeds(5).tenths, 20);
   EXPECT_EQ(katana.per_second, 15.25);
-  EXPECT_EQ(katana.next, (Breakpoint{118, 15}));
+  EXPECT_EQ(comparison.speeds(5).next, (Breakpoint{118, 15}));
 
   // A speed below 0 has no swing time, and so no estimate.
   comparison.compute(form_with({{"Combo1", "-150"}}), 100);
-  ASSERT_TRUE(comparison.rows()[5].speed);
-  EXPECT_LT(*comparison.rows()[5].speed, 0);
-  EXPECT_FALSE(comparison.rows()[5].tenths);
-  ASSERT_TRUE(comparison.rows()[5].speed_failure);
-  EXPECT_EQ(comparison.rows()[5].speed_failure->reason, std::string_view(kNoSwing));
+  const ComparedSpeed& negative = comparison.speeds(5);
+  ASSERT_TRUE(negative.speed);
+  EXPECT_LT(*negative.speed, 0);
+  EXPECT_FALSE(negative.tenths);
+  ASSERT_TRUE(negative.speed_failure());
+  EXPECT_EQ(negative.speed_failure()->reason, std::string_view(kNoSwing));
   EXPECT_FALSE(comparison.rows()[5].per_second) << "no estimate without a swing time";
+}
+
+// What one base speed's columns are by the public functions alone, one
+// increase and stamina at a time, nothing kept.
+ComparedSpeed speed_columns(std::size_t base, std::string_view increase_text,
+                            std::int32_t stamina) {
+  const std::optional<std::int16_t> increase = ToInt16(increase_text);
+  const auto reason_of = [](std::optional<std::int16_t> speed,
+                            std::optional<std::int32_t> tenths) -> std::string_view {
+    if (!speed) return reasons::kOutOfRange;
+    if (*speed == 0) return reasons::kSpeedZero;
+    if (*speed < 0) return kNoSwing;
+    return tenths ? "" : reasons::kSpeedZero;
+  };
+  const auto time_of = [stamina](std::optional<std::int16_t> speed) {
+    return speed && *speed > 0 ? SwingTimeUnits(stamina, *speed) : std::nullopt;
+  };
+  ComparedSpeed out;
+  std::array<std::string_view, 1 + kSideIncreases> why{};
+  if (increase) {
+    out.speed = label_speed(base, *increase);
+    out.tenths = time_of(out.speed);
+    why[0] = reason_of(out.speed, out.tenths);
+    if (out.tenths) {
+      out.next = next_breakpoint(stamina, *out.speed, *out.tenths);
+      out.next_increase =
+          next_increase(static_cast<std::int16_t>(base), *increase, stamina, *out.tenths);
+    }
+    if (out.speed && *out.speed > 0) out.table_start = form_table_start(*out.speed);
+  } else {
+    why[0] = reasons::not_converted(increase_text);
+  }
+  for (std::size_t k = 0; k < kSideIncreases; ++k) {
+    TimeAtIncrease& side = out.side[k];
+    const std::int32_t further = k < kFurtherIncreases.size() ? kFurtherIncreases[k] : 0;
+    if (k == kFurtherIncreases.size()) {
+      side.increase = kListedIncreaseCap;
+    } else if (increase && *increase + further <= 32767) {
+      side.increase = static_cast<std::int16_t>(*increase + further);
+    }
+    if (side.increase) {
+      const std::optional<std::int16_t> speed = label_speed(base, *side.increase);
+      side.tenths = time_of(speed);
+      why[1 + k] = reason_of(speed, side.tenths);
+    } else {
+      why[1 + k] = increase ? reasons::kOutOfRange : reasons::not_converted(increase_text);
+    }
+  }
+  // Each reason as the code that stands for it.
+  const auto code_of = [](std::string_view reason) {
+    for (const NoTime code :
+         {NoTime::kNotNumeric, NoTime::kOutOfRange, NoTime::kSpeedZero, NoTime::kNoSwing}) {
+      if (failure_of(code)->reason == reason) return code;
+    }
+    return NoTime::kNone;
+  };
+  out.why = code_of(why[0]);
+  for (std::size_t k = 0; k < kSideIncreases; ++k) out.side[k].why = code_of(why[1 + k]);
+  return out;
+}
+
+// The kept columns against the functions, through new increases and new
+// staminas in turn, the edges of both ranges and beyond them among them.
+TEST(WeaponComparison, EverySpeedColumnIsWhatTheFunctionsGive) {
+  const char* const increases[] = {"0",    "10",    "-95",   "-99", "-100",
+                                   "-150", "32740", "32767", "1e5", "x"};
+  const std::int32_t staminas[] = {100, 10, 298, 299, -100, 5, 300, 4000};
+  std::vector<Calculator> forms;
+  for (const char* increase : increases) forms.push_back(form_with({{"Combo1", increase}}));
+  WeaponComparison comparison;
+  const auto check = [&](std::size_t f, std::int32_t stamina) {
+    comparison.compute(forms[f], stamina);
+    for (std::size_t row = 0; row < kWeaponCount; ++row) {
+      const std::size_t base = *ToInt16(kWeaponCatalogue[row].speed);
+      const ComparedSpeed expected = speed_columns(base, increases[f], stamina);
+      ASSERT_EQ(comparison.speeds(row), expected)
+          << "increase " << increases[f] << ", stamina " << stamina << ", row " << row;
+    }
+  };
+  for (std::size_t f = 0; f < forms.size(); ++f) {
+    for (const std::int32_t stamina : staminas) check(f, stamina);
+  }
+  // Every stamina, up and down, for increases whose speeds run from 0 to
+  // far above the ones a player meets.
+  for (const std::size_t f : {0, 1, 2, 3, 6}) {
+    for (std::int32_t stamina = kFirstStamina; stamina <= kLastStamina; ++stamina)
+      check(f, stamina);
+    for (std::int32_t stamina = kLastStamina; stamina >= kFirstStamina; --stamina)
+      check(f, stamina);
+  }
+}
+
+// Both ends of every row's range as ScaledDamage gives them, for totals from
+// far below 0 to where the larger bases overflow.
+TEST(WeaponComparison, DamageIsScaledDamageOfBothEndsForEveryTotal) {
+  for (const char* flat : {"-32000", "-3000", "-250", "-101", "-100", "-99", "0", "57", "2000"}) {
+    const Calculator form = form_with({{"txt_myDMGup", flat}});
+    WeaponComparison comparison;
+    comparison.compute(form, 100);
+    const auto bonus = [&form](Field field) { return *ToInt16(form.text(field)); };
+    const std::optional<std::int16_t> total =
+        TotalDamageIncrease(bonus(Field::lbl_myStrDMG), bonus(Field::lbl_myTACDMG),
+                            bonus(Field::lbl_myANADMG), 0, *ToInt16(flat));
+    ASSERT_TRUE(total) << flat;
+    for (int row = 0; row < kWeaponCount; ++row) {
+      if (group_of_row(row) == 3) continue;  // an axe adds Lumberjacking
+      const WeaponRow& w = kWeaponCatalogue[static_cast<std::size_t>(row)];
+      std::optional<std::int16_t> low = ScaledDamage(*ToInt16(w.min_dmg), *total);
+      std::optional<std::int16_t> high = ScaledDamage(*ToInt16(w.max_dmg), *total);
+      if (!low || !high) low = high = std::nullopt;
+      const ComparedWeapon& got = comparison.rows()[static_cast<std::size_t>(row)];
+      EXPECT_EQ(got.low, low) << flat << ", row " << row;
+      EXPECT_EQ(got.high, high) << flat << ", row " << row;
+      EXPECT_EQ(got.damage_failure.has_value(), !high) << flat << ", row " << row;
+    }
+  }
 }
 
 }  // namespace

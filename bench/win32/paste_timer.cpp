@@ -1,8 +1,11 @@
 // A long paste into the calculator's boxes against the same paste into a
-// bare system EDIT of the same limit and font, in turn in one process, under wine:
-// from WM_PASTE until every message it caused is handled. Prints the median
-// of each and their ratio, and whether a key typed after the paste arrived
-// and the box says the paste was cut. Usage: paste_timer [RUNS]
+// bare system EDIT that keeps the same text in the same font, in turn in one
+// process, under wine: from WM_PASTE until every message it caused is
+// handled. Prints the median of each and the median of the runs' ratios
+// (each run's two pastes seconds apart, so that a busy spell of the shared
+// machine weighs on both sides of a ratio alike), and whether a key
+// typed after the paste arrived and the box says the paste was cut.
+// Usage: paste_timer [RUNS]
 #include <windows.h>
 
 #include <algorithm>
@@ -58,6 +61,12 @@ double paste(HWND edit, win32::MainWindow* window) {
   return now_ms() - start;
 }
 
+std::vector<double> ratios(const std::vector<double>& own, const std::vector<double>& floor) {
+  std::vector<double> each;
+  for (std::size_t run = 0; run < own.size(); ++run) each.push_back(own[run] / floor[run]);
+  return each;
+}
+
 double median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
@@ -68,8 +77,14 @@ LRESULT CALLBACK bare_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
 }
 
 // The floor: a top-level window holding one EDIT as the calculator makes
-// its boxes, with the same limit; each paste is made in the font the box
-// showed the same paste in.
+// its boxes; each paste is made in the font the box showed the same paste
+// in, and is cut where the box cuts it. The length kept matters as much as
+// the font: after a paste wine's single-line edit scrolls the caret into
+// view one character at a time, measuring each step through Uniscribe in
+// 16-bit positions, so the number of steps depends on the text's width
+// modulo 65,536 pixels. In a 3-pixel face 32,767 characters took 1.8 s to
+// paste, 32,768 took 0.8 s; a floor holding one character more than the box
+// is not the same paste.
 HWND bare_edit(HINSTANCE instance, HFONT font) {
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = bare_proc;
@@ -83,7 +98,7 @@ HWND bare_edit(HINSTANCE instance, HFONT font) {
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_RIGHT | ES_AUTOHSCROLL, 10,
                               10, 41, 25, window, nullptr, instance, nullptr);
   SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  SendMessageW(edit, EM_SETLIMITTEXT, layout::kBoxLimitForToolkit, 0);
+  SendMessageW(edit, EM_SETLIMITTEXT, layout::kLongestBoxText, 0);
   return edit;
 }
 
@@ -107,11 +122,14 @@ int wmain(int argc, wchar_t** argv) {
       std::vector<double> own, floor;
       // Interleaved, so that a busy spell of the machine hits both alike.
       win32::put_on_clipboard(window.hwnd(), std::wstring(length, L'7'));
+      // Which side goes first alternates, so that neither always follows
+      // the other's focus change.
       for (int run = 0; run < runs; ++run) {
-        own.push_back(paste(edit, &window));
+        if (run % 2 == 0) own.push_back(paste(edit, &window));
         // In the font the box shows the paste in.
         SendMessageW(bare, WM_SETFONT, SendMessageW(edit, WM_GETFONT, 0, 0), FALSE);
         floor.push_back(paste(bare, &window));
+        if (run % 2 == 1) own.push_back(paste(edit, &window));
       }
       // A key typed after the paste reaches the box: Backspace takes one
       // character off the cut text.
@@ -126,7 +144,7 @@ int wmain(int argc, wchar_t** argv) {
       std::printf(
           "paste %7zu into %-15s window %8.1f ms  bare EDIT %8.1f ms  ratio %.2f  "
           "kept %d  key after %s  cut hint %s\n",
-          length, box, median(own), median(floor), median(own) / median(floor), before,
+          length, box, median(own), median(floor), median(ratios(own, floor)), before,
           key_arrived ? "arrived" : "LOST", hint ? "shown" : "none");
     }
   }

@@ -696,7 +696,10 @@ TEST_F(Behaviour, TheCopiedSummaryMarksStaleValuesAndSaysWhy) {
   Calculator reference;
   typed(reference, "txt_myDMGup", "1e4");
   reference.choose_weapon(8, 2);
-  const std::string last = "Not recalculated: " + std::string(reference.failure()->reason) + "\n";
+  const std::string_view reason = reference.failure()->reason;
+  const std::string last = "再計算されていません：" +
+                           std::string(session::japanese_reason(reason)) +
+                           "\nNot recalculated: " + std::string(reason) + "\n";
   ASSERT_GE(copied.size(), last.size());
   EXPECT_EQ(copied.substr(copied.size() - last.size()), last);
 
@@ -1085,8 +1088,11 @@ TEST_F(Behaviour, TheComparisonSaysWhatARequirementNeedsAndWhyADashStands) {
   const std::vector<std::vector<std::string>> rows = window_->comparison_rows();
   EXPECT_EQ(cell(rows[5], CompareColumn::kSwingTime), "—");
   ASSERT_TRUE(window_->core().failure());
+  // Why, as the form's mark says it: in Japanese, then in English.
   EXPECT_EQ(window_->comparison_tooltip(5, CompareColumn::kSwingTime),
-            window_->core().failure()->reason);
+            session::reason_words(window_->core().failure()->reason));
+  EXPECT_EQ(
+      window_->comparison_tooltip(5, CompareColumn::kSwingTime).rfind("数値ではありません", 0), 0u);
 }
 
 // The weapon names of the comparison's rows, top to bottom.

@@ -3,12 +3,15 @@
 #include "ui/qt/style.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionSlider>
+#include <memory>
 
 #include "tests/qt/window_fixture.h"
 
@@ -115,6 +118,33 @@ std::pair<int, int> Columns(const QImage& image, int row, QRgb colour) {
     last = x;
   }
   return {first, last};
+}
+
+// The frames' etched edge is filled, not stroked, in the very pixels the
+// platform style strokes: a table of sizes, the smallest a frame can be
+// among them.
+TEST(WindowStyleFrames, AFrameIsDrawnInThePlatformStylesOwnPixels) {
+  WindowStyle window_style(QStyleFactory::create("Fusion"));
+  const std::unique_ptr<QStyle> platform(QStyleFactory::create("Fusion"));
+  for (const QSize size : {QSize(169, 217), QSize(137, 65), QSize(5, 5), QSize(4, 9)}) {
+    QFrame frame;
+    frame.setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame.resize(size);
+    auto drawn = [&](QStyle& style) {
+      QImage image(size, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      QPainter painter(&image);
+      QStyleOptionFrame option;
+      option.initFrom(&frame);
+      option.frameShape = QFrame::Box;
+      option.state |= QStyle::State_Sunken;
+      option.lineWidth = 1;
+      option.midLineWidth = 0;
+      style.drawControl(QStyle::CE_ShapedFrame, &option, &painter, &frame);
+      return image;
+    };
+    EXPECT_EQ(drawn(window_style), drawn(*platform)) << size.width() << "x" << size.height();
+  }
 }
 
 TEST_F(StyleTest, ASliderDrawsItsThumbWhereTheStyleLetsADragGrabIt) {

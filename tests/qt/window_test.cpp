@@ -1,9 +1,11 @@
 // What only the Qt window has: its widgets' settings and places, the fit of
 // the widest results in its fonts, and how a failure mark is drawn. How the
 // window behaves for the player is in the shared behaviour suite.
+#include <QAbstractItemView>
 #include <QPushButton>
 
 #include "tests/qt/window_fixture.h"
+#include "ui/qt/fonts.h"
 #include "ui/session/help.h"
 #include "ui/session/stale.h"
 
@@ -82,6 +84,21 @@ TEST_F(WindowTest, OverlappingControlsAreStackedInTheLayoutsDrawingOrder) {
 
 // The widest texts the results take with catalogue weapons must show whole in
 // the Gothic faces: three-digit staminas, and times such as 6.5 seconds.
+// The lists are made as they first open, after the boxes took their fonts:
+// each still opens in its own box's font, not the window's.
+TEST_F(WindowTest, EachListOpensInItsBoxsFont) {
+  for (const layout::Control& c : layout::kControls) {
+    if (c.kind != layout::Kind::kCombo) continue;
+    auto* combo = as<QComboBox>(c.name);
+    EXPECT_EQ(combo->findChild<QAbstractItemView*>(), nullptr) << c.name;
+    combo->showPopup();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->view()->window())) << c.name;
+    EXPECT_EQ(combo->view()->font(), font_for(c.font)) << c.name;
+    EXPECT_EQ(combo->view()->font(), combo->font()) << c.name;
+    combo->hidePopup();
+  }
+}
+
 TEST_F(WindowTest, WidestResultTextsFitTheirBoxes) {
   for (int i = 0; i < 10; ++i) {
     for (const auto& [field, widest] : {std::pair{spd_field(i), "299"}, {spd_at_field(i), "6.5"}}) {

@@ -130,6 +130,13 @@ std::string first_line(const std::string& tooltip) {
   return tooltip.substr(0, tooltip.find('\n'));
 }
 
+// The reason a dash gives first, in the form's two lines for it: Japanese, then English.
+std::string reason_lines(const std::string& tooltip) {
+  const std::size_t japanese_end = tooltip.find('\n');
+  if (japanese_end == std::string::npos) return tooltip;
+  return tooltip.substr(0, tooltip.find('\n', japanese_end + 1));
+}
+
 class Exactness : public ::testing::TestWithParam<Inputs> {};
 
 TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
@@ -161,7 +168,7 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
     const CompareCell& damage = g.at(row, CompareColumn::kDamage);
     if (damage_failed) {
       EXPECT_EQ(damage.text, "—");
-      EXPECT_EQ(first_line(damage.tooltip), failure->reason);
+      EXPECT_EQ(reason_lines(damage.tooltip), reason_words(failure->reason));
       EXPECT_EQ(g.at(row, CompareColumn::kPerSecond).text, "—");
     } else {
       EXPECT_EQ(damage.text,
@@ -178,7 +185,7 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
       if (speed_failure) {
         for (const CompareCell* cell : {&swing, &next, &g.at(row, CompareColumn::kPerSecond)}) {
           EXPECT_EQ(cell->text, "—");
-          EXPECT_EQ(first_line(cell->tooltip), speed_failure->reason);
+          EXPECT_EQ(reason_lines(cell->tooltip), reason_words(speed_failure->reason));
         }
         // The speed is written before a speed of 0 stops the table.
         const bool written = speed_failure->reason == std::string_view(reasons::kSpeedZero);
@@ -191,7 +198,7 @@ TEST_P(Exactness, EveryRowShowsWhatChoosingItShows) {
       if (speed < 0) {
         // The formula's value rises with stamina there: no swing time.
         EXPECT_EQ(swing.text, "—");
-        EXPECT_EQ(first_line(swing.tooltip), kNoSwing);
+        EXPECT_EQ(reason_lines(swing.tooltip), reason_words(kNoSwing));
         continue;
       }
       EXPECT_EQ(swing.text, tenths_text(*SwingTimeUnits(stamina, speed))) << "stamina " << stamina;
@@ -382,6 +389,77 @@ std::optional<int> increase_for(int base, std::int16_t wanted) {
   return std::nullopt;
 }
 
+// A dash says why in Japanese and then in English, as the form's mark does,
+// for every reason a cell can have; a bonus left behind names the box too.
+TEST(Comparison, DashesSayWhyInJapaneseThenInEnglish) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> typed;
+    CompareColumn column;
+    std::string tooltip;
+  };
+  const Case cases[] = {
+      {"a speed increase that is no number",
+       {{"Combo1", "fast"}},
+       CompareColumn::kSpeed,
+       "数値ではありません：半角の数字で入力してください（符号・小数点・指数も使えます）\n"
+       "Not a number: use digits, with an optional sign, decimal point or exponent."},
+      {"a speed increase beyond 16 bits",
+       {{"Combo1", "1e5"}},
+       CompareColumn::kSpeed,
+       "数値が -32768～32767 に収まりません\n"
+       "The number does not fit between -32768 and 32767."},
+      {"a further increase beyond 16 bits",
+       {{"Combo1", "32767"}},
+       CompareColumn::kSwingPlus10,
+       "数値が -32768～32767 に収まりません\n"
+       "The number does not fit between -32768 and 32767."},
+      {"a total damage increase beyond 16 bits",
+       {{"txt_myDMGup", "3.27e4"}},
+       CompareColumn::kDamage,
+       "ダメージ増加率の合計が -32768～32767 を超えます\n"
+       "The total damage increase would leave the range -32768 to 32767."},
+      {"a damage beyond 16 bits",
+       {{"txt_myDMGup", "2e3"}},
+       CompareColumn::kDamage,
+       "基本ダメージ×ダメージ増加率が -32768～32767 を超えます\n"
+       "Base damage times the total damage increase would leave the range -32768 to 32767."},
+      {"a speed of 0",
+       {{"Combo1", "-100"}},
+       CompareColumn::kSwingTime,
+       "速度増加が -100% に近すぎて、武器の速度が 0 になります\n"
+       "A speed increase this close to -100% makes the weapon speed 0."},
+      {"a speed below 0 for every base",
+       {{"Combo1", "-200"}},
+       CompareColumn::kSwingTime,
+       "この速度増加では武器の速度が 0 以下になり、振りの時間がありません\n"
+       "The weapon speed is 0 or below at this speed increase: it has no swing time."},
+      {"a strength bonus left behind",
+       {{"txt_myStr", "1e9"}},
+       CompareColumn::kDamage,
+       "再計算されていません：「STR」の値で止まりました。\n"
+       "数値が -32768～32767 に収まりません\n"
+       "not recalculated: the STR box stopped it.\n"
+       "The number does not fit between -32768 and 32767."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form form;
+    // Strong enough for every weapon (unless the strength is what fails):
+    // no mark of one that cannot be wielded follows the reason.
+    form.type("txt_myStr", "100");
+    for (const auto& [box, text] : c.typed) form.type(box, text);
+    int dashes = 0;
+    for (int row = 0; row < kWeaponCount; ++row) {
+      const CompareCell& cell = form.grid.at(row, c.column);
+      if (cell.text != "—") continue;
+      ++dashes;
+      EXPECT_EQ(cell.tooltip, c.tooltip) << kWeaponCatalogue[static_cast<std::size_t>(row)].name;
+    }
+    EXPECT_GT(dashes, 0) << "no dash to read";
+  }
+}
+
 // At the edge speeds the calculator's table and the formula part ways: each
 // weapon is chosen in the calculator at an increase that gives it speed 2,
 // 1, 0 or -1, and its row is held to that table.
@@ -403,12 +481,12 @@ TEST(Comparison, AgreesWithTheFormsTableAtTheEdgeSpeedsOrSaysWhereNot) {
         const CompareCell& swing = form.grid.at(row, CompareColumn::kSwingTime);
         if (speed == 0) {
           EXPECT_EQ(swing.text, "—");
-          EXPECT_EQ(first_line(swing.tooltip), reasons::kSpeedZero);
+          EXPECT_EQ(reason_lines(swing.tooltip), reason_words(reasons::kSpeedZero));
           continue;
         }
         if (speed < 0) {
           EXPECT_EQ(swing.text, "—") << "the table's odd column is no swing time";
-          EXPECT_EQ(first_line(swing.tooltip), kNoSwing);
+          EXPECT_EQ(reason_lines(swing.tooltip), reason_words(kNoSwing));
           continue;
         }
         EXPECT_EQ(swing.text, tenths_text(*SwingTimeUnits(stamina, speed))) << stamina;
@@ -584,7 +662,7 @@ TEST(Comparison, ShowsTimesAtFurtherIncreasesAndTheNextSteps) {
     EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingPlus20).text, time_at(40));
     EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingPlus30).text, time_at(50));
     EXPECT_EQ(form.grid.at(row, CompareColumn::kSwingAtCap).text, time_at(75));
-    const ComparedWeapon& w = c.weapons().rows()[static_cast<std::size_t>(row)];
+    const ComparedSpeed& w = c.weapons().speeds(static_cast<std::size_t>(row));
     ASSERT_TRUE(w.next_increase);
     EXPECT_EQ(form.grid.at(row, CompareColumn::kNextIncrease).text,
               "+" + std::to_string(w.next_increase->further) + " % → " +

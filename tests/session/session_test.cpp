@@ -629,8 +629,72 @@ TEST(ResultsSummary, MarksWhatAFailureLeftAndSaysWhy) {
             "Total damage increase 10100%  Damage 101?~4? (base 18~20)\n"
             "Stamina - - - - - - - - - -\n"
             "Seconds - - - - - - - - - -\n"
+            "再計算されていません：基本ダメージ×ダメージ増加率が -32768～32767 を超えます\n"
             "Not recalculated: Base damage times the total damage increase would leave the "
             "range -32768 to 32767.\n");
+}
+
+// The summary's last lines say why in Japanese and then in English, for
+// every reason that leaves a result behind.
+TEST(ResultsSummary, SaysWhyInJapaneseThenInEnglish) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> typed;  // box, text; "" leaves the box
+    bool crossbow_picked;
+    std::string last_lines;
+  };
+  const Case cases[] = {
+      {"a speed increase that is no number",
+       {{"Combo1", "x"}, {"Combo1", ""}},
+       false,
+       "再計算されていません：数値ではありません：半角の数字で入力してください"
+       "（符号・小数点・指数も使えます）\n"
+       "Not recalculated: Not a number: use digits, with an optional sign, decimal point or "
+       "exponent.\n"},
+      {"a strength beyond 16 bits",
+       {{"txt_myStr", "1e9"}},
+       false,
+       "再計算されていません：数値が -32768～32767 に収まりません\n"
+       "Not recalculated: The number does not fit between -32768 and 32767.\n"},
+      {"a total damage increase beyond 16 bits",
+       {{"txt_myDMGup", "3.27e4"}},
+       false,
+       "再計算されていません：ダメージ増加率の合計が -32768～32767 を超えます\n"
+       "Not recalculated: The total damage increase would leave the range -32768 to 32767.\n"},
+      {"a flat increase too large for the crossbow",
+       {{"txt_myDMGup", "1e4"}},
+       true,
+       "再計算されていません：基本ダメージ×ダメージ増加率が -32768～32767 を超えます\n"
+       "Not recalculated: Base damage times the total damage increase would leave the range "
+       "-32768 to 32767.\n"},
+      {"a speed increase of -100",
+       {{"Combo1", "-100"}, {"Combo1", ""}},
+       false,
+       "再計算されていません：速度増加が -100% に近すぎて、武器の速度が 0 になります\n"
+       "Not recalculated: A speed increase this close to -100% makes the weapon speed 0.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingView view;
+    Session session(view, nullptr);
+    session.load();
+    for (const auto& [box, text] : c.typed) {
+      if (*text == '\0') {
+        session.leave(row(box));
+      } else {
+        session.type(row(box), text);
+      }
+    }
+    if (c.crossbow_picked) session.pick(row("cmb_myWepon8"), 2);
+    ASSERT_TRUE(session.calculator().failure());
+    const std::string summary = results_summary(session.calculator(), session.stale());
+    ASSERT_GE(summary.size(), c.last_lines.size()) << summary;
+    EXPECT_EQ(summary.substr(summary.size() - c.last_lines.size()), c.last_lines);
+    // Nothing of the reason before those lines.
+    const std::string before = summary.substr(0, summary.size() - c.last_lines.size());
+    EXPECT_EQ(before.find("ecalculated"), std::string::npos) << summary;
+    EXPECT_EQ(before.find("再計算"), std::string::npos) << summary;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "ui/qt/combo_box.h"
 #include "ui/qt/entry_validator.h"
 #include "ui/qt/fit.h"
 #include "ui/qt/fonts.h"
@@ -100,7 +101,16 @@ QWidget* make_slider(const Control& c, QWidget* parent) {
 }
 
 QWidget* make_combo(const Control& c, QWidget* parent) {
-  auto* combo = new QComboBox(parent);
+  auto* combo = new ComboBox(parent);
+  // The box's font and entries before its edit: the edit is made in that
+  // font and lays out only the caption, not first the window's font, then
+  // the first entry, which addItems makes current, and then nothing.
+  combo->setFont(font_for(c.font));
+  QStringList entries;
+  for (std::string_view entry : layout::list_entries(c)) entries << to_qstring(entry);
+  combo->addItems(entries);
+  // The opening caption is no entry at all.
+  combo->setCurrentIndex(-1);
   // An edit of its own makes the box editable: setEditable(true) would also
   // build the list's popup, which the first frame never shows and the box
   // builds when it is first opened, and a completer over the list, which is
@@ -121,11 +131,6 @@ QWidget* make_combo(const Control& c, QWidget* parent) {
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);
   edit->setMaxLength(layout::kBoxLimitForToolkit);
-  QStringList entries;
-  for (std::string_view entry : layout::list_entries(c)) entries << to_qstring(entry);
-  combo->addItems(entries);
-  // addItems shows the first entry; the opening caption is no entry at all.
-  combo->setCurrentIndex(-1);
   combo->setEditText(to_qstring(c.text));
   // Typing an entry's exact text and leaving would otherwise count as a pick.
   QObject::disconnect(combo->lineEdit(), &QLineEdit::editingFinished, combo, nullptr);
@@ -175,10 +180,14 @@ QWidget* make_widget(const Control& c, QWidget* parent) {
   // A control that covers its own rectangle is repainted alone; otherwise
   // every change repaints its frame and the window behind it first. A box
   // fills all of itself (ui/qt/style.h), the others have their background
-  // filled for them.
+  // filled for them. A caption lies beneath every control that changes and
+  // changes only when it is marked, which fills it: it is drawn over its
+  // frame's background, and spares the first frame a fill and the region
+  // sums of one more covering widget.
+  const bool caption = c.kind == Kind::kLabel && !c.field;
   if (c.kind == Kind::kTextBox) {
     widget->setAttribute(Qt::WA_OpaquePaintEvent);
-  } else if (c.kind != Kind::kFrame) {
+  } else if (c.kind != Kind::kFrame && !caption) {
     widget->setAutoFillBackground(true);
   }
   if (!c.hint.empty()) widget->setToolTip(to_qstring(c.hint));

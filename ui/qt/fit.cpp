@@ -191,6 +191,9 @@ QFont fitting_font(const QWidget* widget, const layout::Control& control, const 
   const TextRoom room = room_for(widget, control);
   const QFont& own = quick.own;
   auto font_for = [&](layout::Fit fit) {
+    // The own font itself, not an equal copy: a copy finds its face again
+    // in Qt's font cache at its first measuring and drawing.
+    if (fit.points == own.pointSizeF() && fit.stretch == own.stretch()) return own;
     QFont font = own;
     font.setPointSizeF(fit.points);
     font.setStretch(fit.stretch);

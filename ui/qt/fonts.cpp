@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <array>
 
 #include "ui/qt/text.h"
 
@@ -53,7 +54,9 @@ void prepare_fonts() {
   QGuiApplication::setFont(font_for(layout::FontMark::kWindow));
 }
 
-QFont font_for(layout::FontMark mark) {
+namespace {
+
+QFont make_font(layout::FontMark mark) {
   const layout::FontSpec& request = layout::font_spec(mark);
   QFont font(family_for(request.face));
   font.setPointSizeF(request.points);
@@ -72,6 +75,21 @@ QFont font_for(layout::FontMark mark) {
   // font file and costs the start-up its slowest step.
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
+}
+
+}  // namespace
+
+QFont font_for(layout::FontMark mark) {
+  // One font a mark, shared by every widget and measure of that mark: each
+  // font of its own looks its face up again in Qt's font cache.
+  static const auto fonts = [] {
+    std::array<QFont, layout::kFonts.size()> made;
+    for (const layout::FontSpec& spec : layout::kFonts) {
+      made[static_cast<std::size_t>(spec.mark)] = make_font(spec.mark);
+    }
+    return made;
+  }();
+  return fonts[static_cast<std::size_t>(mark)];
 }
 
 }  // namespace tessaloom::qt

@@ -128,18 +128,18 @@ const layout::Control* MainWindow::control_of(const QWidget* widget) const {
 }
 
 void MainWindow::build() {
-  for (const layout::Control& c : layout::kControls) {
+  // Made in the layout's drawing order, frames first, each widget over those
+  // made before it: neighbours in the table overlap by a pixel or two, and a
+  // widget under a neighbour's corner would have its text drawn span by span.
+  // Raising each into that order afterwards moved every widget once more.
+  for (const layout::Control* row : layout::drawing_order()) {
+    const layout::Control& c = *row;
     QWidget* parent = c.frame.empty() ? this : control(c.frame);
     QWidget* widget = make_widget(c, parent);
     if (widget == nullptr) continue;
     widgets_[layout::row_index(c)] = widget;
     rows_.emplace(widget, &c);
     bind(c, widget);
-  }
-  // Neighbours in the table overlap by a pixel or two; a widget under a
-  // neighbour's corner would have its text drawn span by span.
-  for (const layout::Control* row : layout::drawing_order()) {
-    if (QWidget* widget = widget_of(*row)) widget->raise();
   }
 }
 
@@ -193,6 +193,19 @@ void MainWindow::bind_tab_order() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Every event of the application passes here, a few thousand before the
+  // first frame: only wheels, keys and clicks are looked at further.
+  switch (event->type()) {
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+      break;
+    default:
+      return false;
+  }
   auto* widget = qobject_cast<QWidget*>(watched);
   if (widget == nullptr || widget->window() != this) return false;
   if (event->type() == QEvent::Wheel && qobject_cast<QComboBox*>(widget)) {

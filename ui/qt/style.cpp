@@ -58,6 +58,24 @@ void edge_round(QPainter* painter, const QRect& rect, const EdgeColours& colours
   ring(painter, rect.adjusted(1, 1, -1, -1), colours.inner_top_left, colours.inner_bottom_right);
 }
 
+// A sunken box of one line, the frames' etched edge, in the pixels Qt's
+// shaded rectangle gives it at one device pixel a pixel: a dark ring one
+// pixel short of the bottom right, a light one inside it and along the
+// outer bottom and right. Qt strokes those as lines, which costs the first
+// frame more than filling them.
+void etched_box(QPainter* painter, const QRect& rect, const QPalette& palette) {
+  const int l = rect.left(), t = rect.top(), w = rect.width(), h = rect.height();
+  const QColor dark = palette.color(QPalette::Dark), light = palette.color(QPalette::Light);
+  painter->fillRect(l, t, w - 1, 1, dark);
+  painter->fillRect(l, t + h - 2, w - 1, 1, dark);
+  painter->fillRect(l, t + 1, 1, h - 3, dark);
+  painter->fillRect(l + w - 2, t + 1, 1, h - 3, dark);
+  painter->fillRect(l + 1, t + 1, w - 3, 1, light);
+  painter->fillRect(l + 1, t + 2, 1, h - 4, light);
+  painter->fillRect(l, t + h - 1, w, 1, light);
+  painter->fillRect(l + w - 1, t, 1, h - 1, light);
+}
+
 void raised_button(QPainter* painter, const QRect& rect, const QPalette& palette) {
   edge(painter, rect, raised(palette));
   painter->fillRect(rect.adjusted(2, 2, -2, -2), palette.color(QPalette::Button));
@@ -157,6 +175,14 @@ void WindowStyle::drawControl(ControlElement element, const QStyleOption* option
     for (int i = 0; i < frame->lineWidth; ++i, rect.adjust(1, 1, -1, -1)) {
       ring(painter, rect, ink, ink);
     }
+    return;
+  }
+  // Scaled, Qt's own lines, whose corners differ from these scaled.
+  if (element == CE_ShapedFrame && frame && frame->frameShape == QFrame::Box &&
+      (frame->state & State_Sunken) && frame->lineWidth == 1 && frame->midLineWidth == 0 &&
+      painter->device()->devicePixelRatio() == 1 && option->rect.width() > 3 &&
+      option->rect.height() > 3) {
+    etched_box(painter, option->rect, option->palette);
     return;
   }
   QProxyStyle::drawControl(element, option, painter, widget);

@@ -7,22 +7,32 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "ui/qt/combo_box.h"
+
 namespace tessaloom::qt {
 
 ComboKeys::ComboKeys(QComboBox* combo, std::function<void(int)> pick)
-    : QObject(combo),
-      combo_(combo),
-      view_(combo->view()),
-      list_(combo->view()->window()),
-      pick_(std::move(pick)) {
+    : QObject(combo), combo_(combo), pick_(std::move(pick)) {
   combo_->installEventFilter(this);
   combo_->lineEdit()->installEventFilter(this);
-  // Installed after the list's own container: this filter sees its keys first.
-  view_->installEventFilter(this);
-  list_->installEventFilter(this);
   connect(combo_, &QComboBox::activated, this, [this](int index) {
     if (!stepping_) pick_(index);
   });
+  // The list's keys matter only once it opens; asking for it makes it.
+  if (auto* box = dynamic_cast<ComboBox*>(combo)) {
+    box->before_first_popup([this] { watch_list(); });
+  } else {
+    watch_list();
+  }
+}
+
+void ComboKeys::watch_list() {
+  view_ = combo_->view();
+  list_ = view_->window();
+  // Installed after the list's own container: this filter sees its keys first.
+  view_->installEventFilter(this);
+  list_->installEventFilter(this);
+  watching_list_ = true;
 }
 
 bool ComboKeys::eventFilter(QObject* watched, QEvent* event) {
@@ -33,7 +43,8 @@ bool ComboKeys::eventFilter(QObject* watched, QEvent* event) {
   if (type != QEvent::Show && type != QEvent::KeyPress && type != QEvent::ShortcutOverride) {
     return false;
   }
-  if (watched == nullptr || view_ == nullptr || list_ == nullptr) return false;
+  if (watched == nullptr) return false;
+  if (watching_list_ && (view_ == nullptr || list_ == nullptr)) return false;
   if (watched == list_ && type == QEvent::Show) {
     // Opened on the entry the text begins, as Windows' box opens.
     stepped_ = -1;

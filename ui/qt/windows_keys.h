@@ -32,6 +32,7 @@ class ComboKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void watch_list();
   bool list_key(int key);
   bool closed_key(int key);
   void step_to(int row);
@@ -40,6 +41,7 @@ class ComboKeys : public QObject {
   // Kept: while the box is destroyed, its list goes before this filter.
   QPointer<QAbstractItemView> view_;
   QPointer<QWidget> list_;
+  bool watching_list_ = false;  // and not only the closed box
   std::function<void(int)> pick_;
   int stepped_ = -1;  // the entry the keys last moved to in the open list
   bool stepping_ = false;

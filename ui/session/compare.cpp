@@ -48,6 +48,11 @@ CompareCell dash(Words why) {
   return dash(std::string_view(both(why)));
 }
 
+// A failure of the core, in the words the form's mark gives it.
+CompareCell dash(const std::optional<Failure>& why) {
+  return dash(std::string_view(why ? reason_words(why->reason) : std::string()));
+}
+
 std::string range_text(std::int32_t low, std::int32_t high) {
   return number_text(low) + std::string(kTilde) + number_text(high);
 }
@@ -147,7 +152,7 @@ const CompareCell& Comparison::cell(int row, CompareColumn column) const {
 
 std::string Comparison::tooltip(int row, CompareColumn column) const {
   std::string text = cell(row, column).tooltip;
-  const ComparedWeapon& w = weapons_.rows()[at(row)];
+  const ComparedSpeed& w = weapons_.speeds(at(row));
   // Every breakpoint of the row, worked out only when asked for.
   if (column == kSwingTime && w.tenths) add_line(text, steps_tooltip(*w.speed));
   return text;
@@ -195,6 +200,7 @@ void Comparison::refresh(const FormState& form) {
 
 void Comparison::show_row(const FormState& form, int row) {
   const ComparedWeapon& w = weapons_.rows()[at(row)];
+  const ComparedSpeed& s = weapons_.speeds(at(row));
   std::optional<Shown>& before = shown_before_[at(row)];
   const std::optional<Failure> stale = stale_bonus(form.stale);
   const WeaponRow& catalogue = kWeaponCatalogue[at(row)];
@@ -206,15 +212,10 @@ void Comparison::show_row(const FormState& form, int row) {
   const bool damage = all || before->stale_bonus != stale || before->weapon.low != w.low ||
                       before->weapon.high != w.high ||
                       before->weapon.damage_failure != w.damage_failure;
-  const auto speed_part = [](const ComparedWeapon& x) {
-    return std::tie(x.speed, x.tenths, x.next, x.speed_failure, x.side, x.next_increase,
-                    x.table_start);
-  };
-  const bool speed =
-      all || speed_part(before->weapon) != speed_part(w) || before->stamina != stamina_;
+  const bool speed = all || before->speed != s || before->stamina != stamina_;
   const bool per_second = damage || speed || before->weapon.per_second != w.per_second;
   if (!damage && !speed && !per_second) return;
-  before = Shown{w, stale, cannot_wield, stamina_};
+  before = Shown{w, s, stale, cannot_wield, stamina_};
 
   // A weapon the character cannot wield is marked in every value it has.
   const std::string wield_mark =
@@ -233,11 +234,10 @@ void Comparison::show_row(const FormState& form, int row) {
   // Damage from a bonus that a failed event left behind is no answer: the
   // same dash until the bonus is computed again, whatever clean events pass.
   const std::optional<Failure> damage_failure = stale ? stale : w.damage_failure;
-  const std::string damage_reason =
-      stale ? stale_tooltip(*stale)
-            : std::string(damage_failure ? damage_failure->reason : std::string_view{});
+  const CompareCell damage_dash =
+      stale ? dash(std::string_view(stale_tooltip(*stale))) : dash(damage_failure);
   if (damage) {
-    put(kDamage, damage_failure ? dash(damage_reason) : text_cell(range_text(*w.low, *w.high)));
+    put(kDamage, damage_failure ? damage_dash : text_cell(range_text(*w.low, *w.high)));
   }
   if (speed) {
     // The speed columns are the same for every weapon of one base speed:
@@ -246,15 +246,15 @@ void Comparison::show_row(const FormState& form, int row) {
     SpeedCells& by_base = speed_cells_[base];
     if (by_base.generation != generation_) {
       by_base.generation = generation_;
-      speed_cells(w, by_base.cells);
+      speed_cells(s, by_base.cells);
     }
     for (std::size_t k = 0; k < kSpeedColumns.size(); ++k) put(kSpeedColumns[k], by_base.cells[k]);
   }
   if (per_second) {
     if (damage_failure) {
-      put(kPerSecond, dash(damage_reason));
-    } else if (!w.tenths) {
-      put(kPerSecond, dash(w.speed_failure ? w.speed_failure->reason : ""));
+      put(kPerSecond, damage_dash);
+    } else if (!s.tenths) {
+      put(kPerSecond, dash(s.speed_failure()));
     } else if (!w.per_second) {
       put(kPerSecond, dash(words::kNoEstimate));
     } else {
@@ -263,10 +263,10 @@ void Comparison::show_row(const FormState& form, int row) {
   }
 }
 
-void Comparison::speed_cells(const ComparedWeapon& w,
+void Comparison::speed_cells(const ComparedSpeed& w,
                              std::array<CompareCell, kSpeedColumns.size()>& out) const {
-  const std::string_view speed_reason = w.speed_failure ? w.speed_failure->reason : "";
-  out[0] = w.speed ? text_cell(number_text(std::int32_t{*w.speed})) : dash(speed_reason);
+  const CompareCell speed_dash = dash(w.speed_failure());
+  out[0] = w.speed ? text_cell(number_text(std::int32_t{*w.speed})) : speed_dash;
   if (w.tenths) {
     CompareCell time = text_cell(tenths_text(*w.tenths));
     // The calculator's table lets in no time of 99.9 s or more: where the
@@ -278,15 +278,15 @@ void Comparison::speed_cells(const ComparedWeapon& w,
     }
     out[1] = std::move(time);
   } else {
-    out[1] = dash(speed_reason);
+    out[1] = speed_dash;
   }
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
     const TimeAtIncrease& side = w.side[k];
-    out[2 + k] = side.tenths ? text_cell(tenths_text(*side.tenths)) : dash(side.failure->reason);
+    out[2 + k] = side.tenths ? text_cell(tenths_text(*side.tenths)) : dash(side.failure());
   }
   if (!w.tenths) {
-    out[6] = dash(speed_reason);
-    out[7] = dash(speed_reason);
+    out[6] = speed_dash;
+    out[7] = speed_dash;
   } else {
     out[6] = w.next ? text_cell(step_text(*w.next)) : dash(words::kNoFasterStamina);
     out[7] = w.next_increase ? text_cell("+" + number_text(std::int32_t{w.next_increase->further}) +
@@ -296,10 +296,11 @@ void Comparison::speed_cells(const ComparedWeapon& w,
 }
 
 std::optional<double> Comparison::sort_value(int row, CompareColumn column) const {
-  const ComparedWeapon& w = weapons_.rows()[at(row)];
+  const ComparedWeapon& weapon = weapons_.rows()[at(row)];
+  const ComparedSpeed& w = weapons_.speeds(at(row));
   const WeaponRow& catalogue = kWeaponCatalogue[at(row)];
   const bool stale = shown_before_[at(row)] && shown_before_[at(row)]->stale_bonus;
-  const bool damage = !stale && w.low && w.high;
+  const bool damage = !stale && weapon.low && weapon.high;
   switch (column) {
     case kReq:
       return *ToInt16(catalogue.req_str);
@@ -307,7 +308,7 @@ std::optional<double> Comparison::sort_value(int row, CompareColumn column) cons
       return range_sort(*ToInt16(catalogue.min_dmg), *ToInt16(catalogue.max_dmg));
     case kDamage:
       if (!damage) return std::nullopt;
-      return range_sort(*w.low, *w.high);
+      return range_sort(*weapon.low, *weapon.high);
     case kBaseSpeed:
       return *ToInt16(catalogue.speed);
     case kSpeed:
@@ -331,8 +332,8 @@ std::optional<double> Comparison::sort_value(int row, CompareColumn column) cons
       if (!w.tenths || !w.next_increase) return std::nullopt;
       return w.next_increase->further;
     case kPerSecond:
-      if (!damage || !w.per_second) return std::nullopt;
-      return *w.per_second;
+      if (!damage || !weapon.per_second) return std::nullopt;
+      return *weapon.per_second;
     default:
       return std::nullopt;
   }
@@ -462,7 +463,7 @@ void Comparison::show_plot() {
   std::int32_t slowest = 0;
   std::size_t colour = 0;
   for (const int row : rows) {
-    const std::optional<std::int16_t> speed = weapons_.rows()[at(row)].speed;
+    const std::optional<std::int16_t> speed = weapons_.speeds(at(row)).speed;
     // A weapon without a speed, or with none above 0, has no time to draw.
     if (!speed || *speed <= 0) continue;
     PlotLine line{std::string(kWeaponCatalogue[at(row)].name), swing_steps(*speed), 0, false};

@@ -210,7 +210,7 @@ class Comparison {
 
  private:
   void show_row(const FormState& form, int row);
-  void speed_cells(const ComparedWeapon& w,
+  void speed_cells(const ComparedSpeed& w,
                    std::array<CompareCell, kSpeedColumns.size()>& out) const;
   void show_rows();
   void show_plot();
@@ -232,6 +232,7 @@ class Comparison {
   // What each row was last shown from, so that an unchanged row costs no texts.
   struct Shown {
     ComparedWeapon weapon;
+    ComparedSpeed speed;
     std::optional<Failure> stale_bonus;
     bool cannot_wield;
     std::int32_t stamina;

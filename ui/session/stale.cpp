@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/compare.h"
 #include "calc/reasons.h"
 #include "calc/speed.h"
 
@@ -136,13 +137,14 @@ std::string_view japanese_reason(std::string_view reason) {
   struct Said {
     std::string_view english, japanese;
   };
-  static constexpr std::array<Said, 5> kSaid = {{
+  static constexpr std::array<Said, 6> kSaid = {{
       {reasons::kNotNumeric,
        "数値ではありません：半角の数字で入力してください（符号・小数点・指数も使えます）"},
       {reasons::kOutOfRange, "数値が -32768～32767 に収まりません"},
       {reasons::kTotalOverflow, "ダメージ増加率の合計が -32768～32767 を超えます"},
       {reasons::kDamageOverflow, "基本ダメージ×ダメージ増加率が -32768～32767 を超えます"},
       {reasons::kSpeedZero, "速度増加が -100% に近すぎて、武器の速度が 0 になります"},
+      {kNoSwing, "この速度増加では武器の速度が 0 以下になり、振りの時間がありません"},
   }};
   for (const Said& said : kSaid) {
     if (said.english == reason) return said.japanese;
@@ -150,10 +152,14 @@ std::string_view japanese_reason(std::string_view reason) {
   return reason;
 }
 
-std::string failure_mark(std::string_view reason) {
+std::string reason_words(std::string_view reason) {
   const std::string_view japanese = japanese_reason(reason);
   if (japanese == reason) return std::string(reason);
   return std::string(japanese) + "\n" + std::string(reason);
+}
+
+std::string failure_mark(std::string_view reason) {
+  return reason_words(reason);
 }
 
 std::string stale_tooltip(const Failure& cause) {

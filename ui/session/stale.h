@@ -49,8 +49,12 @@ std::string stale_tooltip(const Failure& cause);
 // The reason of a failure in Japanese; the English one for a sentence it does not know.
 std::string_view japanese_reason(std::string_view reason);
 
-// The tooltip of the box whose text stopped an event: why, in Japanese and
-// then in English, each on a line of its own.
+// A reason of the core as the player reads it wherever it stands: in
+// Japanese and then in English, each on a line of its own; the English alone
+// for a sentence it does not know, and nothing for none.
+std::string reason_words(std::string_view reason);
+
+// The tooltip of the box whose text stopped an event: why, in both languages.
 std::string failure_mark(std::string_view reason);
 
 }  // namespace tessaloom::session

@@ -44,7 +44,12 @@ std::string results_summary(const Calculator& c, const StaleResults& stale) {
     seconds += std::string(width - lower.size() + 1, ' ') + lower;
   }
   out += stamina + "\n" + seconds + "\n";
+  // Why, in the window's two languages as its tooltips say it: a Japanese
+  // line only where there is a Japanese sentence to give.
   if (const std::string_view reason = stale.any_reason(); !reason.empty()) {
+    if (const std::string_view japanese = japanese_reason(reason); japanese != reason) {
+      out += "再計算されていません：" + std::string(japanese) + "\n";
+    }
     out += "Not recalculated: " + std::string(reason) + "\n";
   }
   return out;

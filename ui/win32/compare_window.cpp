@@ -11,6 +11,7 @@
 #include "ui/win32/geometry.h"
 #include "ui/win32/help_window.h"
 #include "ui/win32/text.h"
+#include "ui/win32/tooltips.h"
 #include "ui/win32/window_class.h"
 
 namespace tessaloom::win32 {
@@ -114,7 +115,8 @@ void CompareWindow::make_controls(HINSTANCE instance) {
   tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                           WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, instance, nullptr);
-  SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scaled(400, dpi_));
+  // The cells' reasons wrap as the calculator's tips do.
+  SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scaled(kTipWrapAt96, dpi_));
   hints_.assign(kCompareControls.size(), L"");
   for (std::size_t i = 0; i < kCompareControls.size(); ++i) {
     const layout::CompareControl& c = kCompareControls[i];
@@ -182,17 +184,25 @@ void CompareWindow::make_controls(HINSTANCE instance) {
   }
   SendMessageW(tips_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   // The cells' and the header's tooltips: one tool each, its text asked for
-  // where the pointer is.
+  // where the pointer is. The two windows hand their mouse messages to the
+  // tooltip from a window procedure put in front of theirs, not through
+  // SetWindowSubclass: the list paints through many messages to its header,
+  // and under wine each message to a window subclassed that way asks the
+  // server for the window's property (5 to 7 ms a paint, however small).
   HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
-  for (HWND tool_window : {list_, header}) {
+  for (std::size_t t = 0; t < relays_.size(); ++t) {
+    HWND tool_window = t == 0 ? list_ : header;
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.uFlags = TTF_IDISHWND;
     tool.hwnd = hwnd_;
     tool.uId = reinterpret_cast<UINT_PTR>(tool_window);
     tool.lpszText = LPSTR_TEXTCALLBACKW;
     SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SetWindowSubclass(tool_window, tip_subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+    relays_[t].owner = this;
+    SetWindowLongPtrW(tool_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&relays_[t]));
+    relays_[t].next = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(tool_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(tip_relay)));
   }
 }
 
@@ -683,9 +693,12 @@ std::wstring CompareWindow::tip_at(POINT screen) const {
   if (SendMessageW(list_, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0) return L"";
   return cell_tooltip(hit.iItem, hit.iSubItem);
 }
-LRESULT CALLBACK CompareWindow::tip_subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                             UINT_PTR, DWORD_PTR data) {
-  auto* self = reinterpret_cast<CompareWindow*>(data);
+
+LRESULT CALLBACK CompareWindow::tip_relay(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  const auto* relay = reinterpret_cast<const Relay*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!relay) return DefWindowProcW(hwnd, message, wparam, lparam);
+  CompareWindow* self = relay->owner;
+  const WNDPROC next = relay->next;
   if (message == WM_MOUSEMOVE && self->tips_) {
     // Another cell is another tip: the shown one goes, and the next asks again.
     POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
@@ -702,8 +715,15 @@ LRESULT CALLBACK CompareWindow::tip_subclass(HWND hwnd, UINT message, WPARAM wpa
       SendMessageW(self->tips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
   }
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(hwnd, tip_subclass, 1);
-  return DefSubclassProc(hwnd, message, wparam, lparam);
+  if (self->tips_ && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+    MSG relayed{hwnd, message, wparam, lparam, 0, {}};
+    SendMessageW(self->tips_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+  }
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+  }
+  return CallWindowProcW(next, hwnd, message, wparam, lparam);
 }
 
 LRESULT CALLBACK CompareWindow::plot_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -43,6 +43,7 @@ class CompareWindow final : public session::CompareView {
   HWND stamina_box() const { return control("cmp_stamina"); }
   HWND plot_window() const { return control("cmp_plot"); }
   HWND arrows() const { return arrows_; }
+  HWND tooltip_window() const { return tips_; }
   const session::Plot& plot() const { return plot_data_; }
   // For the message loop: Ctrl+C, Escape and the dialog keys of this window.
   bool translate(MSG& msg);
@@ -58,8 +59,9 @@ class CompareWindow final : public session::CompareView {
  private:
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK plot_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
-  static LRESULT CALLBACK tip_subclass(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam,
-                                       UINT_PTR id, DWORD_PTR data);
+  // In front of the list's and its header's own procedures: their mouse
+  // messages go to the tooltip too.
+  static LRESULT CALLBACK tip_relay(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT on_notify(NMHDR* header);
   LRESULT on_custom_draw(NMLVCUSTOMDRAW* draw);
@@ -94,6 +96,12 @@ class CompareWindow final : public session::CompareView {
   HWND list_ = nullptr;  // the table's row, kept at hand
   HWND arrows_ = nullptr;
   HWND tips_ = nullptr;
+  // The list's and its header's own procedures, in that order.
+  struct Relay {
+    CompareWindow* owner = nullptr;
+    WNDPROC next = nullptr;
+  };
+  std::array<Relay, 2> relays_{};
   HFONT font_ = nullptr;
   int dpi_ = 96;
   std::vector<std::wstring> hints_;  // the controls' tooltips, which the tooltip reads

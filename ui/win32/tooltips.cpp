@@ -30,9 +30,8 @@ void Tooltips::create_windows() {
                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                              nullptr, instance_, nullptr);
   if (!tooltip_) return;
-  // Long reasons wrap instead of running off the screen, at a width that
-  // keeps a line of the two-language tips whole at the window's dpi.
-  const int wrap = MulDiv(480, window_dpi(owner_), 96);
+  // Long reasons wrap instead of running off the screen.
+  const int wrap = MulDiv(kTipWrapAt96, window_dpi(owner_), 96);
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, wrap);
   for (auto& [tool, kept] : tips_) add_tools(tool, kept);
   balloon_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,

@@ -12,6 +12,11 @@
 
 namespace tessaloom::win32 {
 
+// Where a tip's long lines wrap, at 96 dpi (scaled with the window's): wide
+// enough to keep every line of the two-language reasons whole, so that a
+// reason wraps only where it has a line of its own.
+inline constexpr int kTipWrapAt96 = 560;
+
 // What a tip is shown over: a child window of the owner (with its own child
 // windows, such as a combo box's edit), or an area of the owner that the
 // owner paints itself, named by a small odd id that no window handle has.
