@@ -1,5 +1,5 @@
 // The assistant in a wine session, reached through the relay: a small Win32
-// program (tessaloom_relay.exe) started under wine with two pipes as its
+// program (tessaloom_relay.exe) started under wine with one end of a socket pair as its
 // standard input and output, framed as the local socket is. The first relay
 // looks the assistant's window up; the transport keeps that window for its
 // whole life, and a relay started again (after one ended) is given it.
@@ -79,7 +79,7 @@ class RelayTransport final : public Transport {
   // kNoAnswer: it ran but nothing came by the deadline.
   enum class Started { kFound, kNoWindow, kWindowGone, kEnded, kNotStarted, kNoAnswer };
   Started start(Deadline deadline);
-  // Closes the relay's pipes and kills it, reaped in the background: a relay
+  // Closes the relay's socket and kills it, reaped in the background: a relay
   // waiting on a stopped wineserver would otherwise hold the window.
   void stop();
   // True when the relay has ended by itself since (it is then reaped).
