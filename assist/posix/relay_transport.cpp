@@ -207,7 +207,6 @@ bool RelayTransport::find() {
 Reply RelayTransport::query(const Query& query, Deadline deadline) {
   if (ended_) return Reply::ended();
   if (gone_) return Reply::window_gone();
-  relay_ended();
   // One start again, should the relay have ended before or under the query.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!channel_) {

@@ -60,6 +60,10 @@ class RelayTransport final : public Transport {
   // the window found at load, when its session still runs; when the session
   // has ended, ended() from then on.
   Reply query(const Query& query, Deadline deadline) override;
+  // A relay that has ended by itself since the last press is reaped, and the
+  // press's first query starts it again; one that ends during a press is
+  // told by its socket closing.
+  void begin_press() override { relay_ended(); }
   // The one session tried, and what became of it.
   Refusal refusal() const override;
   void cancel() override;
