@@ -1,6 +1,6 @@
 // The bytes of one query and one reply between the link and whatever answers
 // for the assistant outside window messages: the stand-in on the local
-// socket, and the relay under wine on a pair of pipes.
+// socket, and the relay under wine on a socket pair.
 #pragma once
 
 #include <array>

@@ -63,6 +63,7 @@ PressResult AssistLink::press(const AnswerSink& sink) {
   }
   if (!pressed_) result.found_in = transport_->found_in();
   pressed_ = true;
+  transport_->begin_press();
   for (const PressQuery& step : kPressQueries) {
     const Reply reply = transport_->query(step.query, deadline);
     if (reply.kind == Reply::Kind::kNoAnswer) {

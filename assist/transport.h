@@ -61,6 +61,10 @@ class Transport {
   // Looks the assistant up, waiting at most kPressBound, and keeps what it
   // found for every later query.
   virtual bool find() = 0;
+  // Called at the start of each press, before its first query: what need
+  // not be asked again for each of the six (whether the helper between has
+  // ended since the last press) is asked here once.
+  virtual void begin_press() {}
   // One query, waiting no later than the deadline. An assistant that has
   // gone away since find() answers window_gone(): the 0 of a window that no
   // longer exists.

@@ -210,7 +210,7 @@ Why each floor is the least work:
 - **Press over the socket**: six blocking write-and-read round trips of a query's 16 bytes and a
   reply's 12 over a socket pair to a process that only answers: no framing, no deadline, no
   decoding, no writes.
-- **Press over the relay**: six round trips of the same sizes over the same pipes to a program
+- **Press over the relay**: six round trips of the same sizes over the same socket pair to a program
   under wine (`bench/win32/relay_floor.cpp`) that asks the stand-in's window one `SendMessage`
   for each and writes back a reply's bytes: the relay's channel with none of its checks.
 - **Press over window messages**: six `SendMessage` calls with the press's own messages to the

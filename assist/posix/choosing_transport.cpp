@@ -220,6 +220,10 @@ void ChoosingTransport::cancel() {
   tried_.notify_all();
 }
 
+void ChoosingTransport::begin_press() {
+  if (chosen_) chosen_->begin_press();
+}
+
 Reply ChoosingTransport::query(const Query& query, Deadline deadline) {
   // Never asked without a find() that succeeded; an assistant that is not
   // there answers 0 like one that has gone.

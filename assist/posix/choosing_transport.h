@@ -36,6 +36,7 @@ class ChoosingTransport final : public Transport {
   ~ChoosingTransport() override;
 
   bool find() override;
+  void begin_press() override;
   Reply query(const Query& query, Deadline deadline) override;
   Refusal refusal() const override { return refusal_; }
   // The relay's first start under wine takes about a second.

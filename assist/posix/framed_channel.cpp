@@ -1,8 +1,13 @@
 #include "assist/posix/framed_channel.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "assist/posix/local_socket.h"
 
 namespace tessaloom::assist {
 namespace {
@@ -18,9 +23,19 @@ bool other_end_closed(int error) {
 
 }  // namespace
 
+FramedChannel::FramedChannel(int fd, Closed closed, PollFunction poll, int wake_fd)
+    : fd_(fd), closed_(closed), poll_(poll), wake_fd_(wake_fd) {
+  static_assert(kQuickWait < std::chrono::seconds(1), "a timeval's microseconds");
+  // Every send and every other receive says MSG_DONTWAIT: only the quick
+  // wait blocks, and only once its timeout is in place.
+  const timeval quick{0, static_cast<suseconds_t>(std::chrono::microseconds(kQuickWait).count())};
+  const int flags = fcntl(fd_, F_GETFL);
+  quick_ = setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &quick, sizeof quick) == 0 && flags >= 0 &&
+           fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 FramedChannel::~FramedChannel() {
-  if (in_ >= 0) close(in_);
-  if (out_ >= 0 && out_ != in_) close(out_);
+  if (fd_ >= 0) close(fd_);
 }
 
 FramedChannel::Exchange FramedChannel::ask(const Query& query, std::int32_t wait_ms,
@@ -66,11 +81,11 @@ FramedChannel::Io FramedChannel::read_unasked(local::Response* frame, Deadline d
 FramedChannel::Io FramedChannel::write_all(const unsigned char* bytes, std::size_t size,
                                            Deadline deadline) {
   for (std::size_t sent = 0; sent < size;) {
-    const long n = send_(out_, bytes + sent, size - sent);
+    const long n = local::send_no_signal(fd_, bytes + sent, size - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
     } else if (n < 0 && would_block(errno)) {
-      const Wait wait = wait_for(out_, POLLOUT, deadline, poll_, wake_fd_);
+      const Wait wait = wait_for(fd_, POLLOUT, deadline, poll_, wake_fd_);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
       return n < 0 && !other_end_closed(errno) ? Io::kFailed : Io::kClosed;
@@ -84,11 +99,11 @@ FramedChannel::Io FramedChannel::write_all(const unsigned char* bytes, std::size
 FramedChannel::Io FramedChannel::read_exactly(unsigned char* bytes, std::size_t size,
                                               std::size_t* got, Deadline deadline) {
   while (*got < size) {
-    const long n = static_cast<long>(read(in_, bytes + *got, size - *got));
+    const long n = static_cast<long>(recv(fd_, bytes + *got, size - *got, MSG_DONTWAIT));
     if (n > 0) {
       *got += static_cast<std::size_t>(n);
     } else if (n < 0 && would_block(errno)) {
-      const Wait wait = wait_for(in_, POLLIN, deadline, poll_, wake_fd_);
+      const Wait wait = wait_for(fd_, POLLIN, deadline, poll_, wake_fd_);
       if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
     } else {
       return n < 0 && !other_end_closed(errno) ? Io::kFailed : Io::kClosed;
@@ -97,15 +112,21 @@ FramedChannel::Io FramedChannel::read_exactly(unsigned char* bytes, std::size_t 
   return Io::kDone;
 }
 
-// Waits before each read (a reply is never there the moment its query has
-// gone), and reads as much as a reply and one byte more, so that a surplus
-// already there shows in got.
+// Reads as much as a reply and one byte more, so that a surplus already
+// there shows in got. The first wait is the receive itself, for kQuickWait
+// at most, when the deadline is further off than that can overrun; every
+// later wait is a poll, which also watches the wake descriptor.
 FramedChannel::Io FramedChannel::read_reply(unsigned char* bytes, std::size_t* got,
                                             Deadline deadline) {
+  bool quick = quick_ && remaining_ms(deadline) > (kQuickWait + kTimeoutSlack).count();
   while (*got < local::kReplySize) {
-    const Wait wait = wait_for(in_, POLLIN, deadline, poll_, wake_fd_);
-    if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
-    const long n = static_cast<long>(read(in_, bytes + *got, local::kReplySize + 1 - *got));
+    if (!quick) {
+      const Wait wait = wait_for(fd_, POLLIN, deadline, poll_, wake_fd_);
+      if (wait != Wait::kReady) return wait == Wait::kTimedOut ? Io::kTimedOut : Io::kFailed;
+    }
+    const long n = static_cast<long>(
+        recv(fd_, bytes + *got, local::kReplySize + 1 - *got, quick ? 0 : MSG_DONTWAIT));
+    quick = false;
     if (n > 0) {
       *got += static_cast<std::size_t>(n);
     } else if (n == 0 || !would_block(errno)) {
@@ -115,11 +136,11 @@ FramedChannel::Io FramedChannel::read_reply(unsigned char* bytes, std::size_t* g
   return Io::kDone;
 }
 
-// A pipe cannot be peeked at: one byte is read, which costs nothing, since a
-// stream with a byte nobody asked for is dropped anyway.
+// One byte is read, not peeked at: a stream with a byte nobody asked for is
+// dropped anyway.
 FramedChannel::Io FramedChannel::pending(bool* unread) {
   unsigned char byte = 0;
-  const long n = static_cast<long>(read(in_, &byte, 1));
+  const long n = static_cast<long>(recv(fd_, &byte, 1, MSG_DONTWAIT));
   *unread = n > 0;
   if (n > 0 || (n < 0 && would_block(errno))) return Io::kDone;
   if (n == 0) return Io::kClosed;

@@ -1,10 +1,11 @@
-// One query out and its reply in, framed as assist/framing.h says, over a
-// pair of non-blocking descriptors: the local socket (one descriptor both
-// ways) and the pipes to the relay under wine. Every wait ends by the
-// deadline, and nothing but the reply to the query being asked is taken for
-// its answer.
+// One query out and its reply in, framed as assist/framing.h says, over one
+// connected Unix stream socket: the socket to the stand-in, and the socket
+// pair whose other end is the relay's standard input and output under wine.
+// Every wait ends by the deadline, and nothing but the reply to the query
+// being asked is taken for its answer.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,20 +15,27 @@
 
 namespace tessaloom::assist {
 
+// How long the first wait for a reply may block in the receive itself, with
+// no poll before it: replies come within it, so that a query costs its send
+// and its receive, as a bare round trip does. A slower reply, the wake
+// descriptor and the deadline are watched by poll once it has passed, so a
+// cancel may wait this long.
+inline constexpr std::chrono::milliseconds kQuickWait{20};
+// What a receive timeout may overrun by: two ticks of the coarsest kernel
+// clock (100 Hz). The receive blocks only while the deadline is further off
+// than both together.
+inline constexpr std::chrono::milliseconds kTimeoutSlack{20};
+
 class FramedChannel {
  public:
-  // Writes without raising SIGPIPE; the result is that of write().
-  using Sender = long (*)(int fd, const void* data, std::size_t size);
   // What the other end closing means: the assistant itself gone (the socket),
   // or a fault of the helper between (the relay ended).
   enum class Closed { kWindowGone, kFault };
   enum class Io { kDone, kTimedOut, kFailed, kClosed };
 
-  // Takes both descriptors (in may be out) and closes them when destroyed.
-  // wake_fd (not taken): readable, it ends every wait at once, as failed.
-  FramedChannel(int in, int out, Sender send, Closed closed, PollFunction poll = &::poll,
-                int wake_fd = -1)
-      : in_(in), out_(out), send_(send), closed_(closed), poll_(poll), wake_fd_(wake_fd) {}
+  // Takes the socket and closes it when destroyed. wake_fd (not taken):
+  // readable, it ends every poll at once, as failed.
+  FramedChannel(int fd, Closed closed, PollFunction poll = &::poll, int wake_fd = -1);
   ~FramedChannel();
   FramedChannel(const FramedChannel&) = delete;
   FramedChannel& operator=(const FramedChannel&) = delete;
@@ -57,11 +65,12 @@ class FramedChannel {
   // has closed with nothing before it.
   Io pending(bool* unread);
 
-  int in_, out_;
-  Sender send_;
+  int fd_;
   Closed closed_;
   PollFunction poll_;
   int wake_fd_;
+  // The socket blocks in a receive without MSG_DONTWAIT, for kQuickWait at most.
+  bool quick_ = false;
   std::uint32_t sequence_ = 0;
 };
 

@@ -156,6 +156,18 @@ int open_stream_socket() {
   return fd;
 }
 
+bool open_stream_pair(int ends[2]) {
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return false;
+  for (int i = 0; i < 2; ++i) {
+    fcntl(ends[i], F_SETFD, FD_CLOEXEC);
+#if defined(SO_NOSIGPIPE)
+    const int on = 1;
+    setsockopt(ends[i], SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#endif
+  }
+  return true;
+}
+
 long send_no_signal(int fd, const void* data, std::size_t size) {
 #if defined(MSG_NOSIGNAL)
   return static_cast<long>(send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT));

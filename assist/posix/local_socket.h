@@ -38,6 +38,8 @@ bool peer_is_same_user(int fd);
 // A Unix stream socket that is not inherited by child programs and never
 // raises SIGPIPE; -1 on failure.
 int open_stream_socket();
+// Two connected ends of the same kind, in ends; false on failure.
+bool open_stream_pair(int ends[2]);
 
 // Sends without ever raising SIGPIPE; the result is that of send().
 long send_no_signal(int fd, const void* data, std::size_t size);

@@ -93,8 +93,7 @@ bool LocalTransport::connect(Deadline deadline) {
     close(fd);
     return false;
   }
-  channel_ = std::make_unique<FramedChannel>(fd, fd, &local::send_no_signal,
-                                             FramedChannel::Closed::kWindowGone, poll_);
+  channel_ = std::make_unique<FramedChannel>(fd, FramedChannel::Closed::kWindowGone, poll_);
   return true;
 }
 

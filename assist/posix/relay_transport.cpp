@@ -1,7 +1,6 @@
 #include "assist/posix/relay_transport.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "assist/framing.h"
+#include "assist/posix/local_socket.h"
 
 extern char** environ;
 
@@ -21,28 +21,6 @@ namespace tessaloom::assist {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A write to a pipe whose reader has gone raises SIGPIPE, which would end the
-// window: block it for this thread around the write and take back one that
-// the write itself raised.
-long write_no_signal(int fd, const void* data, std::size_t size) {
-  sigset_t pipe_only, old;
-  sigemptyset(&pipe_only);
-  sigaddset(&pipe_only, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
-  sigset_t pending;
-  sigpending(&pending);
-  const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
-  const long written = static_cast<long>(write(fd, data, size));
-  const int error = errno;
-  if (written < 0 && error == EPIPE && !was_pending) {
-    const timespec zero{};
-    sigtimedwait(&pipe_only, nullptr, &zero);
-  }
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  errno = error;
-  return written;
-}
 
 std::string_view name_of(std::string_view entry) {
   return entry.substr(0, entry.find('='));
@@ -99,7 +77,7 @@ void RelayTransport::stop() {
   const pid_t pid = pid_;
   pid_ = -1;
   if (abandoned_) {
-    // Its pipes are closed: a relay ends on that, one still starting once
+    // Its socket is closed: a relay ends on that, one still starting once
     // it has started. Only one that has not ended by the start bound (its
     // wine hung) is killed.
     std::thread([pid] {
@@ -134,15 +112,12 @@ RelayTransport::Started RelayTransport::start(Deadline deadline) {
     fault_ = SessionFault::kEnded;
     return Started::kEnded;
   }
-  int to[2], from[2];
-  if (pipe2(to, O_CLOEXEC) != 0) {
+  // One socket for both ways, the relay's end its standard input and output:
+  // a send to it never raises SIGPIPE, and a reply that comes at once costs
+  // no poll (FramedChannel).
+  int ends[2];
+  if (!local::open_stream_pair(ends)) {
     fault_ = SessionFault::kRelayNotStarted;
-    return Started::kNotStarted;
-  }
-  if (pipe2(from, O_CLOEXEC) != 0) {
-    fault_ = SessionFault::kRelayNotStarted;
-    close(to[0]);
-    close(to[1]);
     return Started::kNotStarted;
   }
   std::vector<std::string> args = setup_.command;
@@ -157,29 +132,25 @@ RelayTransport::Started RelayTransport::start(Deadline deadline) {
   int spawned = 0;
   if (setup_.program) {
     // The very file checked, whatever its path leads to by now.
-    pid_ = trusted::spawn(*setup_.program, argv.data(), envp.data(), to[0], from[1], &spawned);
+    pid_ = trusted::spawn(*setup_.program, argv.data(), envp.data(), ends[1], ends[1], &spawned);
   } else {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, to[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, from[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
   }
-  close(to[0]);
-  close(from[1]);
-  channel_ = std::make_unique<FramedChannel>(from[0], to[1], &write_no_signal,
-                                             FramedChannel::Closed::kFault, &::poll, wake_[0]);
+  close(ends[1]);
+  channel_ =
+      std::make_unique<FramedChannel>(ends[0], FramedChannel::Closed::kFault, &::poll, wake_[0]);
   if (spawned != 0 || pid_ <= 0) {
     pid_ = -1;
     fault_ = SessionFault::kRelayNotStarted;
     stop();
     return Started::kNotStarted;
   }
-  fcntl(to[1], F_SETFL, fcntl(to[1], F_GETFL) | O_NONBLOCK);
-  fcntl(from[0], F_SETFL, fcntl(from[0], F_GETFL) | O_NONBLOCK);
-
   local::Response hello;
   const FramedChannel::Io io = channel_->read_unasked(&hello, deadline);
   if (io == FramedChannel::Io::kDone && hello.sequence == 0) {
@@ -236,7 +207,6 @@ bool RelayTransport::find() {
 Reply RelayTransport::query(const Query& query, Deadline deadline) {
   if (ended_) return Reply::ended();
   if (gone_) return Reply::window_gone();
-  relay_ended();
   // One start again, should the relay have ended before or under the query.
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!channel_) {

@@ -1,5 +1,5 @@
 // The assistant in a wine session, reached through the relay: a small Win32
-// program (tessaloom_relay.exe) started under wine with two pipes as its
+// program (tessaloom_relay.exe) started under wine with one end of a socket pair as its
 // standard input and output, framed as the local socket is. The first relay
 // looks the assistant's window up; the transport keeps that window for its
 // whole life, and a relay started again (after one ended) is given it.
@@ -60,6 +60,10 @@ class RelayTransport final : public Transport {
   // the window found at load, when its session still runs; when the session
   // has ended, ended() from then on.
   Reply query(const Query& query, Deadline deadline) override;
+  // A relay that has ended by itself since the last press is reaped, and the
+  // press's first query starts it again; one that ends during a press is
+  // told by its socket closing.
+  void begin_press() override { relay_ended(); }
   // The one session tried, and what became of it.
   Refusal refusal() const override;
   void cancel() override;
@@ -79,7 +83,7 @@ class RelayTransport final : public Transport {
   // kNoAnswer: it ran but nothing came by the deadline.
   enum class Started { kFound, kNoWindow, kWindowGone, kEnded, kNotStarted, kNoAnswer };
   Started start(Deadline deadline);
-  // Closes the relay's pipes and kills it, reaped in the background: a relay
+  // Closes the relay's socket and kills it, reaped in the background: a relay
   // waiting on a stopped wineserver would otherwise hold the window.
   void stop();
   // True when the relay has ended by itself since (it is then reaped).

@@ -1,6 +1,6 @@
 // The relay: a console program the Linux window starts under wine, so that
 // "data get" reaches an assistant running in that wine session. Its standard
-// input and output are two pipes to the window, framed as the local socket
+// input and output are one socket to the window, framed as the local socket
 // is (assist/framing.h). At start it looks the assistant's window up, or,
 // started again for a window found before, takes that window's handle from
 // its one argument (in hex), and answers with a frame of sequence 0 whose

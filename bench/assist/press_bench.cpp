@@ -195,9 +195,10 @@ void BM_SessionPressOverRelay(benchmark::State& state) {
 }
 TESSALOOM_BENCHMARK(BM_SessionPressOverRelay)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Its floor: six round trips of the frames' sizes over the same channel (pipes
-// to a program under wine, which asks the stand-in's window one message for
-// each), to a program that does only that (bench/win32/relay_floor.cpp).
+// Its floor: six round trips of the frames' sizes over the same channel (a
+// socket pair to a program under wine, which asks the stand-in's window one
+// message for each), to a program that does only that
+// (bench/win32/relay_floor.cpp).
 void BM_SixRelayRoundTrips(benchmark::State& state) {
   if (!getenv("WINEPREFIX")) {
     state.SkipWithError("needs a running wine session (bench/all.sh starts one)");
@@ -208,38 +209,38 @@ void BM_SixRelayRoundTrips(benchmark::State& state) {
     state.SkipWithError("the Win32 stand-in did not start under wine");
     return;
   }
-  int down[2], up[2];
-  if (pipe(down) != 0 || pipe(up) != 0) {
-    state.SkipWithError("no pipes");
+  // One end of a socket pair as its standard input and output, as the relay has.
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) {
+    state.SkipWithError("no socket pair");
     return;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, down[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, up[1], 1);
-  posix_spawn_file_actions_addclose(&actions, down[1]);
-  posix_spawn_file_actions_addclose(&actions, up[0]);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 0);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+  posix_spawn_file_actions_addclose(&actions, ends[0]);
+  posix_spawn_file_actions_addclose(&actions, ends[1]);
   std::string wine = "wine", program = TESSALOOM_RELAY_FLOOR;
   char* argv[] = {wine.data(), program.data(), nullptr};
   pid_t floor = -1;
   const bool spawned = posix_spawnp(&floor, "wine", &actions, nullptr, argv, environ) == 0;
   posix_spawn_file_actions_destroy(&actions);
-  close(down[0]);
-  close(up[1]);
+  close(ends[1]);
   std::array<char, kQuery> query{};
   std::array<char, kReply> reply{};
   // It says it found the window with one frame, as the relay does.
-  bool failed = !spawned || read(up[0], reply.data(), reply.size()) != static_cast<ssize_t>(kReply);
+  bool failed =
+      !spawned || read(ends[0], reply.data(), reply.size()) != static_cast<ssize_t>(kReply);
   for (auto _ : state) {
     for (int trip = 0; trip < 6 && !failed; ++trip) {
-      failed = write(down[1], query.data(), query.size()) != static_cast<ssize_t>(query.size()) ||
-               read(up[0], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size());
+      failed = write(ends[0], query.data(), query.size()) != static_cast<ssize_t>(query.size()) ||
+               read(ends[0], reply.data(), reply.size()) != static_cast<ssize_t>(reply.size());
     }
     if (failed) break;
   }
   if (failed) state.SkipWithError("the floor program did not answer");
-  close(down[1]);
-  close(up[0]);
+  close(ends[0]);
   if (floor > 0) waitpid(floor, nullptr, 0);
 }
 TESSALOOM_BENCHMARK(BM_SixRelayRoundTrips)->Unit(benchmark::kMicrosecond)->UseRealTime();

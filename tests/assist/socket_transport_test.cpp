@@ -106,6 +106,50 @@ TEST_F(SocketTransport, SendsFramedRequestsAndReadsASplitReply) {
   EXPECT_EQ(seen[1], (local::Request{2, 1228, 0, 0}));
 }
 
+// The first wait for a reply blocks in the receive for a while and then
+// polls: a reply that comes at once, or after that wait has run out, or
+// together with bytes nobody asked for, is told the same way on either side
+// of it.
+TEST_F(SocketTransport, AReplyIsTakenTheSameWayBeforeAndAfterTheFirstWaitRunsOut) {
+  struct Case {
+    const char* name;
+    std::chrono::milliseconds delay;  // before the peer answers
+    bool surplus;                     // a byte more behind the reply
+    Reply expected;
+  };
+  const std::vector<Case> cases = {
+      {"at_once", std::chrono::milliseconds(0), false, Reply::answer(301)},
+      {"after_the_first_wait", kQuickWait * 3, false, Reply::answer(302)},
+      {"at_once_with_a_surplus", std::chrono::milliseconds(0), true, Reply::unreadable()},
+      {"after_the_first_wait_with_a_surplus", kQuickWait * 3, true, Reply::unreadable()},
+  };
+  LocalTransport transport;
+  Connect(transport);
+  Play([&](int listener, int peer) {
+    int fd = peer;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const local::Request request = ReadRequest(fd);
+      std::this_thread::sleep_for(cases[i].delay);
+      std::vector<unsigned char> bytes;
+      const auto reply = local::encode_reply({request.sequence, 301 + static_cast<int>(i)});
+      bytes.assign(reply.begin(), reply.end());
+      if (cases[i].surplus) bytes.push_back(0);
+      ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      // An unreadable reply drops the connection: the next query comes on a new one.
+      if (cases[i].expected.kind == Reply::Kind::kUnreadable && i + 1 < cases.size()) {
+        if (fd != peer) close(fd);
+        fd = accept(listener, nullptr, nullptr);
+        ASSERT_GE(fd, 0);
+      }
+    }
+    if (fd != peer) close(fd);
+  });
+
+  for (const Case& c : cases) {
+    EXPECT_EQ(transport.query(kStrength, In(kPressBound)), c.expected) << c.name;
+  }
+}
+
 TEST_F(SocketTransport, AQueryPastItsDeadlineDropsTheConnectionAndTheNextOneConnectsAgain) {
   LocalTransport transport;
   Connect(transport);
