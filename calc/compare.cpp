@@ -38,14 +38,6 @@ constexpr auto kRowNumbers = [] {
   return out;
 }();
 
-// A product within 16 bits over 100, truncated toward zero as C++ divides;
-// most totals are positive, where the division needs no sign.
-inline std::int16_t hundredth(std::int32_t product) {
-  return static_cast<std::int16_t>(
-      product >= 0 ? static_cast<std::int32_t>(static_cast<std::uint32_t>(product) / 100)
-                   : product / 100);
-}
-
 // The damage columns check only the maximum's product for 16 bits.
 static_assert(std::all_of(kRowNumbers.begin(), kRowNumbers.end(),
                           [](const RowNumbers& n) {
@@ -158,6 +150,34 @@ inline std::int16_t base_speed_at(std::int32_t base, std::int32_t increase) {
   const std::uint32_t whole = rounded_up / 100;
   if (whole * 100 == rounded_up) return *speed_by_doubles(base, increase);
   return static_cast<std::int16_t>(whole);
+}
+
+// The adjusted speeds of every base up to the catalogue's fastest at the
+// increases a player meets, from base_speed_at itself: a load where it
+// would divide, for the columns every base speed works out at each increase.
+constexpr std::int32_t kLeastNearIncrease = -128;
+constexpr std::size_t kNearIncreases = 256;
+const auto kNearSpeeds = [] {
+  std::array<std::array<std::int16_t, kNearIncreases>, kMostBase + 1> speeds{};
+  for (std::int32_t base = 1; base <= kMostBase; ++base) {
+    for (std::size_t k = 0; k < kNearIncreases; ++k) {
+      speeds[static_cast<std::size_t>(base)][k] =
+          base_speed_at(base, kLeastNearIncrease + static_cast<std::int32_t>(k));
+    }
+  }
+  return speeds;
+}();
+
+// The place of a near increase in kNearSpeeds; kNearIncreases or more for another.
+inline std::uint32_t near_place(std::int32_t increase) {
+  return static_cast<std::uint32_t>(increase - kLeastNearIncrease);
+}
+
+// base_speed_at, from kNearSpeeds where the increase is near.
+inline std::int16_t near_speed_at(std::int32_t base, std::int32_t increase) {
+  const std::uint32_t k = near_place(increase);
+  return k < kNearIncreases ? kNearSpeeds[static_cast<std::size_t>(base)][k]
+                            : base_speed_at(base, increase);
 }
 
 // The same for any base and increase; empty where it does not fit 16 bits.
@@ -349,13 +369,13 @@ std::optional<IncreaseStep> next_faster_increase(std::int16_t base_speed, std::i
   std::int16_t speed = 0;  // none worked out yet
   if (at > increase) {
     if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-    speed = base_speed_at(base_speed, at);
+    speed = near_speed_at(base_speed, at);
     if (speed < needed) ++at;
   } else {
     at = increase + 1;  // faster from the next increase on
   }
   if (at > std::numeric_limits<std::int16_t>::max()) return std::nullopt;
-  if (speed < needed) speed = base_speed_at(base_speed, at);
+  if (speed < needed) speed = near_speed_at(base_speed, at);
   return IncreaseStep{static_cast<std::int16_t>(at - increase), time_of(speed)};
 }
 
@@ -442,9 +462,17 @@ void WeaponComparison::adjust_speeds() {
   // does not convert, the increase's reason.
   const NoTime side_why = increase_value_ ? NoTime::kOutOfRange : increase_why_;
   constexpr std::size_t kCap = kFurtherIncreases.size();
+  // Where the increase and the furthest beside it are near, as a player's
+  // are, every speed of a base is in one row of kNearSpeeds.
+  const std::uint32_t from = increase_value_ ? near_place(*increase_value_) : kNearIncreases;
+  const bool near = from < kNearIncreases - kFurtherIncreases.back();
+  const auto speed_at_increase = [near, from](std::size_t base, std::int32_t increase,
+                                              std::size_t further) {
+    return near ? kNearSpeeds[base][from + further]
+                : near_speed_at(static_cast<std::int32_t>(base), increase);
+  };
   for (const std::size_t base : kBaseSpeeds) {
     SpeedColumns& out = times_by_base_[base];
-    const auto b = static_cast<std::int32_t>(base);
     for (std::size_t k = 0; k < kCap; ++k) {
       TimeAtIncrease& side = out.side[k];
       out.timed[1 + k] = 0;
@@ -454,7 +482,8 @@ void WeaponComparison::adjust_speeds() {
         continue;
       }
       side.increase = static_cast<std::int16_t>(increases[k]);
-      const std::int16_t speed = base_speed_at(b, increases[k]);
+      const std::int16_t speed =
+          speed_at_increase(base, increases[k], static_cast<std::size_t>(kFurtherIncreases[k]));
       side.why = no_time(speed);
       if (side.why == NoTime::kNone) {
         out.timed[1 + k] = speed;
@@ -477,7 +506,7 @@ void WeaponComparison::adjust_speeds() {
       out.table_start.reset();
       continue;
     }
-    const std::int16_t speed = base_speed_at(b, *increase_value_);
+    const std::int16_t speed = speed_at_increase(base, *increase_value_, 0);
     out.speed = speed;
     out.why = no_time(speed);
     if (out.why != NoTime::kNone) {
@@ -572,6 +601,53 @@ void WeaponComparison::time_unsolved(SpeedColumns& out, std::int16_t base,
   out.next_increase = next_increase(base, *increase_value_, stamina, *out.tenths);
 }
 
+// ScaledDamage of both ends of every row, a group at a time: a group's rows
+// share one total, so its sign and whether it converted are asked once.
+void WeaponComparison::scale_damage() {
+  const std::array<RowNumbers, kWeaponCount>& numbers = row_numbers();
+  for (const WeaponCategory& group : kWeaponCategories) {
+    const Total& total = group.axe_flag == 1 ? axe_total_ : plain_total_;
+    const auto first = static_cast<std::size_t>(group.first_row);
+    const std::size_t end = first + static_cast<std::size_t>(group.size);
+    if (!total.value) {
+      for (std::size_t i = first; i < end; ++i) {
+        rows_[i].damage_failure = total.failure;
+        rows_[i].low.reset();
+        rows_[i].high.reset();
+      }
+      continue;
+    }
+    const std::int32_t factor = *total.value;
+    // The maximum's product is the larger in size (see kRowNumbers), so
+    // where it fits 16 bits the minimum's does.
+    const auto scale = [&](auto hundredth_of) {
+      for (std::size_t i = first; i < end; ++i) {
+        ComparedWeapon& out = rows_[i];
+        const std::int32_t high = std::int32_t{numbers[i].max_dmg} * factor;
+        if (high >= std::numeric_limits<std::int16_t>::min() &&
+            high <= std::numeric_limits<std::int16_t>::max()) {
+          out.damage_failure.reset();
+          out.low = hundredth_of(std::int32_t{numbers[i].min_dmg} * factor);
+          out.high = hundredth_of(high);
+        } else {
+          out.damage_failure = Failure{Field::txt_myDMGup, reasons::kDamageOverflow};
+          out.low.reset();
+          out.high.reset();
+        }
+      }
+    };
+    // Truncated toward zero as C++ divides; a product of a total of 0 or
+    // more is never negative, where the division needs no sign.
+    if (factor >= 0) {
+      scale([](std::int32_t product) {
+        return static_cast<std::int16_t>(static_cast<std::uint32_t>(product) / 100);
+      });
+    } else {
+      scale([](std::int32_t product) { return static_cast<std::int16_t>(product / 100); });
+    }
+  }
+}
+
 void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   // The increase the calculator last computed with: its box's text as the
   // last recalculation read it, not what is being typed there now.
@@ -606,31 +682,16 @@ void WeaponComparison::compute(const Calculator& form, std::int32_t stamina) {
   }
   const bool new_damage = update_totals(form);
   if (!new_times && !new_damage) return;
+  if (new_damage) scale_damage();
   const std::array<RowNumbers, kWeaponCount>& numbers = row_numbers();
   for (std::size_t i = 0; i < kWeaponCount; ++i) {
     ComparedWeapon& out = rows_[i];
-    const RowNumbers& n = numbers[i];
-    if (new_damage) {
-      const Total& total = n.axe ? axe_total_ : plain_total_;
-      // ScaledDamage of both ends; the maximum's product is the larger in
-      // size (see kRowNumbers), so where it fits 16 bits the minimum's does.
-      const std::int32_t high = total.value ? std::int32_t{n.max_dmg} * *total.value : 0;
-      if (total.value && detail::narrowed<std::int16_t>(high)) {
-        out.damage_failure.reset();
-        out.low = hundredth(std::int32_t{n.min_dmg} * *total.value);
-        out.high = hundredth(high);
-      } else {
-        out.damage_failure =
-            total.value ? Failure{Field::txt_myDMGup, reasons::kDamageOverflow} : total.failure;
-        out.low.reset();
-        out.high.reset();
-      }
-    }
     const std::optional<std::int32_t>& tenths =
-        times_by_base_[static_cast<std::size_t>(n.speed)].tenths;
+        times_by_base_[static_cast<std::size_t>(numbers[i].speed)].tenths;
     if (out.low && tenths && *tenths > 0) {
-      // The mean (low + high) / 2 over tenths / 10 seconds, in one rounding.
-      out.per_second = (static_cast<double>(*out.low) + *out.high) * 5.0 / *tenths;
+      // The mean (low + high) / 2 over tenths / 10 seconds, in one rounding;
+      // the sum and its fivefold are whole numbers a double holds exactly.
+      out.per_second = static_cast<double>(*out.low + *out.high) * 5.0 / *tenths;
     } else {
       out.per_second.reset();
     }

@@ -181,6 +181,7 @@ class WeaponComparison {
   static constexpr std::size_t kDamageTexts = 5;
   // True when the damage columns need computing again.
   bool update_totals(const Calculator& form);
+  void scale_damage();
 
   std::array<ComparedWeapon, kWeaponCount> rows_{};
   std::array<std::string, kDamageTexts> damage_texts_;

@@ -362,8 +362,11 @@ ComparedSpeed speed_columns(std::size_t base, std::string_view increase_text,
 // The kept columns against the functions, through new increases and new
 // staminas in turn, the edges of both ranges and beyond them among them.
 TEST(WeaponComparison, EverySpeedColumnIsWhatTheFunctionsGive) {
-  const char* const increases[] = {"0",    "10",    "-95",   "-99", "-100",
-                                   "-150", "32740", "32767", "1e5", "x"};
+  // Beside a player's: the ends of the increases whose speeds are kept at
+  // hand, where an increase and the ones beside it fall either side.
+  const char* const increases[] = {"0",     "10",    "-95", "-99", "-100", "-150",
+                                   "32740", "32767", "1e5", "x",   "-128", "-129",
+                                   "-158",  "-159",  "97",  "98",  "127",  "128"};
   const std::int32_t staminas[] = {100, 10, 298, 299, -100, 5, 300, 4000};
   std::vector<Calculator> forms;
   for (const char* increase : increases) forms.push_back(form_with({{"Combo1", increase}}));
