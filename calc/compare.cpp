@@ -157,26 +157,32 @@ inline std::int16_t base_speed_at(std::int32_t base, std::int32_t increase) {
 // would divide, for the columns every base speed works out at each increase.
 constexpr std::int32_t kLeastNearIncrease = -128;
 constexpr std::size_t kNearIncreases = 256;
-const auto kNearSpeeds = [] {
-  std::array<std::array<std::int16_t, kNearIncreases>, kMostBase + 1> speeds{};
-  for (std::int32_t base = 1; base <= kMostBase; ++base) {
-    for (std::size_t k = 0; k < kNearIncreases; ++k) {
-      speeds[static_cast<std::size_t>(base)][k] =
-          base_speed_at(base, kLeastNearIncrease + static_cast<std::int32_t>(k));
+using NearSpeeds = std::array<std::array<std::int16_t, kNearIncreases>, kMostBase + 1>;
+// Made at the first comparison, not before main(): the window's start pays
+// nothing for a table only the comparison reads.
+const NearSpeeds& near_speeds() {
+  static const NearSpeeds table = [] {
+    NearSpeeds speeds{};
+    for (std::int32_t base = 1; base <= kMostBase; ++base) {
+      for (std::size_t k = 0; k < kNearIncreases; ++k) {
+        speeds[static_cast<std::size_t>(base)][k] =
+            base_speed_at(base, kLeastNearIncrease + static_cast<std::int32_t>(k));
+      }
     }
-  }
-  return speeds;
-}();
+    return speeds;
+  }();
+  return table;
+}
 
-// The place of a near increase in kNearSpeeds; kNearIncreases or more for another.
+// The place of a near increase in near_speeds(); kNearIncreases or more for another.
 inline std::uint32_t near_place(std::int32_t increase) {
   return static_cast<std::uint32_t>(increase - kLeastNearIncrease);
 }
 
-// base_speed_at, from kNearSpeeds where the increase is near.
+// base_speed_at, from near_speeds() where the increase is near.
 inline std::int16_t near_speed_at(std::int32_t base, std::int32_t increase) {
   const std::uint32_t k = near_place(increase);
-  return k < kNearIncreases ? kNearSpeeds[static_cast<std::size_t>(base)][k]
+  return k < kNearIncreases ? near_speeds()[static_cast<std::size_t>(base)][k]
                             : base_speed_at(base, increase);
 }
 
@@ -463,12 +469,13 @@ void WeaponComparison::adjust_speeds() {
   const NoTime side_why = increase_value_ ? NoTime::kOutOfRange : increase_why_;
   constexpr std::size_t kCap = kFurtherIncreases.size();
   // Where the increase and the furthest beside it are near, as a player's
-  // are, every speed of a base is in one row of kNearSpeeds.
+  // are, every speed of a base is in one row of near_speeds().
   const std::uint32_t from = increase_value_ ? near_place(*increase_value_) : kNearIncreases;
   const bool near = from < kNearIncreases - kFurtherIncreases.back();
-  const auto speed_at_increase = [near, from](std::size_t base, std::int32_t increase,
-                                              std::size_t further) {
-    return near ? kNearSpeeds[base][from + further]
+  const NearSpeeds& table = near_speeds();
+  const auto speed_at_increase = [near, from, &table](std::size_t base, std::int32_t increase,
+                                                      std::size_t further) {
+    return near ? table[base][from + further]
                 : near_speed_at(static_cast<std::int32_t>(base), increase);
   };
   for (const std::size_t base : kBaseSpeeds) {
