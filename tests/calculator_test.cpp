@@ -640,6 +640,18 @@ TEST(Observer, ReportsOnlyWhatEndsTheEventDifferent) {
   EXPECT_EQ(calls[1], std::vector<std::string>{"txt_myStr"});
 }
 
+// The fields whose text differs between two snapshots, in field order: what
+// the observer must hear of.
+std::vector<std::string> differing_fields(const std::map<std::string, std::string>& before,
+                                          const std::map<std::string, std::string>& after) {
+  std::vector<std::string> differing;
+  for (const FieldInfo& info : kFields) {
+    const std::string name(info.name);
+    if (before.at(name) != after.at(name)) differing.push_back(name);
+  }
+  return differing;
+}
+
 // Where no speed is positive the stamina loop runs: every recalculation
 // clears each cell and writes it again. What the observer hears of must be
 // exactly the fields whose text ends the call different.
@@ -657,11 +669,7 @@ TEST(Observer, ACellClearedAndRefilledReportsOnlyAnEndingDifference) {
     calls.clear();
     calc.validate_speed();
     const auto after = Snapshot(calc);
-    std::vector<std::string> differing;
-    for (const FieldInfo& info : kFields) {
-      const std::string name(info.name);
-      if (before.at(name) != after.at(name)) differing.push_back(name);
-    }
+    const std::vector<std::string> differing = differing_fields(before, after);
     const std::vector<std::string> heard = calls.empty() ? std::vector<std::string>{} : calls[0];
     EXPECT_LE(calls.size(), 1u) << increase;
     EXPECT_EQ(heard, differing) << increase;
@@ -694,11 +702,7 @@ TEST(Observer, ReportsExactlyTheDifferingCellsBetweenSolvedColumnsAndTheLoop) {
     calls.clear();
     event();
     const auto after = Snapshot(calc);
-    std::vector<std::string> differing;
-    for (const FieldInfo& info : kFields) {
-      const std::string name(info.name);
-      if (before.at(name) != after.at(name)) differing.push_back(name);
-    }
+    const std::vector<std::string> differing = differing_fields(before, after);
     const std::vector<std::string> heard = calls.empty() ? std::vector<std::string>{} : calls[0];
     EXPECT_LE(calls.size(), 1u) << "event " << step;
     EXPECT_EQ(heard, differing) << "event " << step;

@@ -529,12 +529,26 @@ TEST(ResultsSummary, ListsTheValuesTheWeaponAndTheTableInAlignedColumns) {
             "Seconds 3.5  3 2.5  2 1.5   1 - - - -\n");
 }
 
+// Plays a failing event: each (box, text) typed, an empty text leaving the
+// box, then the crossbow picked where the case asks for it.
+using Typed = std::vector<std::pair<const char*, const char*>>;
+void play_failure(Session& session, const Typed& typed, bool pick_crossbow) {
+  for (const auto& [box, text] : typed) {
+    if (*text == '\0') {
+      session.leave(row(box));
+    } else {
+      session.type(row(box), text);
+    }
+  }
+  if (pick_crossbow) session.pick(row("cmb_myWepon8"), 2);
+}
+
 // The tooltip of a result left behind names, in both languages, the box
 // whose value stopped the event, the box the player mends, and why.
 TEST(StaleTooltip, NamesTheBoxThatStoppedTheEvent) {
   struct Case {
     const char* name;
-    std::vector<std::pair<const char*, const char*>> typed;  // box, text; "" leaves the box
+    Typed typed;  // box, text; "" leaves the box
     int crossbow_picks;
     std::string japanese, english;
   };
@@ -574,14 +588,7 @@ TEST(StaleTooltip, NamesTheBoxThatStoppedTheEvent) {
     RecordingView view;
     Session session(view, nullptr);
     session.load();
-    for (const auto& [box, text] : c.typed) {
-      if (*text == '\0') {
-        session.leave(row(box));
-      } else {
-        session.type(row(box), text);
-      }
-    }
-    if (c.crossbow_picks) session.pick(row("cmb_myWepon8"), 2);
+    play_failure(session, c.typed, c.crossbow_picks != 0);
     ASSERT_TRUE(session.calculator().failure());
     // Every result left behind says the same.
     const std::vector<std::string> stale = calls_of(view.calls, "stale");
@@ -639,7 +646,7 @@ TEST(ResultsSummary, MarksWhatAFailureLeftAndSaysWhy) {
 TEST(ResultsSummary, SaysWhyInJapaneseThenInEnglish) {
   struct Case {
     const char* name;
-    std::vector<std::pair<const char*, const char*>> typed;  // box, text; "" leaves the box
+    Typed typed;  // box, text; "" leaves the box
     bool crossbow_picked;
     std::string last_lines;
   };
@@ -678,14 +685,7 @@ TEST(ResultsSummary, SaysWhyInJapaneseThenInEnglish) {
     RecordingView view;
     Session session(view, nullptr);
     session.load();
-    for (const auto& [box, text] : c.typed) {
-      if (*text == '\0') {
-        session.leave(row(box));
-      } else {
-        session.type(row(box), text);
-      }
-    }
-    if (c.crossbow_picked) session.pick(row("cmb_myWepon8"), 2);
+    play_failure(session, c.typed, c.crossbow_picked);
     ASSERT_TRUE(session.calculator().failure());
     const std::string summary = results_summary(session.calculator(), session.stale());
     ASSERT_GE(summary.size(), c.last_lines.size()) << summary;
