@@ -72,10 +72,12 @@ fastest_of "$repetitions" "$compare" >"$work/compare"
 pair "$work/compare" "Comparison full recompute / Recalc of changed texts" BM_CompareFullRecompute \
   BM_RecalcOfChangedTexts "<= 3" "$compare" 1000
 
-QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$build/bench/qt/bench_qt_compare" >"$work/qtcompare"
+qtcompare=$build/bench/qt/bench_qt_compare
+QT_QPA_PLATFORM=offscreen fastest_of "$repetitions" "$qtcompare" >"$work/qtcompare"
 pair "$work/qtcompare" "Qt damage key, comparison open / closed (offscreen)" BM_DamageKeyOpen BM_DamageKeyClosed "<= 3"
 pair "$work/qtcompare" "Qt Dexterity key, comparison open / closed (offscreen)" BM_DexterityKeyOpen BM_DexterityKeyClosed "<= 3"
-pair "$work/qtcompare" "Qt new speed increase, comparison open / closed (offscreen)" BM_SpeedKeyOpen BM_SpeedKeyClosed "<= 3"
+QT_QPA_PLATFORM=offscreen pair "$work/qtcompare" "Qt new speed increase, comparison open / closed (offscreen)" \
+  BM_SpeedKeyOpen BM_SpeedKeyClosed "<= 3" "$qtcompare" 200
 pair "$work/qtcompare" "Qt comparison stamina key / damage key, closed (offscreen)" BM_ComparisonStaminaKey BM_DamageKeyClosed ""
 pair "$work/qtcompare" "Qt new speed increase painted, open / closed (offscreen)" BM_SpeedKeyOpenPainted BM_SpeedKeyClosedPainted ""
 

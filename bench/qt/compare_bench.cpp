@@ -12,6 +12,7 @@
 #include <QTest>
 #include <string_view>
 
+#include "bench/fixed_iterations.h"
 #include "ui/qt/compare_window.h"
 #include "ui/qt/fonts.h"
 #include "ui/qt/main_window.h"
@@ -96,15 +97,15 @@ void BM_SpeedKeyClosedPainted(benchmark::State& state) {
 void BM_SpeedKeyOpenPainted(benchmark::State& state) {
   run(state, Keystroke::kSpeed, true, true);
 }
-BENCHMARK(BM_DamageKeyClosed);
-BENCHMARK(BM_DamageKeyOpen);
-BENCHMARK(BM_DexterityKeyClosed);
-BENCHMARK(BM_DexterityKeyOpen);
-BENCHMARK(BM_SpeedKeyClosed);
-BENCHMARK(BM_SpeedKeyOpen);
-BENCHMARK(BM_ComparisonStaminaKey);
-BENCHMARK(BM_SpeedKeyClosedPainted);
-BENCHMARK(BM_SpeedKeyOpenPainted);
+TESSALOOM_BENCHMARK(BM_DamageKeyClosed);
+TESSALOOM_BENCHMARK(BM_DamageKeyOpen);
+TESSALOOM_BENCHMARK(BM_DexterityKeyClosed);
+TESSALOOM_BENCHMARK(BM_DexterityKeyOpen);
+TESSALOOM_BENCHMARK(BM_SpeedKeyClosed);
+TESSALOOM_BENCHMARK(BM_SpeedKeyOpen);
+TESSALOOM_BENCHMARK(BM_ComparisonStaminaKey);
+TESSALOOM_BENCHMARK(BM_SpeedKeyClosedPainted);
+TESSALOOM_BENCHMARK(BM_SpeedKeyOpenPainted);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -370,6 +371,42 @@ TEST(Comparison, ClosesAndOpensAgainWithEveryCell) {
   form.session.open_comparison(*again);
   EXPECT_EQ(again->cells_shown, kWeaponCount * kCompareColumnCount);
   EXPECT_EQ(again->at(5, CompareColumn::kDamage).text, "14～17");  // katana at 135 %
+}
+
+// Each case as printf's "%.2f" gives it from the value's exact binary form.
+TEST(TwoDecimals, RoundsAsPrintfFromTheExactValue) {
+  struct Case {
+    const char* name;
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a whole number", 15.0, "15.00"},
+      {"two places exactly", 15.25, "15.25"},
+      {"an exact tie goes to the even hundredth", 0.125, "0.12"},
+      {"an exact tie up to the even hundredth", 0.375, "0.38"},
+      {"1.005 is stored below its tie", 1.005, "1.00"},
+      {"2.675 is stored below its tie", 2.675, "2.67"},
+      {"2.345 is stored above its tie", 2.345, "2.35"},
+      {"up into the next whole", 9.996, "10.00"},
+      {"zero", 0.0, "0.00"},
+      {"negative zero keeps its sign", -0.0, "-0.00"},
+      {"a negative value", -3.14159, "-3.14"},
+      {"too large for the integer rounding", 12345678.905, "12345678.90"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(two_decimals(c.value), c.text) << c.name;
+}
+
+// The quick rounding against the exact conversion over the values a
+// damage per second takes, including every thousandth's near-ties.
+TEST(TwoDecimals, AgreesWithTheExactConversionAcrossTheRange) {
+  for (int k = 0; k <= 200000; ++k) {
+    for (const double value : {k / 1000.0, k / 1000.0 + 1e-9, k * 0.005, k / 7.0}) {
+      char text[64];
+      const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+      ASSERT_EQ(two_decimals(value), std::string(text, end.ptr)) << value;
+    }
+  }
 }
 
 }  // namespace

@@ -44,17 +44,16 @@ int CompareModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CompareModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid()) return {};
-  const Cell& cell =
-      cells_[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column())];
+  if (!index.isValid() || comparison_ == nullptr) return {};
+  const auto column = static_cast<CompareColumn>(index.column());
+  // The session's UTF-8, turned into Qt's text only when a cell is drawn.
+  const session::CompareCell& cell = comparison_->cell(index.row(), column);
   const bool numeric = kCompareColumns[static_cast<std::size_t>(index.column())].numeric;
   switch (role) {
     case Qt::DisplayRole:
       return to_qstring(cell.text);
     case Qt::ToolTipRole: {
-      if (comparison_ == nullptr) return {};
-      const QString tooltip =
-          to_qstring(comparison_->tooltip(index.row(), static_cast<CompareColumn>(index.column())));
+      const QString tooltip = to_qstring(comparison_->tooltip(index.row(), column));
       return tooltip.isEmpty() ? QVariant() : QVariant(tooltip);
     }
     case Qt::TextAlignmentRole:
@@ -81,10 +80,7 @@ QVariant CompareModel::headerData(int section, Qt::Orientation orientation, int 
 
 void CompareModel::set_cell(int row, CompareColumn column, const session::CompareCell& cell) {
   const auto c = static_cast<std::size_t>(column);
-  Cell& kept = cells_[static_cast<std::size_t>(row)][c];
-  kept.text = cell.text;
-  kept.marked = cell.marked;
-  if (!changed_columns_[c] || kept.text.size() > widest_[c].size()) widest_[c] = kept.text;
+  if (!changed_columns_[c] || cell.text.size() > widest_[c]->size()) widest_[c] = &cell.text;
   changed_columns_.set(c);
   first_row_ = std::min(first_row_, row);
   last_row_ = std::max(last_row_, row);
@@ -98,7 +94,7 @@ std::vector<std::pair<int, std::string>> CompareModel::flush() {
     if (!changed_columns_[static_cast<std::size_t>(c)]) continue;
     first = std::min(first, c);
     last = c;
-    columns.emplace_back(c, widest_[static_cast<std::size_t>(c)]);
+    columns.emplace_back(c, *widest_[static_cast<std::size_t>(c)]);
   }
   emit dataChanged(index(first_row_, first), index(last_row_, last));
   changed_columns_.reset();

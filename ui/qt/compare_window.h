@@ -29,8 +29,9 @@ class Session;
 
 namespace tessaloom::qt {
 
-// The cells as the session last told them, by catalogue row. A refresh's
-// cells are kept quietly and announced together by flush().
+// The session's cells, by catalogue row, read from it as they are drawn. A
+// refresh's changed cells are gathered quietly and announced together by
+// flush().
 class CompareModel final : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
@@ -44,18 +45,13 @@ class CompareModel final : public QAbstractTableModel {
   // they were in, each with its widest new text.
   std::vector<std::pair<int, std::string>> flush();
   void set_form_row(int row);
-  // Where the tooltips come from, worked out as the pointer asks.
+  // Where the cells come from; the tooltips are worked out as the pointer asks.
   void set_comparison(const session::Comparison* comparison) { comparison_ = comparison; }
 
  private:
   const session::Comparison* comparison_ = nullptr;
-  // Kept as the session's UTF-8; turned into Qt's text only when a cell is drawn.
-  struct Cell {
-    std::string text;
-    bool marked = false;
-  };
-  std::array<std::array<Cell, session::kCompareColumnCount>, kWeaponCount> cells_{};
-  std::array<std::string, session::kCompareColumnCount> widest_;
+  // Into the session's cells, which stay as they are until the flush.
+  std::array<const std::string*, session::kCompareColumnCount> widest_{};
   std::bitset<session::kCompareColumnCount> changed_columns_;
   int first_row_ = kWeaponCount, last_row_ = -1;
   int form_row_ = -1;

@@ -39,6 +39,9 @@ double range_sort(double low, double high) {
 CompareCell text_cell(std::string_view text) {
   return {std::string(text), {}, false};
 }
+CompareCell text_cell(std::string&& text) {
+  return {std::move(text), {}, false};
+}
 
 CompareCell dash(std::string_view why) {
   return {std::string(kDash), std::string(why), false};
@@ -55,13 +58,6 @@ CompareCell dash(const std::optional<Failure>& why) {
 
 std::string range_text(std::int32_t low, std::int32_t high) {
   return number_text(low) + std::string(kTilde) + number_text(high);
-}
-
-// As printf's "%.2f" rounds it, from the exact value.
-std::string two_decimals(double value) {
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-  return std::string(text, result.ptr);
 }
 
 std::string step_text(const Breakpoint& step) {
@@ -122,6 +118,30 @@ std::vector<std::string> group_filter_entries() {
 std::vector<std::string> hands_filter_entries() {
   return {std::string(words::kEitherHand.japanese), std::string(words::kOneHanded.english),
           std::string(words::kTwoHanded.english)};
+}
+
+std::string two_decimals(double value) {
+  // Every row's figure comes again at each refresh: a plain value is rounded
+  // in integers, which give the same as the exact value unless a hundredth
+  // lies within the product's rounding error of a tie. Those, and values too
+  // large or negative for it, go through the exact conversion.
+  if (!std::signbit(value) && value < 1e6) {
+    const double hundredths = value * 100.0;
+    const double whole = std::floor(hundredths);
+    const double part = hundredths - whole;
+    if (std::abs(part - 0.5) > 1e-6) {
+      const auto rounded = static_cast<std::int64_t>(whole) + (part > 0.5 ? 1 : 0);
+      std::string text = number_text(rounded / 100);
+      const auto cents = static_cast<char>(rounded % 100);
+      text += '.';
+      text += static_cast<char>('0' + cents / 10);
+      text += static_cast<char>('0' + cents % 10);
+      return text;
+    }
+  }
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return std::string(text, result.ptr);
 }
 
 std::int32_t stamina_from_text(std::string_view text, std::int32_t before) {
@@ -187,7 +207,9 @@ void Comparison::refresh(const FormState& form) {
   stale_ = &form.stale;
   strength_ = ToInt16(form.calculator.text(Field::txt_myStr));
   weapons_.compute(form.calculator, stamina_);
-  for (int row = 0; row < kWeaponCount; ++row) show_row(form, row);
+  // One look at the bonuses for every row.
+  const std::optional<Failure> stale = stale_bonus(form.stale);
+  for (int row = 0; row < kWeaponCount; ++row) show_row(row, stale);
   view_.cells_done();
   const int form_row = form.weapon_row.value_or(-1);
   if (form_row != form_row_) {
@@ -198,11 +220,10 @@ void Comparison::refresh(const FormState& form) {
   show_plot();
 }
 
-void Comparison::show_row(const FormState& form, int row) {
+void Comparison::show_row(int row, const std::optional<Failure>& stale) {
   const ComparedWeapon& w = weapons_.rows()[at(row)];
   const ComparedSpeed& s = weapons_.speeds(at(row));
   std::optional<Shown>& before = shown_before_[at(row)];
-  const std::optional<Failure> stale = stale_bonus(form.stale);
   const WeaponRow& catalogue = kWeaponCatalogue[at(row)];
   const std::int16_t req = *ToInt16(catalogue.req_str);
   const bool cannot_wield = strength_ && req > *strength_;
@@ -234,10 +255,12 @@ void Comparison::show_row(const FormState& form, int row) {
   // Damage from a bonus that a failed event left behind is no answer: the
   // same dash until the bonus is computed again, whatever clean events pass.
   const std::optional<Failure> damage_failure = stale ? stale : w.damage_failure;
-  const CompareCell damage_dash =
-      stale ? dash(std::string_view(stale_tooltip(*stale))) : dash(damage_failure);
+  // Its words are worked out only for a cell that shows it.
+  const auto damage_dash = [&] {
+    return stale ? dash(std::string_view(stale_tooltip(*stale))) : dash(damage_failure);
+  };
   if (damage) {
-    put(kDamage, damage_failure ? damage_dash : text_cell(range_text(*w.low, *w.high)));
+    put(kDamage, damage_failure ? damage_dash() : text_cell(range_text(*w.low, *w.high)));
   }
   if (speed) {
     // The speed columns are the same for every weapon of one base speed:
@@ -252,7 +275,7 @@ void Comparison::show_row(const FormState& form, int row) {
   }
   if (per_second) {
     if (damage_failure) {
-      put(kPerSecond, damage_dash);
+      put(kPerSecond, damage_dash());
     } else if (!s.tenths) {
       put(kPerSecond, dash(s.speed_failure()));
     } else if (!w.per_second) {

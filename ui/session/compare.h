@@ -137,6 +137,9 @@ inline constexpr std::int32_t kLeastStamina = kFirstStamina;
 inline constexpr std::int32_t kMostStamina = kLastStamina;
 std::int32_t stamina_from_text(std::string_view text, std::int32_t before);
 
+// A value as printf's "%.2f" rounds it, from the exact value.
+std::string two_decimals(double value);
+
 // What the comparison reads of the calculator window at each event.
 struct FormState {
   const Calculator& calculator;
@@ -209,7 +212,7 @@ class Comparison {
   const Plot& plot() const { return plot_; }
 
  private:
-  void show_row(const FormState& form, int row);
+  void show_row(int row, const std::optional<Failure>& stale);
   void speed_cells(const ComparedSpeed& w,
                    std::array<CompareCell, kSpeedColumns.size()>& out) const;
   void show_rows();
