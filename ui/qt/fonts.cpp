@@ -84,8 +84,8 @@ QFont font_for(layout::FontMark mark) {
   // font of its own looks its face up again in Qt's font cache.
   static const auto fonts = [] {
     std::array<QFont, layout::kFonts.size()> made;
-    for (const layout::FontSpec& spec : layout::kFonts) {
-      made[static_cast<std::size_t>(spec.mark)] = make_font(spec.mark);
+    for (const layout::FontSpec& font : layout::kFonts) {
+      made[static_cast<std::size_t>(font.mark)] = make_font(font.mark);
     }
     return made;
   }();
