@@ -148,6 +148,8 @@ TEST_F(SocketTransport, AReplyIsTakenTheSameWayBeforeAndAfterTheFirstWaitRunsOut
   for (const Case& c : cases) {
     EXPECT_EQ(transport.query(kStrength, In(kPressBound)), c.expected) << c.name;
   }
+  // The script reads cases after its last reply is taken: it must end before they do.
+  peer_thread_.join();
 }
 
 TEST_F(SocketTransport, AQueryPastItsDeadlineDropsTheConnectionAndTheNextOneConnectsAgain) {
