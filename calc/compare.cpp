@@ -1,6 +1,7 @@
 #include "calc/compare.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -159,8 +160,11 @@ constexpr std::int32_t kLeastNearIncrease = -128;
 constexpr std::size_t kNearIncreases = 256;
 using NearSpeeds = std::array<std::array<std::int16_t, kNearIncreases>, kMostBase + 1>;
 // Made at the first comparison, not before main(): the window's start pays
-// nothing for a table only the comparison reads.
-const NearSpeeds& near_speeds() {
+// nothing for a table only the comparison reads. Once made it is reached
+// through a plain pointer: a function-local static's guard and call cost more
+// than the look-up itself, and the comparison looks up hundreds a refresh.
+std::atomic<const NearSpeeds*> made_near_speeds{nullptr};
+[[gnu::noinline]] const NearSpeeds& make_near_speeds() {
   static const NearSpeeds table = [] {
     NearSpeeds speeds{};
     for (std::int32_t base = 1; base <= kMostBase; ++base) {
@@ -171,7 +175,12 @@ const NearSpeeds& near_speeds() {
     }
     return speeds;
   }();
+  made_near_speeds.store(&table, std::memory_order_release);
   return table;
+}
+inline const NearSpeeds& near_speeds() {
+  const NearSpeeds* made = made_near_speeds.load(std::memory_order_acquire);
+  return made ? *made : make_near_speeds();
 }
 
 // The place of a near increase in near_speeds(); kNearIncreases or more for another.
@@ -473,13 +482,13 @@ void WeaponComparison::adjust_speeds() {
   const std::uint32_t from = increase_value_ ? near_place(*increase_value_) : kNearIncreases;
   const bool near = from < kNearIncreases - kFurtherIncreases.back();
   const NearSpeeds& table = near_speeds();
-  const auto speed_at_increase = [near, from, &table](std::size_t base, std::int32_t increase,
-                                                      std::size_t further) {
-    return near ? table[base][from + further]
-                : near_speed_at(static_cast<std::int32_t>(base), increase);
-  };
   for (const std::size_t base : kBaseSpeeds) {
     SpeedColumns& out = times_by_base_[base];
+    const std::int16_t* const near_row = near ? table[base].data() + from : nullptr;
+    const auto speed_at_increase = [near_row, base](std::int32_t increase, std::size_t further) {
+      return near_row ? near_row[further]
+                      : near_speed_at(static_cast<std::int32_t>(base), increase);
+    };
     for (std::size_t k = 0; k < kCap; ++k) {
       TimeAtIncrease& side = out.side[k];
       out.timed[1 + k] = 0;
@@ -490,7 +499,7 @@ void WeaponComparison::adjust_speeds() {
       }
       side.increase = static_cast<std::int16_t>(increases[k]);
       const std::int16_t speed =
-          speed_at_increase(base, increases[k], static_cast<std::size_t>(kFurtherIncreases[k]));
+          speed_at_increase(increases[k], static_cast<std::size_t>(kFurtherIncreases[k]));
       side.why = no_time(speed);
       if (side.why == NoTime::kNone) {
         out.timed[1 + k] = speed;
@@ -513,7 +522,7 @@ void WeaponComparison::adjust_speeds() {
       out.table_start.reset();
       continue;
     }
-    const std::int16_t speed = speed_at_increase(base, *increase_value_, 0);
+    const std::int16_t speed = speed_at_increase(*increase_value_, 0);
     out.speed = speed;
     out.why = no_time(speed);
     if (out.why != NoTime::kNone) {
