@@ -146,8 +146,9 @@ pair "$work/press" "Press over the socket (Linux) / six round trips over a socke
   wine_env_start >/dev/null
   fastest_of "$repetitions" "$assist" --benchmark_filter='BM_SessionPressOverRelay|BM_SixRelayRoundTrips' \
     >"$work/relay"
-  # Its own timing: the fastest of REPETITIONS rounds, both in turn.
-  wine build/mingw/bench/win32/bench_win32_press.exe "$repetitions" >"$work/messages"
+  # Its own timing: the fastest of REPETITIONS rounds, both in turn. Its
+  # console ends each line with a carriage return, which would end the row.
+  wine build/mingw/bench/win32/bench_win32_press.exe "$repetitions" | tr -d '\r' >"$work/messages"
 )
 pair "$work/relay" "Press over the relay under wine (Linux) / six round trips through a bare relay" \
   BM_SessionPressOverRelay BM_SixRelayRoundTrips "<= 1.1"
