@@ -124,26 +124,38 @@ std::optional<std::int16_t> to_int16_general(std::string_view text) {
 
 }  // namespace detail
 
-std::string number_text(std::int64_t value) {
-  char buffer[24];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
-}
-
 std::string number_text(double value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
-std::string tenths_text(std::int32_t tenths) {
+void append_number(std::string& out, std::int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
+}
+
+void append_tenths(std::string& out, std::int32_t tenths) {
   const std::int64_t magnitude = tenths < 0 ? -std::int64_t{tenths} : tenths;
-  std::string text = number_text(magnitude / 10);
+  if (tenths < 0) out += '-';
+  append_number(out, magnitude / 10);
   if (magnitude % 10 != 0) {
-    text += '.';
-    text += static_cast<char>('0' + magnitude % 10);
+    out += '.';
+    out += static_cast<char>('0' + magnitude % 10);
   }
-  return tenths < 0 ? "-" + text : text;
+}
+
+std::string number_text(std::int64_t value) {
+  std::string text;
+  append_number(text, value);
+  return text;
+}
+
+std::string tenths_text(std::int32_t tenths) {
+  std::string text;
+  append_tenths(text, tenths);
+  return text;
 }
 
 }  // namespace tessaloom

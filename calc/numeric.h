@@ -110,5 +110,9 @@ std::string number_text(double value);
 // The same text as number_text(tenths / 10.0), without the general shortest-form
 // search: the breakpoint table writes its seconds this way.
 std::string tenths_text(std::int32_t tenths);
+// The same texts added to the end of out, for whoever writes many into
+// strings it keeps: no string is made for each.
+void append_number(std::string& out, std::int64_t value);
+void append_tenths(std::string& out, std::int32_t tenths);
 
 }  // namespace tessaloom

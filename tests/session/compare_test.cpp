@@ -48,9 +48,14 @@ struct GridView final : CompareView {
   CompareSort sort;
   std::string stamina;
   int refreshes = 0;
+  std::array<std::array<int, kCompareColumnCount>, kWeaponCount> told{};  // by cell
   void show_cell(int row, CompareColumn column, const CompareCell& cell) override {
     cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
+    ++told[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     ++cells_shown;
+  }
+  int times_told(int row, CompareColumn column) const {
+    return told[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
   }
   void cells_done() override { ++refreshes; }
   void show_rows(std::span<const int> shown, const CompareSort& s) override {
@@ -322,6 +327,34 @@ TEST(Comparison, AnEventTellsOnlyTheCellsItChanged) {
   const int changed = form.grid.cells_shown - opened;
   EXPECT_GT(changed, kWeaponCount);
   EXPECT_LE(changed, 2 * kWeaponCount + unmarked * (values - 2));
+}
+
+// A marked cell is told once when it changes and not at all when it stays,
+// with the mark kept after the reason a dash gives.
+TEST(Comparison, AMarkedCellIsToldOnlyWhenItChanges) {
+  Form form;
+  form.type("txt_myStr", "45");
+  const int marked = form.grid.cells_shown;
+  form.type("txt_myDex", "100");
+  EXPECT_EQ(form.grid.cells_shown, marked) << "Dexterity changes no cell, marked or not";
+  const std::string mark = both(compare_words::kCannotWield) + " (STR 95)";
+  const int halberd = 15;
+  // A new increase: the halberd's time changes, its time at the top of the list does not.
+  const int time_told = form.grid.times_told(halberd, CompareColumn::kSwingTime);
+  const int cap_told = form.grid.times_told(halberd, CompareColumn::kSwingAtCap);
+  form.type("Combo1", "10");
+  EXPECT_EQ(form.grid.times_told(halberd, CompareColumn::kSwingTime), time_told + 1);
+  EXPECT_EQ(form.grid.times_told(halberd, CompareColumn::kSwingAtCap), cap_told);
+  EXPECT_TRUE(form.grid.at(halberd, CompareColumn::kSwingAtCap).marked);
+  form.type("Combo1", "-100");  // no swing time: the speed columns become dashes
+  const CompareCell& dashed = form.grid.at(halberd, CompareColumn::kSwingTime);
+  EXPECT_EQ(dashed.text, "—");
+  EXPECT_TRUE(dashed.marked);
+  EXPECT_EQ(dashed.tooltip.substr(dashed.tooltip.size() - mark.size()), mark) << dashed.tooltip;
+  EXPECT_NE(dashed.tooltip, mark) << "the reason comes before the mark";
+  const int dashes = form.grid.cells_shown;
+  form.type("txt_myDex", "90");
+  EXPECT_EQ(form.grid.cells_shown, dashes) << "a dash with its mark stays as it was";
 }
 
 TEST(Comparison, CopiesRowsAsTabSeparatedTextUnderAHeader) {

@@ -60,8 +60,34 @@ std::string range_text(std::int32_t low, std::int32_t high) {
   return number_text(low) + std::string(kTilde) + number_text(high);
 }
 
+void append_step(std::string& out, const Breakpoint& step) {
+  append_number(out, step.stamina);
+  out += " → ";
+  append_tenths(out, step.tenths);
+}
+
 std::string step_text(const Breakpoint& step) {
-  return number_text(step.stamina) + " → " + tenths_text(step.tenths);
+  std::string text;
+  append_step(text, step);
+  return text;
+}
+
+// A cell's text made again in the string it keeps, with no tooltip or mark:
+// a refresh writes the speed columns of every base speed this way.
+std::string& plain_text(CompareCell& cell) {
+  cell.text.clear();
+  cell.tooltip.clear();
+  cell.marked = false;
+  return cell.text;
+}
+
+// Whether kept is cell with the mark added to its tooltip, as set shows it.
+bool is_marked_cell(const CompareCell& kept, const CompareCell& cell, std::string_view mark) {
+  if (!kept.marked || kept.text != cell.text) return false;
+  const std::string_view tip = kept.tooltip;
+  if (cell.tooltip.empty()) return tip == mark;
+  return tip.size() == cell.tooltip.size() + 1 + mark.size() && tip.starts_with(cell.tooltip) &&
+         tip[cell.tooltip.size()] == '\n' && tip.ends_with(mark);
 }
 
 // Every breakpoint of a speed, a few to a line.
@@ -192,11 +218,11 @@ void Comparison::set(int row, CompareColumn column, const CompareCell& cell, boo
     if (kept == cell) return;
     kept = cell;
   } else {
-    CompareCell with_mark = cell;
-    with_mark.marked = true;
-    add_line(with_mark.tooltip, mark);
-    if (kept == with_mark) return;
-    kept = std::move(with_mark);
+    // Compared in its parts: the marked cell is made only when it changed.
+    if (is_marked_cell(kept, cell, mark)) return;
+    kept = cell;
+    kept.marked = true;
+    add_line(kept.tooltip, mark);
   }
   view_.show_cell(row, column, kept);
 }
@@ -289,9 +315,14 @@ void Comparison::show_row(int row, const std::optional<Failure>& stale) {
 void Comparison::speed_cells(const ComparedSpeed& w,
                              std::array<CompareCell, kSpeedColumns.size()>& out) const {
   const CompareCell speed_dash = dash(w.speed_failure());
-  out[0] = w.speed ? text_cell(number_text(std::int32_t{*w.speed})) : speed_dash;
+  if (w.speed) {
+    append_number(plain_text(out[0]), *w.speed);
+  } else {
+    out[0] = speed_dash;
+  }
   if (w.tenths) {
-    CompareCell time = text_cell(tenths_text(*w.tenths));
+    CompareCell& time = out[1];
+    append_tenths(plain_text(time), *w.tenths);
     // The calculator's table lets in no time of 99.9 s or more: where the
     // row's time is one of those, it is the formula's, and the row says so.
     if (!w.table_start || w.table_start->stamina > stamina_) {
@@ -299,22 +330,35 @@ void Comparison::speed_cells(const ComparedSpeed& w,
       time.tooltip = w.table_start ? both(words::kTableStartsAt) + " " + step_text(*w.table_start)
                                    : both(words::kTableShowsNone);
     }
-    out[1] = std::move(time);
   } else {
     out[1] = speed_dash;
   }
   for (std::size_t k = 0; k < kSideIncreases; ++k) {
     const TimeAtIncrease& side = w.side[k];
-    out[2 + k] = side.tenths ? text_cell(tenths_text(*side.tenths)) : dash(side.failure());
+    if (side.tenths) {
+      append_tenths(plain_text(out[2 + k]), *side.tenths);
+    } else {
+      out[2 + k] = dash(side.failure());
+    }
   }
   if (!w.tenths) {
     out[6] = speed_dash;
     out[7] = speed_dash;
+    return;
+  }
+  if (w.next) {
+    append_step(plain_text(out[6]), *w.next);
   } else {
-    out[6] = w.next ? text_cell(step_text(*w.next)) : dash(words::kNoFasterStamina);
-    out[7] = w.next_increase ? text_cell("+" + number_text(std::int32_t{w.next_increase->further}) +
-                                         " % → " + tenths_text(w.next_increase->tenths))
-                             : dash(words::kNoFasterIncrease);
+    out[6] = dash(words::kNoFasterStamina);
+  }
+  if (w.next_increase) {
+    std::string& text = plain_text(out[7]);
+    text += '+';
+    append_number(text, w.next_increase->further);
+    text += " % → ";
+    append_tenths(text, w.next_increase->tenths);
+  } else {
+    out[7] = dash(words::kNoFasterIncrease);
   }
 }
 
