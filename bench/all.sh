@@ -177,8 +177,9 @@ if [ -n "$out" ]; then
     echo "## Every figure against its floor"
     echo
     echo "Each pair measured in the same run by \`bench/all.sh $repetitions --write $out\`: Google"
-    echo "Benchmark pairs by the fastest of $repetitions repetitions (on a shared machine the slower ones"
-    echo "measure the neighbours), the start-up by the medians of $repetitions alternating runs of each program."
+    echo "Benchmark pairs by the fastest of $repetitions repetitions, run in a random interleaving (on a"
+    echo "shared machine the slower ones measure the neighbours), the start-up by the medians of"
+    echo "$repetitions alternating runs of each program."
     echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) processors"
     echo "($(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'); $(. /etc/os-release && echo "$PRETTY_NAME"), Release build)."
     echo
