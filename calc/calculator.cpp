@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
@@ -128,6 +129,34 @@ const std::array<std::array<InlineText, kGroupCount>, kGroupCount> kResetCaption
   return captions;
 }();
 
+// Index [last][chosen - 1]: the groups (bit k - 1 for group k) whose box a
+// pick in group chosen must write when the boxes stand as a pick in group
+// last left them (0: as nobody knows). The others already hold their
+// caption; the chosen group's own box takes the weapon's name.
+const std::array<std::array<std::uint8_t, kGroupCount>, kGroupCount + 1> kCaptionsToWrite = [] {
+  std::array<std::array<std::uint8_t, kGroupCount>, kGroupCount + 1> masks{};
+  for (int last = 0; last <= kGroupCount; ++last) {
+    for (int chosen = 1; chosen <= kGroupCount; ++chosen) {
+      const auto& after = kResetCaptions[static_cast<std::size_t>(chosen - 1)];
+      std::uint8_t mask = 0;
+      for (int k = 1; k <= kGroupCount; ++k) {
+        const auto at = static_cast<std::size_t>(k - 1);
+        const bool stands = last != 0 && k != last &&
+                            kResetCaptions[static_cast<std::size_t>(last - 1)][at] == after[at];
+        if (k != chosen && !stands) mask = static_cast<std::uint8_t>(mask | 1u << at);
+      }
+      masks[static_cast<std::size_t>(last)][static_cast<std::size_t>(chosen - 1)] = mask;
+    }
+  }
+  return masks;
+}();
+
+constexpr std::uint64_t bits_of(std::initializer_list<Field> fields) {
+  std::uint64_t bits = 0;
+  for (const Field field : fields) bits |= std::uint64_t{1} << static_cast<std::size_t>(field);
+  return bits;
+}
+
 }  // namespace
 
 std::optional<Field> find_field(std::string_view name) {
@@ -217,6 +246,9 @@ void Calculator::write_text(Field field, std::string_view text) {
   if (info_of(field).kind == FieldKind::kResult) {
     throw std::invalid_argument("\"" + std::string(info_of(field).name) + "\" is a result");
   }
+  if (static_cast<std::size_t>(index(field) - index(Field::cmb_myWepon1)) < kGroupCount) {
+    captions_of_ = 0;
+  }
   run_event([&] { write(field, text); });
 }
 
@@ -249,11 +281,17 @@ void Calculator::choose_weapon(int group, int position) {
     set_text(Field::lbl_myWepMinDMG, row.min_dmg);
     set_text(Field::lbl_myWepMaxDMG, row.max_dmg);
     set_text(Field::lbl_myWepSPD, row.speed);
-    for (int other = 1; other <= kGroupCount; ++other) {
-      if (other != group)
-        set_text(weapon_combo_field(other), captions[static_cast<std::size_t>(other - 1)]);
+    const std::uint8_t others = kCaptionsToWrite[static_cast<std::size_t>(captions_of_)]
+                                                [static_cast<std::size_t>(group - 1)];
+    for (unsigned left = others; left != 0; left &= left - 1) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(left));
+      set_text(weapon_combo_field(static_cast<int>(at) + 1), captions[at]);
     }
-    axe_flag_ = category.axe_flag;
+    captions_of_ = group;
+    if (axe_flag_ != category.axe_flag) {
+      axe_flag_ = category.axe_flag;
+      unread_changes_ |= std::uint64_t{1} << kAxeFlagBit;
+    }
     Recalc();
   });
 }
@@ -274,6 +312,7 @@ void Calculator::validate_speed() {
 
 inline void Calculator::keep_before(std::size_t i) {
   const std::uint64_t bit = std::uint64_t{1} << i;
+  unread_changes_ |= bit;
   if ((touched_fields_ & bit) != 0) {
     rewritten_fields_ |= bit;
   } else {
@@ -414,30 +453,51 @@ void Calculator::Recalc() {
   damage_range_step(total);
   stamina_counter_ = kFirstStamina;
   begin(Step::kAdjustedSpeed);
-  // The base is always a catalogue speed, a plain number, so the increase
-  // is what can fail.
-  const std::int16_t base = read16(Field::lbl_myWepSPD, Field::Combo1);
-  const std::int16_t increase = read16(Field::Combo1, Field::Combo1);
-  const std::optional<std::int32_t> speed = AdjustedSpeed(static_cast<double>(base), increase);
-  if (!speed) throw StepFailure{Field::Combo1, kOutOfRange};
-  set_number(Field::lbl_myWepSPD2, *speed);
+  // Its label is this step's alone.
+  constexpr std::uint64_t kSpeedInputs = bits_of({Field::lbl_myWepSPD, Field::Combo1});
+  if ((unread_changes_ & kSpeedInputs) != 0) {
+    // The base is always a catalogue speed, a plain number, so the increase
+    // is what can fail.
+    const std::int16_t base = read16(Field::lbl_myWepSPD, Field::Combo1);
+    const std::int16_t increase = read16(Field::Combo1, Field::Combo1);
+    const std::optional<std::int32_t> speed = AdjustedSpeed(static_cast<double>(base), increase);
+    if (!speed) throw StepFailure{Field::Combo1, kOutOfRange};
+    set_number(Field::lbl_myWepSPD2, *speed);
+    adjusted_speed_ = *speed;
+    unread_changes_ &= ~kSpeedInputs;
+  }
   end(Step::kAdjustedSpeed);
-  BreakpointTable(*speed);
+  BreakpointTable(adjusted_speed_);
 }
 
 // Only the axe group counts Lumberjacking; otherwise the box is not even read.
 void Calculator::lumberjacking_step() {
+  // The label is this step's alone, so it still holds what the step wrote.
+  constexpr std::uint64_t kInputs = bits_of({Field::txt_myLBJ}) | std::uint64_t{1} << kAxeFlagBit;
   begin(Step::kLumberjacking);
-  if (axe_flag_ == 1) {
-    set_number(Field::lbl_myLBJDMG, LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ)));
-  } else {
-    set_number(Field::lbl_myLBJDMG, 0);
+  if ((unread_changes_ & kInputs) != 0) {
+    if (axe_flag_ == 1) {
+      set_number(Field::lbl_myLBJDMG, LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ)));
+    } else {
+      set_number(Field::lbl_myLBJDMG, 0);
+    }
+    unread_changes_ &= ~kInputs;
   }
   end(Step::kLumberjacking);
 }
 
 std::int16_t Calculator::total_step() {
+  // The box is free text, so it counts as an input; the damage range reads
+  // it after this step and takes its bit.
+  constexpr std::uint64_t kReads =
+      bits_of({Field::lbl_myStrDMG, Field::lbl_myTACDMG, Field::lbl_myANADMG, Field::lbl_myLBJDMG,
+               Field::txt_myDMGup});
+  constexpr std::uint64_t kInputs = kReads | bits_of({Field::txt_myTotalDMG});
   begin(Step::kTotal);
+  if ((unread_changes_ & kInputs) == 0) {
+    end(Step::kTotal);
+    return total_;
+  }
   const std::int16_t str = read16(Field::lbl_myStrDMG, Field::txt_myStr);
   const std::int16_t tac = read16(Field::lbl_myTACDMG, Field::txt_myTAC);
   const std::int16_t ana = read16(Field::lbl_myANADMG, Field::txt_myANA);
@@ -446,6 +506,8 @@ std::int16_t Calculator::total_step() {
   const std::optional<std::int16_t> total = TotalDamageIncrease(str, tac, ana, lbj, flat);
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
   set_number(Field::txt_myTotalDMG, *total);
+  total_ = *total;
+  unread_changes_ &= ~kReads;
   end(Step::kTotal);
   return *total;
 }
@@ -458,6 +520,13 @@ void Calculator::damage_range_step(std::int16_t total) {
   };
   constexpr End ends[] = {{Field::lbl_myWepMinDMG, Field::lbl_myWepMinDMG2, Step::kLowDamage},
                           {Field::lbl_myWepMaxDMG, Field::lbl_myWepMaxDMG2, Step::kHighDamage}};
+  // Both results are this step's alone; the total's box changes whenever the total does.
+  constexpr std::uint64_t kInputs =
+      bits_of({Field::lbl_myWepMinDMG, Field::lbl_myWepMaxDMG, Field::txt_myTotalDMG});
+  if ((unread_changes_ & kInputs) == 0) {
+    for (const End& end_of_range : ends) end(end_of_range.step);
+    return;
+  }
   for (const auto& [base_field, result_field, step] : ends) {
     begin(step);
     const std::int16_t base = read16(base_field, Field::txt_myDMGup);
@@ -466,6 +535,7 @@ void Calculator::damage_range_step(std::int16_t total) {
     set_number(result_field, *damage);
     end(step);
   }
+  unread_changes_ &= ~kInputs;
 }
 
 // StaminaCounter is the window's own variable: it keeps the stamina where the

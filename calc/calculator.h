@@ -173,6 +173,19 @@ class Calculator {
   std::array<std::int32_t, kSliderCount> sliders_{};
   std::int32_t axe_flag_ = 0;
   std::int32_t stamina_counter_ = 0;
+  // The fields whose text changed (and, as bit kAxeFlagBit, whether the axe
+  // flag did) since the step that reads them last ran to its end: a step
+  // none of whose inputs changed would write what its results already hold,
+  // so it hands on the value it found then. Every bit is set at first, so
+  // that the first run of each step works.
+  static constexpr std::size_t kAxeFlagBit = kFieldCount;
+  static_assert(kAxeFlagBit < 64, "the axe flag is a bit of the same word");
+  std::uint64_t unread_changes_ = ~std::uint64_t{0};
+  std::int16_t total_ = 0;
+  std::int32_t adjusted_speed_ = 0;
+  // The group whose pick wrote every weapon box's text as it stands; 0 when
+  // a box has been written since, or before the first pick.
+  int captions_of_ = 0;
   std::uint64_t recalc_runs_ = 0;
   // The table's cells, fields kFirstCell on: the stamina row, then the
   // seconds row.
