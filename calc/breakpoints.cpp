@@ -124,24 +124,37 @@ constexpr void solve_into(std::int16_t speed, SolvedBreakpoints& table) {
   }
 }
 
+}  // namespace
+
+using detail::kTabledSpeeds;
+
 // Every speed a catalogue weapon reaches with an increase of the list (at
 // most 98), solved when the program is built: a new weapon or increase then
 // costs a look-up.
-constexpr std::int16_t kTabledSpeeds = 128;
 static_assert(56 * 175 / 100 < kTabledSpeeds, "the fastest weapon at the largest increase");
-constexpr auto kTabled = [] {
-  std::array<SolvedBreakpoints, kTabledSpeeds> all{};
+constexpr detail::TabledBreakpoints detail::kTabledBreakpoints = [] {
+  TabledBreakpoints all{};
   for (std::int16_t speed = 1; speed < kTabledSpeeds; ++speed) {
     solve_into(speed, all[static_cast<std::size_t>(speed)]);
   }
   return all;
 }();
 
-}  // namespace
+// Built with the program too: worked out at start-up it would cost more than
+// every recalculation a session makes.
+constexpr detail::TabledDifferences detail::kTabledDifferences = [] {
+  TabledDifferences all{};
+  for (std::size_t a = 1; a < kTabledSpeeds; ++a) {
+    for (std::size_t b = 1; b < kTabledSpeeds; ++b) {
+      all[a][b] = differing_cells(kTabledBreakpoints[a], kTabledBreakpoints[b]);
+    }
+  }
+  return all;
+}();
 
 const SolvedBreakpoints& positive_breakpoints(std::int16_t speed,
                                               std::optional<SolvedBreakpoints>& scratch) {
-  if (speed < kTabledSpeeds) return kTabled[static_cast<std::size_t>(speed)];
+  if (speed < kTabledSpeeds) return detail::kTabledBreakpoints[static_cast<std::size_t>(speed)];
   solve_into(speed, scratch.emplace());
   return *scratch;
 }

@@ -330,9 +330,10 @@ void Calculator::store_cell(std::size_t i, std::string_view text) {
 void Calculator::save_table() {
   if (table_saved_) return;
   table_saved_ = true;
-  table_was_solved_ = solved_speed_ != kNotSolved;
-  if (table_was_solved_) {
-    table_before_ = shown_;
+  table_before_speed_ = solved_speed_;
+  if (solved_speed_ != kNotSolved) {
+    // A built speed's columns stay where they are; solved_ may be solved again.
+    if (!is_tabled(static_cast<std::int16_t>(solved_speed_))) table_before_ = solved_;
   } else {
     for (std::size_t i = kFirstCell; i < kFirstCell + kCellCount; ++i) texts_before_[i] = texts_[i];
   }
@@ -342,13 +343,19 @@ void Calculator::save_table() {
 // as field bits.
 std::uint64_t Calculator::table_changes() const {
   std::uint64_t cells = 0;
-  if (table_was_solved_ && solved_speed_ != kNotSolved) {
-    cells = differing_cells(table_before_, shown_);
+  const bool was_solved = table_before_speed_ != kNotSolved;
+  if (was_solved && solved_speed_ != kNotSolved) {
+    const auto before = static_cast<std::int16_t>(table_before_speed_);
+    const auto now = static_cast<std::int16_t>(solved_speed_);
+    cells = is_tabled(before) && is_tabled(now)
+                ? differing_tabled_cells(before, now)
+                : differing_cells(columns_of(before, table_before_), shown());
   } else {
     for (std::size_t k = 0; k < kCellCount; ++k) {
-      const std::string_view before = table_was_solved_
-                                          ? solved_cell_text(table_before_, static_cast<int>(k))
-                                          : texts_before_[kFirstCell + k].view();
+      const std::string_view before =
+          was_solved ? solved_cell_text(columns_of(table_before_speed_, table_before_),
+                                        static_cast<int>(k))
+                     : texts_before_[kFirstCell + k].view();
       if (before != text(static_cast<Field>(kFirstCell + k))) cells |= std::uint64_t{1} << k;
     }
   }
@@ -550,24 +557,23 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   // Nothing but this table writes its cells, so after a solved fill at the
   // same speed every cell already holds the text it would be given again.
   if (speed == solved_speed_ && stamina_counter_ == kFirstStamina) {
-    stamina_counter_ = shown_.end_stamina;
+    stamina_counter_ = shown().end_stamina;
     end(Step::kBreakpoints);
     return;
   }
   save_table();
   if (speed > 0 && stamina_counter_ == kFirstStamina) {
     // The solved columns, which the cells then show as they are.
-    std::optional<SolvedBreakpoints> scratch;
-    shown_ = positive_breakpoints(speed, scratch);
+    if (!is_tabled(speed)) positive_breakpoints(speed, solved_);
     solved_speed_ = speed;
-    stamina_counter_ = shown_.end_stamina;
+    stamina_counter_ = shown().end_stamina;
     end(Step::kBreakpoints);
     return;
   }
   if (solved_speed_ != kNotSolved) {
     // The loop goes on from the texts the cells show.
     for (std::size_t k = 0; k < kCellCount; ++k) {
-      store_cell(kFirstCell + k, solved_cell_text(shown_, static_cast<int>(k)));
+      store_cell(kFirstCell + k, solved_cell_text(shown(), static_cast<int>(k)));
     }
     solved_speed_ = kNotSolved;
   }
