@@ -151,6 +151,10 @@ const std::array<std::array<std::uint8_t, kGroupCount>, kGroupCount + 1> kCaptio
   return masks;
 }();
 
+// The axe flag's bit in the calculator's record of unread changes, after the fields'.
+constexpr std::size_t kAxeFlagBit = kFieldCount;
+static_assert(kAxeFlagBit < 64, "the axe flag is a bit of the same word as the fields");
+
 constexpr std::uint64_t bits_of(std::initializer_list<Field> fields) {
   std::uint64_t bits = 0;
   for (const Field field : fields) bits |= std::uint64_t{1} << static_cast<std::size_t>(field);
@@ -228,12 +232,19 @@ void Calculator::notify() {
   touched_fields_ = 0;
   rewritten_fields_ = 0;
   if (touched_sliders_.any()) {
-    touched_sliders_.reset();
-    for (std::size_t i = 0; i < kSliderCount; ++i) {
-      if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
+    for (unsigned long moved = touched_sliders_.to_ulong(); moved != 0; moved &= moved - 1) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(moved));
+      if (sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
     }
+    touched_sliders_.reset();
   }
   if (changed.empty() || !observer_) return;
+  call_observer(changed);
+}
+
+// Out of line: copying the observer's pointer is what makes notify() costly
+// to enter, and a call without an observer needs none of it.
+void Calculator::call_observer(const Changes& changed) const {
   const std::shared_ptr<const Observer> running = observer_;
   (*running)(changed);
 }
@@ -450,61 +461,76 @@ void Calculator::on_entry_changed(Field field) {
   Recalc();
 }
 
+// What each step reads, as bits of unread_changes_. A step whose results
+// only it writes needs no bit for them: they still hold what it wrote.
+// The total's box is free text, so it counts for the total too; the damage
+// range, which reads it after the total, takes its bit.
+constexpr std::uint64_t kLumberjackingInputs = bits_of({Field::txt_myLBJ}) | std::uint64_t{1}
+                                                                                 << kAxeFlagBit;
+constexpr std::uint64_t kTotalReads =
+    bits_of({Field::lbl_myStrDMG, Field::lbl_myTACDMG, Field::lbl_myANADMG, Field::lbl_myLBJDMG,
+             Field::txt_myDMGup});
+constexpr std::uint64_t kTotalInputs = kTotalReads | bits_of({Field::txt_myTotalDMG});
+constexpr std::uint64_t kRangeInputs =
+    bits_of({Field::lbl_myWepMinDMG, Field::lbl_myWepMaxDMG, Field::txt_myTotalDMG});
+constexpr std::uint64_t kSpeedInputs = bits_of({Field::lbl_myWepSPD, Field::Combo1});
+
+// Each step reads back a number the step before it wrote as text; the text
+// of a 16-bit number reads back as that number, so the number is handed on
+// (in total_ and adjusted_speed_) instead of read again. The work of a step
+// stays out of line, so that a recalculation that skips it pays for no call.
 void Calculator::Recalc() {
   ++recalc_runs_;
   lumberjacking_step();
-  // Each step reads back a number the step before it wrote as text; the
-  // text of a 16-bit number reads back as that number, so the number is
-  // handed on instead of read again.
-  const std::int16_t total = total_step();
-  damage_range_step(total);
-  stamina_counter_ = kFirstStamina;
-  begin(Step::kAdjustedSpeed);
-  // Its label is this step's alone.
-  constexpr std::uint64_t kSpeedInputs = bits_of({Field::lbl_myWepSPD, Field::Combo1});
-  if ((unread_changes_ & kSpeedInputs) != 0) {
-    // The base is always a catalogue speed, a plain number, so the increase
-    // is what can fail.
-    const std::int16_t base = read16(Field::lbl_myWepSPD, Field::Combo1);
-    const std::int16_t increase = read16(Field::Combo1, Field::Combo1);
-    const std::optional<std::int32_t> speed = AdjustedSpeed(static_cast<double>(base), increase);
-    if (!speed) throw StepFailure{Field::Combo1, kOutOfRange};
-    set_number(Field::lbl_myWepSPD2, *speed);
-    adjusted_speed_ = *speed;
-    unread_changes_ &= ~kSpeedInputs;
+  if ((unread_changes_ & kTotalInputs) != 0) {
+    total_step();
+  } else {
+    end(Step::kTotal);
   }
-  end(Step::kAdjustedSpeed);
-  BreakpointTable(adjusted_speed_);
+  if ((unread_changes_ & kRangeInputs) != 0) {
+    damage_range_step();
+  } else {
+    end(Step::kLowDamage);
+    end(Step::kHighDamage);
+  }
+  stamina_counter_ = kFirstStamina;
+  if ((unread_changes_ & kSpeedInputs) != 0) {
+    adjusted_speed_step();
+  } else {
+    end(Step::kAdjustedSpeed);
+  }
+  // Nothing but the table writes its cells, so after a solved fill at the
+  // same speed every cell already holds the text it would be given again.
+  if (adjusted_speed_ == solved_speed_) {
+    stamina_counter_ = shown().end_stamina;
+    end(Step::kBreakpoints);
+  } else {
+    BreakpointTable(adjusted_speed_);
+  }
+}
+
+inline void Calculator::lumberjacking_step() {
+  if ((unread_changes_ & kLumberjackingInputs) != 0) {
+    lumberjacking_bonus();
+  } else {
+    end(Step::kLumberjacking);
+  }
 }
 
 // Only the axe group counts Lumberjacking; otherwise the box is not even read.
-void Calculator::lumberjacking_step() {
-  // The label is this step's alone, so it still holds what the step wrote.
-  constexpr std::uint64_t kInputs = bits_of({Field::txt_myLBJ}) | std::uint64_t{1} << kAxeFlagBit;
+void Calculator::lumberjacking_bonus() {
   begin(Step::kLumberjacking);
-  if ((unread_changes_ & kInputs) != 0) {
-    if (axe_flag_ == 1) {
-      set_number(Field::lbl_myLBJDMG, LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ)));
-    } else {
-      set_number(Field::lbl_myLBJDMG, 0);
-    }
-    unread_changes_ &= ~kInputs;
+  if (axe_flag_ == 1) {
+    set_number(Field::lbl_myLBJDMG, LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ)));
+  } else {
+    set_number(Field::lbl_myLBJDMG, 0);
   }
+  unread_changes_ &= ~kLumberjackingInputs;
   end(Step::kLumberjacking);
 }
 
-std::int16_t Calculator::total_step() {
-  // The box is free text, so it counts as an input; the damage range reads
-  // it after this step and takes its bit.
-  constexpr std::uint64_t kReads =
-      bits_of({Field::lbl_myStrDMG, Field::lbl_myTACDMG, Field::lbl_myANADMG, Field::lbl_myLBJDMG,
-               Field::txt_myDMGup});
-  constexpr std::uint64_t kInputs = kReads | bits_of({Field::txt_myTotalDMG});
+void Calculator::total_step() {
   begin(Step::kTotal);
-  if ((unread_changes_ & kInputs) == 0) {
-    end(Step::kTotal);
-    return total_;
-  }
   const std::int16_t str = read16(Field::lbl_myStrDMG, Field::txt_myStr);
   const std::int16_t tac = read16(Field::lbl_myTACDMG, Field::txt_myTAC);
   const std::int16_t ana = read16(Field::lbl_myANADMG, Field::txt_myANA);
@@ -514,35 +540,41 @@ std::int16_t Calculator::total_step() {
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
   set_number(Field::txt_myTotalDMG, *total);
   total_ = *total;
-  unread_changes_ &= ~kReads;
+  unread_changes_ &= ~kTotalReads;
   end(Step::kTotal);
-  return *total;
 }
 
 // The total as its box holds it, for each end, after the low end is written.
-void Calculator::damage_range_step(std::int16_t total) {
+void Calculator::damage_range_step() {
   struct End {
     Field base, result;
     Step step;
   };
   constexpr End ends[] = {{Field::lbl_myWepMinDMG, Field::lbl_myWepMinDMG2, Step::kLowDamage},
                           {Field::lbl_myWepMaxDMG, Field::lbl_myWepMaxDMG2, Step::kHighDamage}};
-  // Both results are this step's alone; the total's box changes whenever the total does.
-  constexpr std::uint64_t kInputs =
-      bits_of({Field::lbl_myWepMinDMG, Field::lbl_myWepMaxDMG, Field::txt_myTotalDMG});
-  if ((unread_changes_ & kInputs) == 0) {
-    for (const End& end_of_range : ends) end(end_of_range.step);
-    return;
-  }
   for (const auto& [base_field, result_field, step] : ends) {
     begin(step);
     const std::int16_t base = read16(base_field, Field::txt_myDMGup);
-    const std::optional<std::int16_t> damage = ScaledDamage(base, total);
+    const std::optional<std::int16_t> damage = ScaledDamage(base, total_);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
     set_number(result_field, *damage);
     end(step);
   }
-  unread_changes_ &= ~kInputs;
+  unread_changes_ &= ~kRangeInputs;
+}
+
+void Calculator::adjusted_speed_step() {
+  begin(Step::kAdjustedSpeed);
+  // The base is always a catalogue speed, a plain number, so the increase
+  // is what can fail.
+  const std::int16_t base = read16(Field::lbl_myWepSPD, Field::Combo1);
+  const std::int16_t increase = read16(Field::Combo1, Field::Combo1);
+  const std::optional<std::int32_t> speed = AdjustedSpeed(static_cast<double>(base), increase);
+  if (!speed) throw StepFailure{Field::Combo1, kOutOfRange};
+  set_number(Field::lbl_myWepSPD2, *speed);
+  adjusted_speed_ = *speed;
+  unread_changes_ &= ~kSpeedInputs;
+  end(Step::kAdjustedSpeed);
 }
 
 // StaminaCounter is the window's own variable: it keeps the stamina where the
@@ -554,13 +586,6 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   const std::optional<std::int16_t> fitted = detail::narrowed<std::int16_t>(adjusted_speed);
   if (!fitted) throw StepFailure{Field::Combo1, kOutOfRange};
   const std::int16_t speed = *fitted;
-  // Nothing but this table writes its cells, so after a solved fill at the
-  // same speed every cell already holds the text it would be given again.
-  if (speed == solved_speed_ && stamina_counter_ == kFirstStamina) {
-    stamina_counter_ = shown().end_stamina;
-    end(Step::kBreakpoints);
-    return;
-  }
   save_table();
   if (speed > 0 && stamina_counter_ == kFirstStamina) {
     // The solved columns, which the cells then show as they are.

@@ -134,6 +134,7 @@ class Calculator {
   template <typename Body>
   void run_event(Body&& body);
   void notify();
+  [[gnu::noinline]] void call_observer(const Changes& changed) const;
 
   void write(Field field, std::string_view text);
   void set_text(Field field, const InlineText& text);
@@ -161,8 +162,10 @@ class Calculator {
 
   void Recalc();
   void lumberjacking_step();
-  std::int16_t total_step();
-  void damage_range_step(std::int16_t total);
+  [[gnu::noinline]] void lumberjacking_bonus();
+  [[gnu::noinline]] void total_step();
+  [[gnu::noinline]] void damage_range_step();
+  [[gnu::noinline]] void adjusted_speed_step();
   void BreakpointTable(std::int32_t adjusted_speed);
 
   std::array<FieldText, kFieldCount> texts_;
@@ -173,13 +176,11 @@ class Calculator {
   std::array<std::int32_t, kSliderCount> sliders_{};
   std::int32_t axe_flag_ = 0;
   std::int32_t stamina_counter_ = 0;
-  // The fields whose text changed (and, as bit kAxeFlagBit, whether the axe
-  // flag did) since the step that reads them last ran to its end: a step
+  // The fields whose text changed (and, in the bit after theirs, whether the
+  // axe flag did) since the step that reads them last ran to its end: a step
   // none of whose inputs changed would write what its results already hold,
   // so it hands on the value it found then. Every bit is set at first, so
   // that the first run of each step works.
-  static constexpr std::size_t kAxeFlagBit = kFieldCount;
-  static_assert(kAxeFlagBit < 64, "the axe flag is a bit of the same word");
   std::uint64_t unread_changes_ = ~std::uint64_t{0};
   std::int16_t total_ = 0;
   std::int32_t adjusted_speed_ = 0;
