@@ -141,12 +141,29 @@ constexpr detail::TabledBreakpoints detail::kTabledBreakpoints = [] {
 }();
 
 // Built with the program too: worked out at start-up it would cost more than
-// every recalculation a session makes.
+// every recalculation a session makes. Each cell is first taken as one
+// number (its stamina or time, 0 past the last column, as differing_cells
+// compares them) and each pair worked out once for both orders, which keeps
+// the work well within what a compiler lets a constant take.
 constexpr detail::TabledDifferences detail::kTabledDifferences = [] {
+  constexpr std::size_t kCells = 2 * kBreakpointColumns;
+  std::int32_t cells[kTabledSpeeds][kCells] = {};
+  for (std::size_t speed = 1; speed < kTabledSpeeds; ++speed) {
+    for (std::size_t column = 0; column < kBreakpointColumns; ++column) {
+      const Breakpoint& point = kTabledBreakpoints[speed].columns[column];
+      cells[speed][column] = point.stamina;
+      cells[speed][kBreakpointColumns + column] = point.tenths;
+    }
+  }
   TabledDifferences all{};
-  for (std::size_t a = 1; a < kTabledSpeeds; ++a) {
-    for (std::size_t b = 1; b < kTabledSpeeds; ++b) {
-      all[a][b] = differing_cells(kTabledBreakpoints[a], kTabledBreakpoints[b]);
+  for (std::size_t a = 2; a < kTabledSpeeds; ++a) {
+    for (std::size_t b = 1; b < a; ++b) {
+      std::uint32_t differing = 0;
+      for (std::size_t cell = 0; cell < kCells; ++cell) {
+        differing |= static_cast<std::uint32_t>(cells[a][cell] != cells[b][cell]) << cell;
+      }
+      all[a][b] = differing;
+      all[b][a] = differing;
     }
   }
   return all;
