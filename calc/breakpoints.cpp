@@ -124,24 +124,54 @@ constexpr void solve_into(std::int16_t speed, SolvedBreakpoints& table) {
   }
 }
 
+}  // namespace
+
+using detail::kTabledSpeeds;
+
 // Every speed a catalogue weapon reaches with an increase of the list (at
 // most 98), solved when the program is built: a new weapon or increase then
 // costs a look-up.
-constexpr std::int16_t kTabledSpeeds = 128;
 static_assert(56 * 175 / 100 < kTabledSpeeds, "the fastest weapon at the largest increase");
-constexpr auto kTabled = [] {
-  std::array<SolvedBreakpoints, kTabledSpeeds> all{};
+constexpr detail::TabledBreakpoints detail::kTabledBreakpoints = [] {
+  TabledBreakpoints all{};
   for (std::int16_t speed = 1; speed < kTabledSpeeds; ++speed) {
     solve_into(speed, all[static_cast<std::size_t>(speed)]);
   }
   return all;
 }();
 
-}  // namespace
+// Built with the program too: worked out at start-up it would cost more than
+// every recalculation a session makes. Each cell is first taken as one
+// number (its stamina or time, 0 past the last column, as differing_cells
+// compares them) and each pair worked out once for both orders, which keeps
+// the work well within what a compiler lets a constant take.
+constexpr detail::TabledDifferences detail::kTabledDifferences = [] {
+  constexpr std::size_t kCells = 2 * kBreakpointColumns;
+  std::int32_t cells[kTabledSpeeds][kCells] = {};
+  for (std::size_t speed = 1; speed < kTabledSpeeds; ++speed) {
+    for (std::size_t column = 0; column < kBreakpointColumns; ++column) {
+      const Breakpoint& point = kTabledBreakpoints[speed].columns[column];
+      cells[speed][column] = point.stamina;
+      cells[speed][kBreakpointColumns + column] = point.tenths;
+    }
+  }
+  TabledDifferences all{};
+  for (std::size_t a = 2; a < kTabledSpeeds; ++a) {
+    for (std::size_t b = 1; b < a; ++b) {
+      std::uint32_t differing = 0;
+      for (std::size_t cell = 0; cell < kCells; ++cell) {
+        differing |= static_cast<std::uint32_t>(cells[a][cell] != cells[b][cell]) << cell;
+      }
+      all[a][b] = differing;
+      all[b][a] = differing;
+    }
+  }
+  return all;
+}();
 
 const SolvedBreakpoints& positive_breakpoints(std::int16_t speed,
                                               std::optional<SolvedBreakpoints>& scratch) {
-  if (speed < kTabledSpeeds) return kTabled[static_cast<std::size_t>(speed)];
+  if (speed < kTabledSpeeds) return detail::kTabledBreakpoints[static_cast<std::size_t>(speed)];
   solve_into(speed, scratch.emplace());
   return *scratch;
 }

@@ -103,7 +103,7 @@ inline std::string_view solved_cell_text(const SolvedBreakpoints& solved, int ce
 // a's columns and one showing b's. A cell's text is a one-to-one function of
 // its number, and "-" stands for the 0 past the last column, which no
 // stamina or time is, so the numbers tell.
-inline std::uint32_t differing_cells(const SolvedBreakpoints& a, const SolvedBreakpoints& b) {
+constexpr std::uint32_t differing_cells(const SolvedBreakpoints& a, const SolvedBreakpoints& b) {
   std::uint32_t cells = 0;
   for (std::size_t column = 0; column < kBreakpointColumns; ++column) {
     const Breakpoint& at_a = a.columns[column];
@@ -113,6 +113,28 @@ inline std::uint32_t differing_cells(const SolvedBreakpoints& a, const SolvedBre
              << (kBreakpointColumns + column);
   }
   return cells;
+}
+
+namespace detail {
+// The positive speeds below this one are solved when the program is built.
+inline constexpr std::int16_t kTabledSpeeds = 128;
+using TabledBreakpoints = std::array<SolvedBreakpoints, kTabledSpeeds>;
+extern const TabledBreakpoints kTabledBreakpoints;
+// Index [a][b]: differing_cells of the columns of speeds a and b.
+using TabledDifferences = std::array<std::array<std::uint32_t, kTabledSpeeds>, kTabledSpeeds>;
+extern const TabledDifferences kTabledDifferences;
+}  // namespace detail
+
+// The solved columns of a positive speed that is one of the built ones.
+inline bool is_tabled(std::int16_t speed) {
+  return speed < detail::kTabledSpeeds;
+}
+inline const SolvedBreakpoints& tabled_breakpoints(std::int16_t speed) {
+  return detail::kTabledBreakpoints[static_cast<std::size_t>(speed)];
+}
+// differing_cells for two positive speeds that are both built ones, by one look-up.
+inline std::uint32_t differing_tabled_cells(std::int16_t a, std::int16_t b) {
+  return detail::kTabledDifferences[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
 }
 
 // Fills the ten columns as the stamina loop does, from the counter's value

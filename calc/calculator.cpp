@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <initializer_list>
 #include <stdexcept>
 #include <utility>
 
@@ -128,6 +129,38 @@ const std::array<std::array<InlineText, kGroupCount>, kGroupCount> kResetCaption
   return captions;
 }();
 
+// Index [last][chosen - 1]: the groups (bit k - 1 for group k) whose box a
+// pick in group chosen must write when the boxes stand as a pick in group
+// last left them (0: as nobody knows). The others already hold their
+// caption; the chosen group's own box takes the weapon's name.
+const std::array<std::array<std::uint8_t, kGroupCount>, kGroupCount + 1> kCaptionsToWrite = [] {
+  std::array<std::array<std::uint8_t, kGroupCount>, kGroupCount + 1> masks{};
+  for (int last = 0; last <= kGroupCount; ++last) {
+    for (int chosen = 1; chosen <= kGroupCount; ++chosen) {
+      const auto& after = kResetCaptions[static_cast<std::size_t>(chosen - 1)];
+      std::uint8_t mask = 0;
+      for (int k = 1; k <= kGroupCount; ++k) {
+        const auto at = static_cast<std::size_t>(k - 1);
+        const bool stands = last != 0 && k != last &&
+                            kResetCaptions[static_cast<std::size_t>(last - 1)][at] == after[at];
+        if (k != chosen && !stands) mask = static_cast<std::uint8_t>(mask | 1u << at);
+      }
+      masks[static_cast<std::size_t>(last)][static_cast<std::size_t>(chosen - 1)] = mask;
+    }
+  }
+  return masks;
+}();
+
+// The axe flag's bit in the calculator's record of unread changes, after the fields'.
+constexpr std::size_t kAxeFlagBit = kFieldCount;
+static_assert(kAxeFlagBit < 64, "the axe flag is a bit of the same word as the fields");
+
+constexpr std::uint64_t bits_of(std::initializer_list<Field> fields) {
+  std::uint64_t bits = 0;
+  for (const Field field : fields) bits |= std::uint64_t{1} << static_cast<std::size_t>(field);
+  return bits;
+}
+
 }  // namespace
 
 std::optional<Field> find_field(std::string_view name) {
@@ -199,12 +232,19 @@ void Calculator::notify() {
   touched_fields_ = 0;
   rewritten_fields_ = 0;
   if (touched_sliders_.any()) {
-    touched_sliders_.reset();
-    for (std::size_t i = 0; i < kSliderCount; ++i) {
-      if (changed.sliders[i] && sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
+    for (unsigned long moved = touched_sliders_.to_ulong(); moved != 0; moved &= moved - 1) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(moved));
+      if (sliders_[i] == sliders_before_[i]) changed.sliders.reset(i);
     }
+    touched_sliders_.reset();
   }
   if (changed.empty() || !observer_) return;
+  call_observer(changed);
+}
+
+// Out of line: copying the observer's pointer is what makes notify() costly
+// to enter, and a call without an observer needs none of it.
+void Calculator::call_observer(const Changes& changed) const {
   const std::shared_ptr<const Observer> running = observer_;
   (*running)(changed);
 }
@@ -216,6 +256,9 @@ void Calculator::write_text(std::string_view control, std::string_view text) {
 void Calculator::write_text(Field field, std::string_view text) {
   if (info_of(field).kind == FieldKind::kResult) {
     throw std::invalid_argument("\"" + std::string(info_of(field).name) + "\" is a result");
+  }
+  if (static_cast<std::size_t>(index(field) - index(Field::cmb_myWepon1)) < kGroupCount) {
+    captions_of_ = 0;
   }
   run_event([&] { write(field, text); });
 }
@@ -249,11 +292,17 @@ void Calculator::choose_weapon(int group, int position) {
     set_text(Field::lbl_myWepMinDMG, row.min_dmg);
     set_text(Field::lbl_myWepMaxDMG, row.max_dmg);
     set_text(Field::lbl_myWepSPD, row.speed);
-    for (int other = 1; other <= kGroupCount; ++other) {
-      if (other != group)
-        set_text(weapon_combo_field(other), captions[static_cast<std::size_t>(other - 1)]);
+    const std::uint8_t others = kCaptionsToWrite[static_cast<std::size_t>(captions_of_)]
+                                                [static_cast<std::size_t>(group - 1)];
+    for (unsigned left = others; left != 0; left &= left - 1) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(left));
+      set_text(weapon_combo_field(static_cast<int>(at) + 1), captions[at]);
     }
-    axe_flag_ = category.axe_flag;
+    captions_of_ = group;
+    if (axe_flag_ != category.axe_flag) {
+      axe_flag_ = category.axe_flag;
+      unread_changes_ |= std::uint64_t{1} << kAxeFlagBit;
+    }
     Recalc();
   });
 }
@@ -274,6 +323,7 @@ void Calculator::validate_speed() {
 
 inline void Calculator::keep_before(std::size_t i) {
   const std::uint64_t bit = std::uint64_t{1} << i;
+  unread_changes_ |= bit;
   if ((touched_fields_ & bit) != 0) {
     rewritten_fields_ |= bit;
   } else {
@@ -291,9 +341,10 @@ void Calculator::store_cell(std::size_t i, std::string_view text) {
 void Calculator::save_table() {
   if (table_saved_) return;
   table_saved_ = true;
-  table_was_solved_ = solved_speed_ != kNotSolved;
-  if (table_was_solved_) {
-    table_before_ = shown_;
+  table_before_speed_ = solved_speed_;
+  if (solved_speed_ != kNotSolved) {
+    // A built speed's columns stay where they are; solved_ may be solved again.
+    if (!is_tabled(static_cast<std::int16_t>(solved_speed_))) table_before_ = solved_;
   } else {
     for (std::size_t i = kFirstCell; i < kFirstCell + kCellCount; ++i) texts_before_[i] = texts_[i];
   }
@@ -303,13 +354,19 @@ void Calculator::save_table() {
 // as field bits.
 std::uint64_t Calculator::table_changes() const {
   std::uint64_t cells = 0;
-  if (table_was_solved_ && solved_speed_ != kNotSolved) {
-    cells = differing_cells(table_before_, shown_);
+  const bool was_solved = table_before_speed_ != kNotSolved;
+  if (was_solved && solved_speed_ != kNotSolved) {
+    const auto before = static_cast<std::int16_t>(table_before_speed_);
+    const auto now = static_cast<std::int16_t>(solved_speed_);
+    cells = is_tabled(before) && is_tabled(now)
+                ? differing_tabled_cells(before, now)
+                : differing_cells(columns_of(before, table_before_), shown());
   } else {
     for (std::size_t k = 0; k < kCellCount; ++k) {
-      const std::string_view before = table_was_solved_
-                                          ? solved_cell_text(table_before_, static_cast<int>(k))
-                                          : texts_before_[kFirstCell + k].view();
+      const std::string_view before =
+          was_solved ? solved_cell_text(columns_of(table_before_speed_, table_before_),
+                                        static_cast<int>(k))
+                     : texts_before_[kFirstCell + k].view();
       if (before != text(static_cast<Field>(kFirstCell + k))) cells |= std::uint64_t{1} << k;
     }
   }
@@ -404,39 +461,75 @@ void Calculator::on_entry_changed(Field field) {
   Recalc();
 }
 
+// What each step reads, as bits of unread_changes_. A step whose results
+// only it writes needs no bit for them: they still hold what it wrote.
+// The total's box is free text, so it counts for the total too; the damage
+// range, which reads it after the total, takes its bit.
+constexpr std::uint64_t kLumberjackingInputs = bits_of({Field::txt_myLBJ}) | std::uint64_t{1}
+                                                                                 << kAxeFlagBit;
+constexpr std::uint64_t kTotalReads =
+    bits_of({Field::lbl_myStrDMG, Field::lbl_myTACDMG, Field::lbl_myANADMG, Field::lbl_myLBJDMG,
+             Field::txt_myDMGup});
+constexpr std::uint64_t kTotalInputs = kTotalReads | bits_of({Field::txt_myTotalDMG});
+constexpr std::uint64_t kRangeInputs =
+    bits_of({Field::lbl_myWepMinDMG, Field::lbl_myWepMaxDMG, Field::txt_myTotalDMG});
+constexpr std::uint64_t kSpeedInputs = bits_of({Field::lbl_myWepSPD, Field::Combo1});
+
+// Each step reads back a number the step before it wrote as text; the text
+// of a 16-bit number reads back as that number, so the number is handed on
+// (in total_ and adjusted_speed_) instead of read again. The work of a step
+// stays out of line, so that a recalculation that skips it pays for no call.
 void Calculator::Recalc() {
   ++recalc_runs_;
   lumberjacking_step();
-  // Each step reads back a number the step before it wrote as text; the
-  // text of a 16-bit number reads back as that number, so the number is
-  // handed on instead of read again.
-  const std::int16_t total = total_step();
-  damage_range_step(total);
+  if ((unread_changes_ & kTotalInputs) != 0) {
+    total_step();
+  } else {
+    end(Step::kTotal);
+  }
+  if ((unread_changes_ & kRangeInputs) != 0) {
+    damage_range_step();
+  } else {
+    end(Step::kLowDamage);
+    end(Step::kHighDamage);
+  }
   stamina_counter_ = kFirstStamina;
-  begin(Step::kAdjustedSpeed);
-  // The base is always a catalogue speed, a plain number, so the increase
-  // is what can fail.
-  const std::int16_t base = read16(Field::lbl_myWepSPD, Field::Combo1);
-  const std::int16_t increase = read16(Field::Combo1, Field::Combo1);
-  const std::optional<std::int32_t> speed = AdjustedSpeed(static_cast<double>(base), increase);
-  if (!speed) throw StepFailure{Field::Combo1, kOutOfRange};
-  set_number(Field::lbl_myWepSPD2, *speed);
-  end(Step::kAdjustedSpeed);
-  BreakpointTable(*speed);
+  if ((unread_changes_ & kSpeedInputs) != 0) {
+    adjusted_speed_step();
+  } else {
+    end(Step::kAdjustedSpeed);
+  }
+  // Nothing but the table writes its cells, so after a solved fill at the
+  // same speed every cell already holds the text it would be given again.
+  if (adjusted_speed_ == solved_speed_) {
+    stamina_counter_ = shown().end_stamina;
+    end(Step::kBreakpoints);
+  } else {
+    BreakpointTable(adjusted_speed_);
+  }
+}
+
+inline void Calculator::lumberjacking_step() {
+  if ((unread_changes_ & kLumberjackingInputs) != 0) {
+    lumberjacking_bonus();
+  } else {
+    end(Step::kLumberjacking);
+  }
 }
 
 // Only the axe group counts Lumberjacking; otherwise the box is not even read.
-void Calculator::lumberjacking_step() {
+void Calculator::lumberjacking_bonus() {
   begin(Step::kLumberjacking);
   if (axe_flag_ == 1) {
     set_number(Field::lbl_myLBJDMG, LbjBonus(read16(Field::txt_myLBJ, Field::txt_myLBJ)));
   } else {
     set_number(Field::lbl_myLBJDMG, 0);
   }
+  unread_changes_ &= ~kLumberjackingInputs;
   end(Step::kLumberjacking);
 }
 
-std::int16_t Calculator::total_step() {
+void Calculator::total_step() {
   begin(Step::kTotal);
   const std::int16_t str = read16(Field::lbl_myStrDMG, Field::txt_myStr);
   const std::int16_t tac = read16(Field::lbl_myTACDMG, Field::txt_myTAC);
@@ -446,12 +539,13 @@ std::int16_t Calculator::total_step() {
   const std::optional<std::int16_t> total = TotalDamageIncrease(str, tac, ana, lbj, flat);
   if (!total) throw StepFailure{Field::txt_myDMGup, kTotalOverflow};
   set_number(Field::txt_myTotalDMG, *total);
+  total_ = *total;
+  unread_changes_ &= ~kTotalReads;
   end(Step::kTotal);
-  return *total;
 }
 
 // The total as its box holds it, for each end, after the low end is written.
-void Calculator::damage_range_step(std::int16_t total) {
+void Calculator::damage_range_step() {
   struct End {
     Field base, result;
     Step step;
@@ -461,11 +555,26 @@ void Calculator::damage_range_step(std::int16_t total) {
   for (const auto& [base_field, result_field, step] : ends) {
     begin(step);
     const std::int16_t base = read16(base_field, Field::txt_myDMGup);
-    const std::optional<std::int16_t> damage = ScaledDamage(base, total);
+    const std::optional<std::int16_t> damage = ScaledDamage(base, total_);
     if (!damage) throw StepFailure{Field::txt_myDMGup, kDamageOverflow};
     set_number(result_field, *damage);
     end(step);
   }
+  unread_changes_ &= ~kRangeInputs;
+}
+
+void Calculator::adjusted_speed_step() {
+  begin(Step::kAdjustedSpeed);
+  // The base is always a catalogue speed, a plain number, so the increase
+  // is what can fail.
+  const std::int16_t base = read16(Field::lbl_myWepSPD, Field::Combo1);
+  const std::int16_t increase = read16(Field::Combo1, Field::Combo1);
+  const std::optional<std::int32_t> speed = AdjustedSpeed(static_cast<double>(base), increase);
+  if (!speed) throw StepFailure{Field::Combo1, kOutOfRange};
+  set_number(Field::lbl_myWepSPD2, *speed);
+  adjusted_speed_ = *speed;
+  unread_changes_ &= ~kSpeedInputs;
+  end(Step::kAdjustedSpeed);
 }
 
 // StaminaCounter is the window's own variable: it keeps the stamina where the
@@ -477,27 +586,19 @@ void Calculator::BreakpointTable(std::int32_t adjusted_speed) {
   const std::optional<std::int16_t> fitted = detail::narrowed<std::int16_t>(adjusted_speed);
   if (!fitted) throw StepFailure{Field::Combo1, kOutOfRange};
   const std::int16_t speed = *fitted;
-  // Nothing but this table writes its cells, so after a solved fill at the
-  // same speed every cell already holds the text it would be given again.
-  if (speed == solved_speed_ && stamina_counter_ == kFirstStamina) {
-    stamina_counter_ = shown_.end_stamina;
-    end(Step::kBreakpoints);
-    return;
-  }
   save_table();
   if (speed > 0 && stamina_counter_ == kFirstStamina) {
     // The solved columns, which the cells then show as they are.
-    std::optional<SolvedBreakpoints> scratch;
-    shown_ = positive_breakpoints(speed, scratch);
+    if (!is_tabled(speed)) positive_breakpoints(speed, solved_);
     solved_speed_ = speed;
-    stamina_counter_ = shown_.end_stamina;
+    stamina_counter_ = shown().end_stamina;
     end(Step::kBreakpoints);
     return;
   }
   if (solved_speed_ != kNotSolved) {
     // The loop goes on from the texts the cells show.
     for (std::size_t k = 0; k < kCellCount; ++k) {
-      store_cell(kFirstCell + k, solved_cell_text(shown_, static_cast<int>(k)));
+      store_cell(kFirstCell + k, solved_cell_text(shown(), static_cast<int>(k)));
     }
     solved_speed_ = kNotSolved;
   }

@@ -86,7 +86,7 @@ class Calculator {
   std::string_view text(Field field) const {
     const std::size_t i = index(field);
     if (i - kFirstCell < kCellCount && solved_speed_ != kNotSolved) {
-      return solved_cell_text(shown_, static_cast<int>(i - kFirstCell));
+      return solved_cell_text(shown(), static_cast<int>(i - kFirstCell));
     }
     return texts_[i].view();
   }
@@ -134,6 +134,7 @@ class Calculator {
   template <typename Body>
   void run_event(Body&& body);
   void notify();
+  [[gnu::noinline]] void call_observer(const Changes& changed) const;
 
   void write(Field field, std::string_view text);
   void set_text(Field field, const InlineText& text);
@@ -161,8 +162,10 @@ class Calculator {
 
   void Recalc();
   void lumberjacking_step();
-  std::int16_t total_step();
-  void damage_range_step(std::int16_t total);
+  [[gnu::noinline]] void lumberjacking_bonus();
+  [[gnu::noinline]] void total_step();
+  [[gnu::noinline]] void damage_range_step();
+  [[gnu::noinline]] void adjusted_speed_step();
   void BreakpointTable(std::int32_t adjusted_speed);
 
   std::array<FieldText, kFieldCount> texts_;
@@ -173,25 +176,44 @@ class Calculator {
   std::array<std::int32_t, kSliderCount> sliders_{};
   std::int32_t axe_flag_ = 0;
   std::int32_t stamina_counter_ = 0;
+  // The fields whose text changed (and, in the bit after theirs, whether the
+  // axe flag did) since the step that reads them last ran to its end: a step
+  // none of whose inputs changed would write what its results already hold,
+  // so it hands on the value it found then. Every bit is set at first, so
+  // that the first run of each step works.
+  std::uint64_t unread_changes_ = ~std::uint64_t{0};
+  std::int16_t total_ = 0;
+  std::int32_t adjusted_speed_ = 0;
+  // The group whose pick wrote every weapon box's text as it stands; 0 when
+  // a box has been written since, or before the first pick.
+  int captions_of_ = 0;
   std::uint64_t recalc_runs_ = 0;
   // The table's cells, fields kFirstCell on: the stamina row, then the
   // seconds row.
   static constexpr std::size_t kFirstCell = static_cast<std::size_t>(Field::lbl_Spd0);
   static constexpr std::size_t kCellCount = 2 * kBreakpointColumns;
   static_assert(static_cast<std::size_t>(Field::lbl_SPDat9) == kFirstCell + kCellCount - 1);
-  // The positive speed whose solved columns the cells show, and those
-  // columns: their texts are read from them, and texts_ holds none of the
-  // cells. kNotSolved (no 16-bit speed) when texts_ holds the cells.
+  // The positive speed whose solved columns the cells show: their texts are
+  // read from them, and texts_ holds none of the cells. kNotSolved (no
+  // 16-bit speed) when texts_ holds the cells. The columns of a speed past
+  // the built ones are solved into solved_.
   static constexpr std::int32_t kNotSolved = INT32_MIN;
   std::int32_t solved_speed_ = kNotSolved;
-  SolvedBreakpoints shown_;
+  std::optional<SolvedBreakpoints> solved_;
+  static const SolvedBreakpoints& columns_of(std::int32_t speed,
+                                             const std::optional<SolvedBreakpoints>& solved) {
+    const auto fitted = static_cast<std::int16_t>(speed);
+    return is_tabled(fitted) ? tabled_breakpoints(fitted) : *solved;
+  }
+  const SolvedBreakpoints& shown() const { return columns_of(solved_speed_, solved_); }
   // The cells as the current event call found them, once the table changes
-  // in it: the columns they showed, or (when texts_ held them) their texts
-  // in texts_before_. Nothing else writes the cells, so they stay out of
-  // touched_fields_ and are compared as a whole at the end.
+  // in it: the speed whose columns they showed (with those columns in
+  // table_before_ where they were solved into solved_), or (when texts_ held
+  // them) their texts in texts_before_. Nothing else writes the cells, so
+  // they stay out of touched_fields_ and are compared as a whole at the end.
   bool table_saved_ = false;
-  bool table_was_solved_ = false;
-  SolvedBreakpoints table_before_;
+  std::int32_t table_before_speed_ = kNotSolved;
+  std::optional<SolvedBreakpoints> table_before_;
   std::optional<Failure> failure_;
   StepRecord steps_;
   Step current_step_ = Step::kSlider;

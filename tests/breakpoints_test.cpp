@@ -145,7 +145,8 @@ TEST(BreakpointTable, PositiveSpeedsAreSolvedAndWriteEachCellOnce) {
 // Between two positive speeds, the cells told apart by their columns'
 // numbers are exactly those whose texts differ, and each solved cell's text
 // is the one a fill writes: every pair across the speeds looked up from a
-// table (below 128) and past them.
+// table (below 128) and past them; between two speeds below 128 the cells
+// looked up for the pair are those too.
 TEST(BreakpointTable, SolvedColumnsTellExactlyTheDifferingCells) {
   std::vector<std::int16_t> speeds;
   for (std::int16_t speed = 1; speed <= 140; ++speed) speeds.push_back(speed);
@@ -171,6 +172,12 @@ TEST(BreakpointTable, SolvedColumnsTellExactlyTheDifferingCells) {
       if (told != expected && ++mismatches <= 5) {
         ADD_FAILURE() << "from speed " << speeds[from] << " to " << speeds[to] << ": cells " << told
                       << ", texts " << expected;
+      }
+      if (!is_tabled(speeds[from]) || !is_tabled(speeds[to])) continue;
+      const std::uint32_t looked_up = differing_tabled_cells(speeds[from], speeds[to]);
+      if (looked_up != expected && ++mismatches <= 5) {
+        ADD_FAILURE() << "from speed " << speeds[from] << " to " << speeds[to]
+                      << ": cells looked up " << looked_up << ", texts " << expected;
       }
     }
   }

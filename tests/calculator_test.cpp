@@ -710,6 +710,70 @@ TEST(Observer, ReportsExactlyTheDifferingCellsBetweenSolvedColumnsAndTheLoop) {
   }
 }
 
+// A pick leaves a weapon box alone when it already holds the caption the
+// pick gives it, and writes one the player typed into back to its caption.
+TEST(Observer, APickReportsExactlyTheWeaponBoxesItChanged) {
+  struct Case {
+    const char* name;
+    std::pair<int, int> first;                  // group, position; {0, 0}: none
+    std::pair<const char*, const char*> typed;  // a box typed into before the second pick
+    std::pair<int, int> second;
+    std::vector<std::pair<std::string, std::string>> boxes;  // the boxes reported, and their texts
+  };
+  const Case cases[] = {
+      {"from the first state, the two captions lose their blank",
+       {0, 0},
+       {nullptr, nullptr},
+       {3, 0},
+       {{"cmb_myWepon1", "Sword   1H"}, {"cmb_myWepon2", "Sword   2H"}, {"cmb_myWepon3", "axe"}}},
+      {"another weapon of the same group",
+       {1, 5},
+       {nullptr, nullptr},
+       {1, 0},
+       {{"cmb_myWepon1", "boneharvester"}}},
+      {"out of group 5 the bow caption takes its capital again",
+       {5, 1},
+       {nullptr, nullptr},
+       {6, 0},
+       {{"cmb_myWepon5", "Fencing 2H"}, {"cmb_myWepon6", "club"}, {"cmb_myWepon8", "Bow     2H"}}},
+      {"into group 5 the bow caption takes its small h",
+       {6, 0},
+       {nullptr, nullptr},
+       {5, 1},
+       {{"cmb_myWepon5", "pike"}, {"cmb_myWepon6", "Mace    1H"}, {"cmb_myWepon8", "Bow     2h"}}},
+      {"a box typed into takes its caption again",
+       {1, 5},
+       {"cmb_myWepon4", "my own"},
+       {2, 0},
+       {{"cmb_myWepon1", "Sword   1H"},
+        {"cmb_myWepon2", "bardiche"},
+        {"cmb_myWepon4", "Fencing 1H"}}},
+      {"a box typed back to its caption is no change",
+       {1, 5},
+       {"cmb_myWepon4", "Fencing 1H"},
+       {1, 0},
+       {{"cmb_myWepon1", "boneharvester"}}},
+  };
+  for (const Case& c : cases) {
+    Calculator calc;
+    if (c.first.first != 0) calc.choose_weapon(c.first.first, c.first.second);
+    if (c.typed.first != nullptr) calc.write_text(c.typed.first, c.typed.second);
+    std::vector<std::string> reported;
+    calc.set_observer([&](const Changes& changed) {
+      for (const std::string& name : Names(changed)) {
+        if (name.starts_with("cmb_")) reported.push_back(name);
+      }
+    });
+    calc.choose_weapon(c.second.first, c.second.second);
+    std::vector<std::string> expected;
+    for (const auto& [box, text] : c.boxes) {
+      expected.push_back(box);
+      EXPECT_EQ(calc.text(box), text) << c.name << ": " << box;
+    }
+    EXPECT_EQ(reported, expected) << c.name;
+  }
+}
+
 TEST(Observer, MayReplaceOrClearItselfWhileItRuns) {
   Calculator calc;
   int first = 0;
