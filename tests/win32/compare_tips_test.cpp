@@ -36,12 +36,21 @@ class CompareTips : public WindowTest {
     SetCursorPos(screen.x, screen.y);
     SendMessageW(part, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
     HWND tips = compare.tooltip_window();
-    // The tip waits its initial delay before it shows.
-    for (int waited = 0; waited < 3000 && !IsWindowVisible(tips); waited += 20) {
+    // The tip waits its initial delay before it shows. A tip of the part
+    // rested on before may still be up until the move reaches the tip
+    // window, so only a tip of this part counts.
+    const auto showing_part = [&] {
+      if (!IsWindowVisible(tips)) return false;
+      TTTOOLINFOW current{};
+      current.cbSize = sizeof current;
+      return SendMessageW(tips, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current)) != 0 &&
+             current.uId == reinterpret_cast<UINT_PTR>(part);
+    };
+    for (int waited = 0; waited < 3000 && !showing_part(); waited += 20) {
       pump(window.get());
       Sleep(20);
     }
-    if (!IsWindowVisible(tips)) return L"";
+    if (!showing_part()) return L"";
     wchar_t text[2048] = {};
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
