@@ -7,6 +7,7 @@
 // seen.
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -252,6 +253,11 @@ TEST_F(Relay, ARelayKilledBetweenPressesIsStartedAgainForTheSameWindow) {
   ASSERT_TRUE(chooser->relay());
   const pid_t first = chooser->relay()->relay_pid();
   ASSERT_EQ(kill(first, SIGKILL), 0);
+  // A kill takes effect in its own time, under load after the next press has
+  // begun; the relay must have ended between the presses. Waited for without
+  // being reaped: that is the transport's to do.
+  siginfo_t ended{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(first), &ended, WEXITED | WNOWAIT), 0);
 
   EXPECT_EQ(Plain(test::press_into(*link, calc)),
             (PressResult{PressOutcome::kDone, {}, 6, false, ""}));
