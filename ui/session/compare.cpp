@@ -57,7 +57,11 @@ CompareCell dash(const std::optional<Failure>& why) {
 }
 
 std::string range_text(std::int32_t low, std::int32_t high) {
-  return number_text(low) + std::string(kTilde) + number_text(high);
+  std::string text;
+  append_number(text, low);
+  text += kTilde;
+  append_number(text, high);
+  return text;
 }
 
 void append_step(std::string& out, const Breakpoint& step) {
@@ -157,7 +161,8 @@ std::string two_decimals(double value) {
     const double part = hundredths - whole;
     if (std::abs(part - 0.5) > 1e-6) {
       const auto rounded = static_cast<std::int64_t>(whole) + (part > 0.5 ? 1 : 0);
-      std::string text = number_text(rounded / 100);
+      std::string text;
+      append_number(text, rounded / 100);
       const auto cents = static_cast<char>(rounded % 100);
       text += '.';
       text += static_cast<char>('0' + cents / 10);
